@@ -1,0 +1,58 @@
+# The two commands that matter: `make run` and `make test`.
+# Both install what is missing (scripts/install-deps.sh), configure and build.
+
+JOBS ?= $(shell nproc)
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+FUZZ_SECONDS ?= 30
+RUN_ARGS ?=
+FORMAT_DIRS := eng sdk src tests tools bench
+
+.PHONY: all deps configure build run test asan fuzz bench format format-check clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake --preset $(PRESET)
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/vellora $(RUN_ARGS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --no-tests=error
+
+asan:
+	$(MAKE) test PRESET=asan
+
+# libFuzzer targets, built with clang; each runs for FUZZ_SECONDS.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	@set -e; for f in build/fuzz/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); mkdir -p build/fuzz/corpus/$$name; \
+	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$name \
+	    $$( [ -d tests/fuzz/corpus/$$name ] && echo tests/fuzz/corpus/$$name ) 2>&1 | tail -n 12; \
+	done
+
+bench: build
+	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && $$b; done
+
+format:
+	@find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
+
+format-check:
+	@find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format --dry-run -Werror
+
+clean:
+	rm -rf build

@@ -1,0 +1,41 @@
+# Shared helpers for our own targets. Third-party headers come in as SYSTEM
+# so that their warnings never trip -Werror.
+
+function(vellora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# vellora_glob_sources(<out-var> <dir>... [EXCLUDE <regex>...])
+# Collects the .cpp files below the given folders; new files are picked up
+# on the next build without editing any CMakeLists.
+function(vellora_glob_sources out)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  set(files)
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  foreach(rx ${ARG_EXCLUDE})
+    list(FILTER files EXCLUDE REGEX "${rx}")
+  endforeach()
+  list(SORT files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# vellora_test(<name> <dir>... LIBS <libs>... [LABELS <label>...])
+# One GoogleTest binary per folder group; every TEST becomes its own ctest case.
+function(vellora_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXCLUDE" ${ARGN})
+  vellora_glob_sources(srcs ${ARG_UNPARSED_ARGUMENTS} EXCLUDE ${ARG_EXCLUDE})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  vellora_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(props)
+  if(ARG_LABELS)
+    set(props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${props})
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Asset and writable-folder access. Asset names are relative ("data/setting.aw")
+// and resolve through the search paths in order: the asset root first, then an
+// override folder. Absolute paths are used as they stand.
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
+
+    // Full path of the first search path holding the file; "" when none does.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // Whole file content; empty when the file is missing or empty.
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+
+    // The folder for the save file, always ending in "/".
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+private:
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace eng
