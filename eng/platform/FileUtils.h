@@ -12,6 +12,10 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
+    // Forgets search paths and the writable folder (a fresh engine per test).
+    void resetForTests();
+
+    // Each path is kept with a trailing "/"; empty entries mean the current folder.
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path);
     const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
@@ -20,15 +24,20 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
-    // Whole file content; empty when the file is missing or empty.
+    // Whole file content; empty when the file is missing (logged) or empty.
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // The folder for the save file, always ending in "/".
+    // The folder for the save file, always ending in "/" and created on first use.
+    // Set explicitly (harness, --save-dir), else $XDG_DATA_HOME/vellora/ or
+    // ~/.local/share/vellora/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
 private:
+    // The full path, or "" with a log line: a missing file is never silent.
+    std::string resolveForReading(const std::string& name) const;
+
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
 };

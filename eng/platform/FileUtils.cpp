@@ -1,0 +1,118 @@
+#include "eng/platform/FileUtils.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "eng/base/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return entry->pw_dir;
+    }
+    return "/tmp";
+}
+
+std::string defaultWritablePath() {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return withTrailingSlash(xdg) + "vellora/";
+    return withTrailingSlash(homeFolder()) + ".local/share/vellora/";
+}
+
+template <typename Container>
+Container readWhole(const std::string& path) {
+    Container out;
+    if (!isRegularFile(path)) return out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return out;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return out;
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    // A short read (file shrank meanwhile) keeps only what arrived.
+    out.resize(static_cast<size_t>(in.gcount()));
+    return out;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils files;
+    return files;
+}
+
+void FileUtils::resetForTests() {
+    m_searchPaths.clear();
+    m_writablePath.clear();
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    m_searchPaths.clear();
+    for (auto& path : paths)
+        addSearchPath(path);
+}
+
+void FileUtils::addSearchPath(const std::string& path) { m_searchPaths.push_back(withTrailingSlash(path)); }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (name.front() == '/') return isRegularFile(name) ? name : "";
+    if (m_searchPaths.empty()) return isRegularFile(name) ? name : "";
+    for (const auto& root : m_searchPaths) {
+        std::string candidate = root + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    return readWhole<std::vector<uint8_t>>(resolveForReading(name));
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readWhole<std::string>(resolveForReading(name));
+}
+
+std::string FileUtils::resolveForReading(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) log("file not found: %s", name.c_str());
+    return path;
+}
+
+std::string FileUtils::getWritablePath() const {
+    const std::string path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withTrailingSlash(path); }
+
+}  // namespace eng

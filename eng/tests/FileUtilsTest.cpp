@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "eng/platform/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two asset folders (root and override) in a fresh temp folder per test.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("vellora-files-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "root/data");
+        fs::create_directories(m_dir / "override/data");
+        files().resetForTests();
+    }
+    void TearDown() override {
+        files().resetForTests();
+        fs::remove_all(m_dir);
+    }
+
+    static eng::FileUtils& files() { return eng::FileUtils::instance(); }
+    std::string path(const std::string& rel) const { return (m_dir / rel).string(); }
+    void write(const std::string& rel, const std::string& content) const {
+        std::ofstream(m_dir / rel, std::ios::binary) << content;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(FileUtilsTest, SearchPathsResolveInOrderAndAbsolutePathsStandAsTheyAre) {
+    write("root/data/both.txt", "root");
+    write("override/data/both.txt", "override");
+    write("override/data/only.txt", "only");
+    write("loose.txt", "loose");
+    files().setSearchPaths({path("root"), path("override/")});
+
+    EXPECT_EQ(files().searchPaths()[0], path("root/"));
+    EXPECT_EQ(files().fullPathForFilename("data/both.txt"), path("root/data/both.txt"));
+    EXPECT_EQ(files().getStringFromFile("data/both.txt"), "root");
+    EXPECT_EQ(files().getStringFromFile("data/only.txt"), "only");
+    EXPECT_EQ(files().getStringFromFile(path("loose.txt")), "loose");
+    EXPECT_TRUE(files().isFileExist(path("loose.txt")));
+}
+
+TEST_F(FileUtilsTest, MissingFilesAndFoldersGiveEmptyData) {
+    files().setSearchPaths({path("root")});
+    for (const std::string& name :
+         std::vector<std::string>{"", "data/none.txt", "data", path("none.txt"), path("root/data")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(files().fullPathForFilename(name), "");
+        EXPECT_FALSE(files().isFileExist(name));
+        EXPECT_TRUE(files().getDataFromFile(name).empty());
+        EXPECT_TRUE(files().getStringFromFile(name).empty());
+    }
+}
+
+TEST_F(FileUtilsTest, ReadsBinaryBytesExactly) {
+    const std::string bytes("\x00\x01\xff\r\n\x1a", 6);
+    write("root/data/blob.bin", bytes);
+    files().setSearchPaths({path("root")});
+    const auto data = files().getDataFromFile("data/blob.bin");
+    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+    EXPECT_EQ(files().getStringFromFile("data/blob.bin"), bytes);
+}
+
+TEST_F(FileUtilsTest, ExplicitWritableFolderEndsInSlashAndIsCreated) {
+    files().setWritablePath(path("saves/deep"));
+    EXPECT_EQ(files().getWritablePath(), path("saves/deep/"));
+    EXPECT_TRUE(fs::is_directory(path("saves/deep")));
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST_F(FileUtilsTest, DefaultWritableFolderFollowsXdgThenHome) {
+    ScopedEnv home("HOME", path("home").c_str());
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", path("xdg").c_str());
+        EXPECT_EQ(files().getWritablePath(), path("xdg/vellora/"));
+        EXPECT_TRUE(fs::is_directory(path("xdg/vellora")));
+    }
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        SCOPED_TRACE(xdgValue ? xdgValue : "(unset)");
+        ScopedEnv xdg("XDG_DATA_HOME", xdgValue);
+        EXPECT_EQ(files().getWritablePath(), path("home/.local/share/vellora/"));
+    }
+}
+
+}  // namespace
