@@ -3,6 +3,11 @@
 
 function(vellora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports -Wrestrict and -Wstringop-overflow on inlined std::string
+  # code at -O3 (GCC bug 105329 and relatives); they are not ours.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # vellora_glob_sources(<out-var> <dir>... [EXCLUDE <regex>...])

@@ -1,7 +1,119 @@
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
-// Placeholder entry point until the engine loop lands.
-int main() {
-    std::puts("vellora: engine not built yet");
-    return 0;
+#include "app/LaunchOptions.h"
+#include "eng/backend/sdl/SdlRun.h"
+#include "eng/base/Random.h"
+#include "eng/core/Engine.h"
+#include "eng/examples/Showcase.h"
+#include "eng/platform/Device.h"
+#include "eng/platform/FileUtils.h"
+
+namespace {
+
+// A run without a display, or offscreen without --frames, lasts this many frames.
+constexpr int64_t kFallbackFrames = 180;
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void onStopSignal(int) { g_stopRequested = 1; }
+
+struct DeviceProfile {
+    float width;
+    float height;
+    int dpi;
+};
+
+DeviceProfile profileFor(LaunchOptions::Profile profile) {
+    // A 4.6-inch phone and a 9.7-inch tablet: one on each side of the 7-inch line.
+    return profile == LaunchOptions::Profile::Tablet ? DeviceProfile{1536.f, 2048.f, 264}
+                                                     : DeviceProfile{720.f, 1280.f, 320};
+}
+
+void configurePlatform(const LaunchOptions& options) {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setSearchPaths(
+        {options.assetsDir.empty() ? std::string(VELLORA_DEFAULT_ASSET_ROOT) : options.assetsDir});
+    if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
+    if (!options.lang.empty()) eng::Device::instance().setLanguageOverride(options.lang);
+    if (options.seed) eng::seedSharedRandom(*options.seed);
+    const DeviceProfile device = profileFor(options.profile);
+    eng::Device::instance().setDPI(device.dpi);
+    eng::Engine::instance().getView().setFrameSize(device.width, device.height);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const LaunchParse parsed = parseLaunchOptions(argc, argv);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "vellora: %s\n%s\n", parsed.error.c_str(), launchUsage().c_str());
+        return 2;
+    }
+    const LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(launchHelp().c_str(), stdout);
+        return 0;
+    }
+    auto trace = [&options](const char* what) {
+        if (options.trace) std::printf("trace: %s\n", what);
+    };
+
+    configurePlatform(options);
+    eng::Engine& engine = eng::Engine::instance();
+    engine.setClock(eng::Engine::Clock::Virtual);
+
+    std::optional<int64_t> frames = options.frames;
+    // Real GL offscreen, or in a window when a display exists.
+    const bool withGl = !options.headless && (options.offscreen || eng::sdl::displayAvailable());
+    if (!options.screenshot.empty() && !withGl) {
+        std::fprintf(stderr, "vellora: --screenshot needs --offscreen or a display\n%s\n",
+                     launchUsage().c_str());
+        return 2;
+    }
+    if ((!options.headless && !withGl) || (options.offscreen && !frames)) {
+        if (!frames) frames = kFallbackFrames;
+        if (!withGl)
+            std::printf(
+                "vellora: no display; running headless for %lld frames (--offscreen draws without one)\n",
+                static_cast<long long>(*frames));
+    }
+
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+
+    int status = 0;
+    if (withGl) {
+        eng::sdl::RunConfig run;
+        run.offscreen = options.offscreen;
+        run.frames = frames;
+        run.screenshotPath = options.screenshot;
+        run.fixedDt = options.fixedDt;
+        run.stopRequested = [] { return g_stopRequested != 0; };
+        // The window first, as a game's launch handler makes it: the scene's textures need its context.
+        status = eng::sdl::run(run, [&] {
+            engine.createWindow("Vellora");
+            engine.runWithScene(eng::examples::createShowcaseScene());
+        });
+    } else {
+        engine.runWithScene(eng::examples::createShowcaseScene());
+        trace("showcase running");
+        for (int64_t frame = 0; (!frames || frame < *frames) && !engine.isEnded(); ++frame) {
+            if (g_stopRequested) {
+                trace("stop requested");
+                engine.end();
+                break;
+            }
+            engine.tick();
+        }
+    }
+
+    std::printf("vellora: %llu frames, virtual time %.6f s\n",
+                static_cast<unsigned long long>(engine.getFrameCount()), engine.getTotalVirtualTime());
+    engine.end();
+    trace("engine ended");
+    eng::Engine::destroyInstance();
+    return status;
 }

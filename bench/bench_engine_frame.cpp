@@ -1,0 +1,102 @@
+// One engine frame with 2,000 nodes, 2,000 running action sequences and 200
+// named jobs. Reports the time per frame and the heap allocations of a
+// steady frame, counted by the replaced operator new below.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "eng/actions/Actions.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Scene.h"
+#include "eng/testkit/Harness.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+// These replace the global pair, so malloc/free underneath is the matching pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace eng;
+
+constexpr int kGroups = 20;
+constexpr int kNodesPerGroup = 100;  // 2,000 animated leaves
+constexpr int kJobs = 200;
+
+struct Scenario {
+    testkit::Harness harness;
+    uint64_t calls = 0;
+    float jobTime = 0.f;
+
+    Scenario() {
+        Scene* scene = harness.runEmptyScene();
+        int index = 0;
+        for (int g = 0; g < kGroups; ++g) {
+            Node* group = Node::create();
+            group->setPosition(static_cast<float>(g * 30), 100.f);
+            scene->addChild(group, g % 3);
+            for (int n = 0; n < kNodesPerGroup; ++n, ++index) {
+                Node* leaf = Node::create();
+                leaf->setContentSize({20.f, 20.f});
+                leaf->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+                leaf->setPosition(static_cast<float>(n % 10) * 20.f, static_cast<float>(n / 10) * 20.f);
+                group->addChild(leaf, n % 4 - 2);
+                // Staggered lengths so that the sequences sit in different children.
+                const float d = 0.2f + static_cast<float>(index % 7) * 0.05f;
+                leaf->runAction(RepeatForever::create(
+                    Sequence::create(MoveBy::create(d, Vec2{10.f, 0.f}), ScaleTo::create(d, 1.5f),
+                                     DelayTime::create(d / 2.f), CallFunc::create([this] { ++calls; }),
+                                     MoveBy::create(d, Vec2{-10.f, 0.f}), ScaleTo::create(d, 1.f))));
+                if (index < kJobs) {
+                    leaf->schedule([this](float dt) { jobTime += dt; }, "sch_bench_" + std::to_string(index));
+                }
+            }
+        }
+        harness.runFrames(120);  // settle: every sequence has gone round once
+    }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    Scenario scenario;
+    Engine& engine = scenario.harness.engine();
+
+    const uint64_t before = g_allocations.load();
+    constexpr int kProbeFrames = 600;
+    for (int i = 0; i < kProbeFrames; ++i)
+        engine.tick();
+    const uint64_t steadyAllocations = g_allocations.load() - before;
+
+    for (auto _ : state)
+        engine.tick();
+
+    state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations) / kProbeFrames;
+    state.counters["nodes"] = kGroups * kNodesPerGroup;
+    state.counters["actions"] = static_cast<double>(engine.getActionManager().getNumberOfRunningActions());
+    state.counters["jobs"] = static_cast<double>(engine.getScheduler().jobCount());
+    benchmark::DoNotOptimize(scenario.calls);
+    benchmark::DoNotOptimize(scenario.jobTime);
+}
+
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,179 @@
+// One in-game-like frame drawn offscreen with real GL at 640 x 1136: 600
+// sprites of one sheet (some moving, scaling or fading), 40 outlined labels
+// and 3 particle systems. Reports the time per frame, including the GPU work
+// (every frame ends with glFinish), and the heap allocations of a steady
+// frame, counted by the replaced operator new below.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "eng/actions/Actions.h"
+#include "eng/base/Value.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Scene.h"
+#include "eng/gl/Gl.h"
+#include "eng/particles/ParticleSystemQuad.h"
+#include "eng/render/Image.h"
+#include "eng/render/Sprite.h"
+#include "eng/render/SpriteFrame.h"
+#include "eng/render/TextureCache.h"
+#include "eng/testkit/Harness.h"
+#include "eng/testkit/RenderCapture.h"
+#include "eng/text/Label.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+// These replace the global pair, so malloc/free underneath is the matching pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace eng;
+
+constexpr int kSprites = 600;
+constexpr int kLabels = 40;
+constexpr int kParticleSystems = 3;
+
+testkit::Harness::Options frameOptions() {
+    testkit::Harness::Options o;
+    o.frameSize = {640.f, 1136.f};
+    return o;
+}
+
+ValueMap sparks(float angle) {
+    ValueMap d;
+    auto set = [&d](const char* key, double v) { d[key] = Value(v); };
+    set("maxParticles", 150);
+    set("duration", -1);
+    set("emitterType", 0);
+    set("angle", angle);
+    set("angleVariance", 30);
+    set("speed", 200);
+    set("speedVariance", 60);
+    set("gravityy", -200);
+    set("particleLifespan", 1.5);
+    set("particleLifespanVariance", 0.5);
+    set("emissionRate", 100);
+    set("startParticleSize", 30);
+    set("finishParticleSize", 8);
+    set("startColorRed", 1);
+    set("startColorGreen", 0.8);
+    set("startColorBlue", 0.4);
+    set("startColorAlpha", 1);
+    set("finishColorRed", 1);
+    set("finishColorAlpha", 0);
+    set("blendFuncSource", 770);
+    set("blendFuncDestination", 1);
+    return d;
+}
+
+struct Scenario {
+    testkit::Harness harness{frameOptions()};
+    testkit::RenderCapture capture{harness, testkit::RenderCapture::Mode::Offscreen};
+    bool ok = false;
+
+    Scenario() {
+        if (!capture.ok()) {
+            std::fprintf(stderr, "bench_render_frame: %s\n", capture.error().c_str());
+            return;
+        }
+        harness.engine().getView().setDesignResolutionSize(640.f, 1136.f, ResolutionPolicy::FIXED_WIDTH);
+        Scene* scene = harness.runEmptyScene();
+
+        // One 512 x 512 sheet of 64 x 64 cells, as the play sheets are.
+        Image sheet;
+        sheet.initFilled(512, 512, Color4B::TRANSPARENT_BLACK);
+        for (int i = 0; i < 64; ++i) {
+            const Color4B c{uint8_t(60 + (i * 37) % 190), uint8_t(60 + (i * 71) % 190),
+                            uint8_t(60 + (i * 13) % 190), 255};
+            sheet.fillRect((i % 8) * 64 + 4, (i / 8) * 64 + 4, 56, 56, c);
+        }
+        Texture2D* texture = TextureCache::instance().addImage(sheet, "bench-sheet");
+
+        // A 9 x 9 board of pieces and floor, plus decorations and falling pieces.
+        for (int i = 0; i < kSprites; ++i) {
+            const int cell = i % 64;
+            Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(
+                texture, Rect{float(cell % 8) * 64, float(cell / 8) * 64, 64, 64}));
+            s->setPosition(35.f + float(i % 9) * 70.f, 200.f + float((i / 9) % 12) * 70.f);
+            s->setLocalZOrder(i / 81);
+            if (i % 5 == 0) {
+                s->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2{0.f, -70.f}),
+                                                                    MoveBy::create(0.5f, Vec2{0.f, 70.f}))));
+            } else if (i % 7 == 0) {
+                s->runAction(RepeatForever::create(
+                    Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.f))));
+            } else if (i % 11 == 0) {
+                s->runAction(RepeatForever::create(
+                    Sequence::create(FadeTo::create(0.4f, 80), FadeTo::create(0.4f, 255))));
+            }
+            scene->addChild(s);
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            Label* label =
+                Label::createWithTTF(std::to_string(1000 + i * 37), "fonts/PoetsenOne-Regular.ttf", 28);
+            if (!label) label = Label::createWithSystemFont(std::to_string(1000 + i * 37), "Ariel", 28);
+            if (!label) continue;
+            label->enableOutline(Color4B{40, 20, 0, 255}, 2);
+            label->setPosition(60.f + float(i % 8) * 75.f, 1000.f + float(i / 8) * 26.f);
+            label->setGlobalZOrder(2.f);
+            scene->addChild(label);
+        }
+        for (int i = 0; i < kParticleSystems; ++i) {
+            if (ParticleSystemQuad* p = ParticleSystemQuad::create(sparks(60.f + 30.f * i))) {
+                p->setTexture(texture);
+                p->setPosition(160.f + 160.f * i, 150.f);
+                p->setGlobalZOrder(3.f);
+                scene->addChild(p);
+            }
+        }
+        // Past start-up: caches warm, particle systems full.
+        harness.runFrames(180);
+        gl::finish();
+        ok = true;
+    }
+};
+
+void BM_InGameFrameOffscreen(benchmark::State& state) {
+    static Scenario scenario;
+    if (!scenario.ok) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    uint64_t allocations = 0;
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        scenario.harness.runFrames(1);
+        gl::finish();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["batches"] = scenario.capture.renderer().getDrawnBatches();
+    state.counters["commands"] = double(scenario.capture.lastFrameDraws().size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_InGameFrameOffscreen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+BENCHMARK_MAIN();

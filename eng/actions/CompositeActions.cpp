@@ -1,0 +1,271 @@
+#include "eng/actions/CompositeActions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "eng/actions/IntervalActions.h"
+
+namespace eng {
+
+namespace {
+std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> kept;
+    kept.reserve(actions.size());
+    for (FiniteTimeAction* a : actions) {
+        if (a) {
+            a->retain();
+            kept.push_back(a);
+        }
+    }
+    return kept;
+}
+
+void releaseAll(const std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions)
+        a->release();
+}
+}  // namespace
+
+// Sequence -------------------------------------------------------------------
+
+Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> kept = withoutNulls(actions);
+    float at = 0.f;
+    for (FiniteTimeAction* a : kept)
+        at = at + a->getDuration();
+    Sequence* sequence = new Sequence(std::move(kept), at);
+    sequence->autorelease();
+    return sequence;
+}
+
+Sequence::Sequence(std::vector<FiniteTimeAction*> actions, float duration)
+    : ActionInterval(duration), m_actions(std::move(actions)) {
+    m_steps.reserve(m_actions.size());
+    float at = 0.f;
+    for (FiniteTimeAction* a : m_actions) {
+        // The same sums as the duration, so the last child ends exactly with the sequence.
+        const float end = at + a->getDuration();
+        m_steps.push_back({a, at, end, a->getDuration()});
+        at = end;
+    }
+}
+
+Sequence::~Sequence() { releaseAll(m_actions); }
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_index = 0;
+    m_childStarted = false;
+    ++m_generation;
+}
+
+void Sequence::stop() {
+    if (m_childStarted && m_index < m_actions.size()) m_actions[m_index]->stop();
+    m_childStarted = false;
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) { updateAt(t * m_duration); }
+
+void Sequence::updateAt(float now) {
+    const uint32_t generation = m_generation;
+    while (m_index < m_steps.size() && m_target) {
+        const Step& step = m_steps[m_index];
+        if (!m_childStarted) {
+            step.action->startWithTarget(m_target);
+            m_childStarted = true;
+        }
+        if (now >= step.end) {
+            step.action->updateAt(step.duration);
+            // A callback may have stopped or restarted this sequence.
+            if (generation != m_generation || !m_target) return;
+            step.action->stop();
+            m_childStarted = false;
+            ++m_index;
+            continue;
+        }
+        step.action->updateAt(now - step.start);
+        return;
+    }
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    reversed.reserve(m_actions.size());
+    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
+        FiniteTimeAction* r = (*it)->reverse();
+        if (!r) return nullptr;
+        reversed.push_back(r);
+    }
+    return createWithVector(reversed);
+}
+
+// Spawn ----------------------------------------------------------------------
+
+Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> kept = withoutNulls(actions);
+    float longest = 0.f;
+    for (FiniteTimeAction* a : kept)
+        longest = std::max(longest, a->getDuration());
+    Spawn* spawn = new Spawn(std::move(kept), longest);
+    spawn->autorelease();
+    return spawn;
+}
+
+Spawn::Spawn(std::vector<FiniteTimeAction*> actions, float duration)
+    : ActionInterval(duration), m_actions(std::move(actions)), m_finished(m_actions.size(), 0) {}
+
+Spawn::~Spawn() { releaseAll(m_actions); }
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    ++m_generation;
+    std::fill(m_finished.begin(), m_finished.end(), 0);
+    for (FiniteTimeAction* a : m_actions)
+        a->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (!m_finished[i]) m_actions[i]->stop();
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) { updateAt(t * m_duration); }
+
+void Spawn::updateAt(float now) {
+    const uint32_t generation = m_generation;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_finished[i]) continue;
+        FiniteTimeAction* child = m_actions[i];
+        if (now >= child->getDuration()) {
+            child->updateAt(child->getDuration());
+            if (generation != m_generation || !m_target) return;
+            child->stop();
+            m_finished[i] = 1;
+        } else {
+            child->updateAt(now);
+            if (generation != m_generation || !m_target) return;
+        }
+    }
+}
+
+Spawn* Spawn::reverse() const {
+    // Reversed children end together, so shorter ones wait first.
+    std::vector<FiniteTimeAction*> reversed;
+    reversed.reserve(m_actions.size());
+    for (FiniteTimeAction* a : m_actions) {
+        FiniteTimeAction* r = a->reverse();
+        if (!r) return nullptr;
+        const float wait = m_duration - a->getDuration();
+        reversed.push_back(wait > 0.f ? Sequence::create(DelayTime::create(wait), r) : r);
+    }
+    return createWithVector(reversed);
+}
+
+// Repeat ---------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    if (!action) return nullptr;
+    Repeat* repeat = new Repeat(action, times);
+    repeat->autorelease();
+    return repeat;
+}
+
+Repeat::Repeat(FiniteTimeAction* action, unsigned times)
+    : ActionInterval(action->getDuration() * static_cast<float>(times)), m_inner(action), m_times(times) {
+    m_inner->retain();
+}
+
+Repeat::~Repeat() { m_inner->release(); }
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_completed = 0;
+    m_innerStarted = false;
+    ++m_generation;
+}
+
+void Repeat::stop() {
+    if (m_innerStarted) m_inner->stop();
+    m_innerStarted = false;
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) { updateAt(t * m_duration); }
+
+void Repeat::updateAt(float now) {
+    const uint32_t generation = m_generation;
+    const float d = m_inner->getDuration();
+    while (m_completed < m_times && m_target) {
+        if (!m_innerStarted) {
+            m_inner->startWithTarget(m_target);
+            m_innerStarted = true;
+        }
+        const float start = d * static_cast<float>(m_completed);
+        // The last round ends with the repeat itself, whatever the rounding of start + d.
+        const bool last = m_completed + 1 == m_times;
+        if (now >= start + d || (last && now >= m_duration)) {
+            m_inner->updateAt(d);
+            if (generation != m_generation || !m_target) return;
+            m_inner->stop();
+            m_innerStarted = false;
+            ++m_completed;
+            continue;
+        }
+        m_inner->updateAt(now - start);
+        return;
+    }
+}
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* r = m_inner->reverse();
+    return r ? create(r, m_times) : nullptr;
+}
+
+// RepeatForever --------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    if (!action) return nullptr;
+    RepeatForever* repeat = new RepeatForever(action);
+    repeat->autorelease();
+    return repeat;
+}
+
+RepeatForever::RepeatForever(ActionInterval* action) : m_inner(action) { m_inner->retain(); }
+
+RepeatForever::~RepeatForever() { m_inner->release(); }
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    ++m_generation;
+    m_inner->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    m_inner->stop();
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    const uint32_t generation = m_generation;
+    m_inner->step(dt);
+    if (generation != m_generation || !m_target || !m_inner->isDone()) return;
+    const float d = m_inner->getDuration();
+    float carry = m_inner->getElapsed() - d;
+    m_inner->stop();
+    m_inner->startWithTarget(m_target);
+    if (d <= 0.f) return;  // a zero-length round runs once per step, on the next one
+    if (carry > d) carry = std::fmod(carry, d);
+    m_inner->step(0.f);  // the new round's first step, elapsed 0
+    if (generation != m_generation || !m_target) return;
+    m_inner->step(carry);
+}
+
+RepeatForever* RepeatForever::reverse() const {
+    ActionInterval* r = m_inner->reverse();
+    return r ? create(r) : nullptr;
+}
+
+}  // namespace eng

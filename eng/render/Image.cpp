@@ -1,0 +1,138 @@
+#include "eng/render/Image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "eng/platform/FileUtils.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_PSD
+#define STBI_NO_HDR
+#define STBI_NO_PIC
+#define STBI_NO_PNM
+#include <stb_image.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace eng {
+
+bool Image::initWithEncodedData(const uint8_t* data, size_t size) {
+    m_error.clear();
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+        m_error = "no image data";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) {
+        m_error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        return false;
+    }
+    m_width = w;
+    m_height = h;
+    m_pixels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
+    m_premultiplied = false;
+    premultiplyAlpha();
+    return true;
+}
+
+bool Image::initWithFile(const std::string& assetName) {
+    const std::vector<uint8_t> bytes = FileUtils::instance().getDataFromFile(assetName);
+    if (bytes.empty()) {
+        m_error = "missing file " + assetName;
+        return false;
+    }
+    if (!initWithEncodedData(bytes.data(), bytes.size())) {
+        m_error = assetName + ": " + m_error;
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithRgba(const uint8_t* rgba, int width, int height, bool premultiplied) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    m_premultiplied = premultiplied;
+    return true;
+}
+
+void Image::initFilled(int width, int height, const Color4B& color) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_pixels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    m_premultiplied = true;
+    fillRect(0, 0, m_width, m_height, color);
+}
+
+Color4B Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color4B::TRANSPARENT_BLACK;
+    const uint8_t* p =
+        &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, const Color4B& c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    uint8_t* p =
+        &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+void Image::fillRect(int x, int y, int w, int h, const Color4B& color) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, m_width), y1 = std::min(y + h, m_height);
+    for (int j = y0; j < y1; ++j)
+        for (int i = x0; i < x1; ++i)
+            setPixel(i, j, color);
+}
+
+void Image::premultiplyAlpha() {
+    if (m_premultiplied) return;
+    for (size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
+        const unsigned a = m_pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            m_pixels[i + c] = static_cast<uint8_t>((m_pixels[i + c] * a + 127) / 255);
+    }
+    m_premultiplied = true;
+}
+
+void Image::flipVertically() {
+    const size_t row = static_cast<size_t>(m_width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < m_height / 2; ++y) {
+        uint8_t* a = &m_pixels[static_cast<size_t>(y) * row];
+        uint8_t* b = &m_pixels[static_cast<size_t>(m_height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+bool Image::saveToPng(const std::string& path) const {
+    if (isEmpty()) return false;
+    const uint8_t* out = m_pixels.data();
+    std::vector<uint8_t> straight;
+    if (m_premultiplied) {
+        // PNG stores straight alpha.
+        straight = m_pixels;
+        for (size_t i = 0; i + 3 < straight.size(); i += 4) {
+            const unsigned a = straight[i + 3];
+            if (a == 0 || a == 255) continue;
+            for (size_t c = 0; c < 3; ++c)
+                straight[i + c] = static_cast<uint8_t>(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
+        }
+        out = straight.data();
+    }
+    return stbi_write_png(path.c_str(), m_width, m_height, 4, out, m_width * 4) != 0;
+}
+
+}  // namespace eng

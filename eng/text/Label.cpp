@@ -1,0 +1,287 @@
+#include "eng/text/Label.h"
+
+#include <algorithm>
+
+#include "eng/render/GLProgramCache.h"
+#include "eng/render/Renderer.h"
+#include "eng/render/Texture2D.h"
+#include "eng/text/Font.h"
+#include "eng/text/Utf8.h"
+
+namespace eng {
+
+namespace {
+
+uint8_t scale(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+
+}  // namespace
+
+Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+
+Label::~Label() = default;
+
+Label* Label::finishCreate(Label* label, bool ok) {
+    if (!ok) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* l = new Label();
+    l->m_text = text;
+    l->m_dimensions = dimensions;
+    l->m_hAlignment = hAlignment;
+    l->m_vAlignment = vAlignment;
+    return finishCreate(l, l->initWithFont(Type::TTF, fontFile, fontSize));
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
+    auto* l = new Label();
+    l->m_text = text;
+    l->m_dimensions = dimensions;
+    l->m_hAlignment = hAlignment;
+    l->m_vAlignment = vAlignment;
+    return finishCreate(l, l->initWithFont(Type::SYSTEM_FONT, fontName, fontSize));
+}
+
+Label* Label::createWithBMFont(const std::string& bmfontFile, const std::string& text,
+                               TextHAlignment hAlignment, int maxLineWidth, const Vec2& imageOffset) {
+    auto* l = new Label();
+    l->m_text = text;
+    l->m_hAlignment = hAlignment;
+    l->m_maxLineWidth = static_cast<float>(std::max(maxLineWidth, 0));
+    l->m_imageOffset = imageOffset;
+    return finishCreate(l, l->initWithFont(Type::BMFONT, bmfontFile, 0.f));
+}
+
+bool Label::initWithFont(Type type, const std::string& fontName, float fontSize) {
+    if (!Node::init()) return false;
+    m_type = type;
+    m_fontName = fontName;
+    m_fontSize = fontSize;
+    selectFont();
+    if (!m_font) return false;
+    relayout();
+    return true;
+}
+
+void Label::selectFont() {
+    if (m_type == Type::BMFONT) {
+        m_font = BMFont::get(m_fontName);
+    } else {
+        m_font = TtfFont::get(m_fontName, m_fontSize, m_outlineSize);
+    }
+}
+
+void Label::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == m_textColor) return;
+    m_textColor = color;
+    m_colorsDirty = true;
+}
+
+void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
+    m_outlineColor = outlineColor;
+    m_colorsDirty = true;
+    // Bitmap fonts carry their look in their images.
+    if (m_type == Type::BMFONT) return;
+    outlineSize = std::max(outlineSize, 0);
+    if (outlineSize == m_outlineSize) return;
+    m_outlineSize = outlineSize;
+    if (Font* font = TtfFont::get(m_fontName, m_fontSize, m_outlineSize)) m_font = font;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    const Size dims{std::max(width, 0.f), std::max(height, 0.f)};
+    if (dims == m_dimensions) return;
+    m_dimensions = dims;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (hAlignment == m_hAlignment && vAlignment == m_vAlignment) return;
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    relayout();
+}
+
+void Label::setLineHeight(float height) {
+    height = std::max(height, 0.f);
+    if (height == m_lineHeightOverride) return;
+    m_lineHeightOverride = height;
+    relayout();
+}
+
+float Label::getLineHeight() const {
+    if (m_lineHeightOverride > 0.f) return m_lineHeightOverride;
+    return m_font ? m_font->lineHeight() : 0.f;
+}
+
+void Label::relayout() {
+    if (!m_font) return;
+    utf8::decode(m_text, m_codepoints);
+    m_items.clear();
+    char32_t prev = 0;
+    for (const char32_t cp : m_codepoints) {
+        if (cp == '\n') {
+            m_items.push_back({cp, 0.f, 0.f});
+            prev = 0;
+            continue;
+        }
+        const float kern = prev ? m_font->kerning(prev, cp) : 0.f;
+        m_items.push_back({cp, m_font->glyph(cp).advance, kern});
+        prev = cp;
+    }
+    const float wrapWidth = m_dimensions.width > 0.f ? m_dimensions.width : m_maxLineWidth;
+    text::breakLines(m_items, wrapWidth, m_lines);
+
+    const float pad = m_type == Type::BMFONT ? 0.f : static_cast<float>(m_outlineSize);
+    const float lineHeight = getLineHeight();
+    const float textHeight = lineHeight * static_cast<float>(m_lines.size());
+    float widest = 0.f;
+    for (const auto& line : m_lines)
+        widest = std::max(widest, line.width);
+    const float boxWidth = m_dimensions.width > 0.f ? m_dimensions.width : widest;
+    const float boxHeight = m_dimensions.height > 0.f ? m_dimensions.height : textHeight;
+    setContentSize({boxWidth + 2.f * pad, boxHeight + 2.f * pad});
+
+    const float top = boxHeight + pad - text::alignBlock(m_vAlignment, boxHeight, textHeight);
+    m_firstBaseline = top - m_font->ascender();
+    m_placed.clear();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const auto& line = m_lines[i];
+        const float baseline = m_firstBaseline - lineHeight * static_cast<float>(i);
+        const float x = pad + text::alignLine(m_hAlignment, boxWidth, line.width);
+        float pen = 0.f;
+        for (uint32_t j = line.begin; j < line.end; ++j) {
+            if (j > line.begin) pen += m_items[j].kern;
+            m_placed.push_back({m_items[j].cp, x + pen, baseline});
+            pen += m_items[j].advance;
+        }
+    }
+
+    m_quads.clear();
+    m_runs.clear();
+    if (pad > 0.f) emitGlyphQuads(true);
+    emitGlyphQuads(false);
+    if (m_commands.size() < m_runs.size()) m_commands.resize(m_runs.size());
+    m_colorsDirty = true;
+}
+
+void Label::emitGlyphQuads(bool outline) {
+    const auto imageOf = [&](char32_t cp) -> const GlyphImage& {
+        const FontGlyph& g = m_font->glyph(cp);
+        return outline ? g.outline : g.fill;
+    };
+    // Glyphs almost always share one page; a run per page keeps draws batched.
+    m_pageScratch.clear();
+    size_t scanned = 0;
+    while (true) {
+        int page = -1;
+        for (; scanned < m_placed.size() && page < 0; ++scanned) {
+            const int p = imageOf(m_placed[scanned].cp).page;
+            if (p >= 0 && std::find(m_pageScratch.begin(), m_pageScratch.end(), p) == m_pageScratch.end())
+                page = p;
+        }
+        if (page < 0) break;
+        m_pageScratch.push_back(page);
+
+        float texWidth = 0.f, texHeight = 0.f;
+        if (m_type == Type::BMFONT) {
+            auto* bm = static_cast<BMFont*>(m_font);
+            texWidth = static_cast<float>(bm->config().scaleW);
+            texHeight = static_cast<float>(bm->config().scaleH);
+            if (texWidth <= 0.f || texHeight <= 0.f) {
+                Texture2D* texture = bm->pageTexture(page);
+                if (!texture) continue;
+                texWidth = static_cast<float>(texture->getPixelsWide());
+                texHeight = static_cast<float>(texture->getPixelsHigh());
+            }
+        } else {
+            texWidth = texHeight = static_cast<float>(GlyphAtlas::kPageSize);
+        }
+
+        Run run{page, outline, static_cast<uint32_t>(m_quads.size()), 0};
+        for (const Placed& placed : m_placed) {
+            const GlyphImage& img = imageOf(placed.cp);
+            if (img.page != page) continue;
+            const float x0 = placed.x + img.x, y0 = placed.y + img.y;
+            const float x1 = x0 + img.width, y1 = y0 + img.height;
+            const float u0 = (static_cast<float>(img.u) + m_imageOffset.x) / texWidth;
+            const float u1 = u0 + static_cast<float>(img.uWidth) / texWidth;
+            const float v0 = (static_cast<float>(img.v) + m_imageOffset.y) / texHeight;
+            const float v1 = v0 + static_cast<float>(img.vHeight) / texHeight;
+            V3F_C4B_T2F_Quad q;
+            q.bl = {{x0, y0, 0.f}, Color4B::WHITE, {u0, v1}};
+            q.br = {{x1, y0, 0.f}, Color4B::WHITE, {u1, v1}};
+            q.tl = {{x0, y1, 0.f}, Color4B::WHITE, {u0, v0}};
+            q.tr = {{x1, y1, 0.f}, Color4B::WHITE, {u1, v0}};
+            m_quads.push_back(q);
+        }
+        run.count = static_cast<uint32_t>(m_quads.size()) - run.first;
+        if (run.count > 0) m_runs.push_back(run);
+    }
+}
+
+void Label::refreshColors(bool premultiplied) {
+    const Color3B& node = getDisplayedColor();
+    const uint8_t opacity = getDisplayedOpacity();
+    const auto finish = [premultiplied](Color4B c) {
+        if (premultiplied) c = {scale(c.r, c.a), scale(c.g, c.a), scale(c.b, c.a), c.a};
+        return c;
+    };
+    const Color4B fill = finish({scale(m_textColor.r, node.r), scale(m_textColor.g, node.g),
+                                 scale(m_textColor.b, node.b), scale(m_textColor.a, opacity)});
+    const Color4B outline =
+        finish({m_outlineColor.r, m_outlineColor.g, m_outlineColor.b, scale(m_outlineColor.a, opacity)});
+    for (const Run& run : m_runs) {
+        const Color4B c = run.outline ? outline : fill;
+        for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+            V3F_C4B_T2F_Quad& q = m_quads[i];
+            q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = c;
+        }
+    }
+    m_colorsDirty = false;
+    m_coloredWith = node;
+    m_coloredOpacity = opacity;
+    m_coloredPremultiplied = premultiplied;
+}
+
+void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer || !m_font || m_runs.empty()) return;
+    const bool alphaOnly = m_font->alphaOnlyPages();
+    Texture2D* first = m_font->pageTexture(m_runs.front().page);
+    const bool premultiplied = !alphaOnly && first && first->hasPremultipliedAlpha();
+    if (m_colorsDirty || m_coloredWith != getDisplayedColor() || m_coloredOpacity != getDisplayedOpacity() ||
+        m_coloredPremultiplied != premultiplied)
+        refreshColors(premultiplied);
+
+    GLProgramState* state =
+        alphaOnly ? GLProgramCache::instance().sharedState(BuiltinProgram::PositionTextureA8Color) : nullptr;
+    const BlendFunc blend =
+        premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    for (size_t k = 0; k < m_runs.size(); ++k) {
+        const Run& run = m_runs[k];
+        Texture2D* texture = m_font->pageTexture(run.page);
+        if (!texture) continue;
+        QuadCommand& command = m_commands[k];
+        command.init(getGlobalZOrder(), texture, state, blend, m_quads.data() + run.first, run.count,
+                     transform, flags);
+        command.setDebugName(&m_text);
+        renderer->addCommand(&command);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+
+#include "eng/platform/Device.h"
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T minimum, T maximum, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value < minimum || value > maximum) return false;
+    out = value;
+    return true;
+}
+
+bool setFrames(LaunchOptions& o, std::string_view v) {
+    int64_t n = 0;
+    if (!parseNumber<int64_t>(v, 0, std::numeric_limits<int32_t>::max(), n)) return false;
+    o.frames = n;
+    return true;
+}
+
+bool setSeed(LaunchOptions& o, std::string_view v) {
+    uint32_t n = 0;
+    if (!parseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), n)) return false;
+    o.seed = n;
+    return true;
+}
+
+bool setSaveDir(LaunchOptions& o, std::string_view v) {
+    if (v.empty()) return false;
+    o.saveDir = v;
+    return true;
+}
+
+bool setAssetsDir(LaunchOptions& o, std::string_view v) {
+    std::error_code ec;
+    if (v.empty() || !std::filesystem::is_directory(std::filesystem::path(v), ec)) return false;
+    o.assetsDir = v;
+    return true;
+}
+
+bool setLang(LaunchOptions& o, std::string_view v) {
+    if (eng::Device::normalizeLanguageCode(v).empty()) return false;
+    o.lang = v;
+    return true;
+}
+
+bool setProfile(LaunchOptions& o, std::string_view v) {
+    if (v == "phone") {
+        o.profile = LaunchOptions::Profile::Phone;
+    } else if (v == "tablet") {
+        o.profile = LaunchOptions::Profile::Tablet;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<LaunchFlag>& launchFlags() {
+    // One line per flag.
+    static const std::vector<LaunchFlag> flags = {
+        {"--headless", nullptr, "no window; the virtual clock",
+         [](LaunchOptions& o, std::string_view) { return o.headless = true; }},
+        {"--offscreen", nullptr, "real GL into a frame buffer, no display needed",
+         [](LaunchOptions& o, std::string_view) { return o.offscreen = true; }},
+        {"--screenshot", "PATH", "write the last frame as a PNG",
+         [](LaunchOptions& o, std::string_view v) { return !(o.screenshot = v).empty(); }},
+        {"--fixed-dt", nullptr, "the virtual clock in a window",
+         [](LaunchOptions& o, std::string_view) { return o.fixedDt = true; }},
+        {"--frames", "N", "run N frames, then exit", setFrames},
+        {"--seed", "N", "seed of the shared random generator", setSeed},
+        {"--save-dir", "DIR", "folder of the save file", setSaveDir},
+        {"--assets", "DIR", "asset root to read from", setAssetsDir},
+        {"--lang", "CODE", "device language code (ko, de, fr, ...)", setLang},
+        {"--profile", "phone|tablet", "screen size and density of the device", setProfile},
+        {"--trace", nullptr, "print one line per notable event",
+         [](LaunchOptions& o, std::string_view) { return o.trace = true; }},
+        {"--help", nullptr, "print this help",
+         [](LaunchOptions& o, std::string_view) { return o.help = true; }},
+    };
+    return flags;
+}
+
+LaunchParse parseLaunchOptions(int argc, const char* const* argv) {
+    LaunchParse result;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const LaunchFlag* flag = nullptr;
+        for (const LaunchFlag& f : launchFlags()) {
+            if (arg == f.name) flag = &f;
+        }
+        if (!flag) {
+            result.error = "unknown option " + std::string(argv[i]);
+            return result;
+        }
+        if (!flag->valueName) {
+            if (inlineValue) {
+                result.error = std::string(flag->name) + " takes no value";
+                return result;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 >= argc) {
+                result.error = std::string(flag->name) + " needs " + flag->valueName;
+                return result;
+            }
+            value = argv[++i];
+        }
+        if (!flag->apply(result.options, value)) {
+            result.error = "bad value for " + std::string(flag->name) + ": \"" + std::string(value) + "\"";
+            return result;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string launchUsage(std::string_view program) {
+    std::string line = "usage: " + std::string(program);
+    for (const LaunchFlag& f : launchFlags()) {
+        line += " [";
+        line += f.name;
+        if (f.valueName) {
+            line += ' ';
+            line += f.valueName;
+        }
+        line += ']';
+    }
+    return line;
+}
+
+std::string launchHelp(std::string_view program) {
+    std::string text = launchUsage(program) + "\n";
+    for (const LaunchFlag& f : launchFlags()) {
+        std::string left = std::string("  ") + f.name + (f.valueName ? std::string(" ") + f.valueName : "");
+        if (left.size() < 28) left.resize(28, ' ');
+        text += left + " " + f.help + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line of the `vellora` executable.
+struct LaunchOptions {
+    enum class Profile { Phone, Tablet };
+
+    bool headless = false;
+    bool offscreen = false;         // real GL through SDL's offscreen driver
+    std::string screenshot;         // PNG of the last frame
+    bool fixedDt = false;           // the virtual clock in a window
+    std::optional<int64_t> frames;  // run this many frames, then exit 0
+    std::optional<uint32_t> seed;
+    std::string saveDir;
+    std::string assetsDir;
+    std::string lang;
+    Profile profile = Profile::Phone;
+    bool trace = false;
+    bool help = false;
+};
+
+// One command-line flag. A flag without a value name is a switch; `apply`
+// returns false for a value it refuses.
+struct LaunchFlag {
+    const char* name;
+    const char* valueName;  // null for a switch
+    const char* help;
+    bool (*apply)(LaunchOptions& options, std::string_view value);
+};
+
+// Every flag, in the order the usage line lists them.
+const std::vector<LaunchFlag>& launchFlags();
+
+struct LaunchParse {
+    bool ok = false;
+    std::string error;  // what was wrong, for the line before the usage line
+    LaunchOptions options;
+};
+
+// Accepts "--flag value" and "--flag=value". Unknown flags, missing values and
+// values a flag refuses are errors.
+LaunchParse parseLaunchOptions(int argc, const char* const* argv);
+
+// "usage: vellora [--headless] [--frames N] ..."
+std::string launchUsage(std::string_view program = "vellora");
+// The usage line followed by one line per flag.
+std::string launchHelp(std::string_view program = "vellora");

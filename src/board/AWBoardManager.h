@@ -1,0 +1,111 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/AWGameDefine.h"
+#include "eng/base/Math.h"
+#include "eng/core/Node.h"
+
+namespace eng {
+class Layer;
+class Sprite;
+}  // namespace eng
+
+class AWBoard;
+class AWUIGame;
+
+// One board of the stage in play: where it sits and where the next one goes.
+struct sDivideInfo {
+    int nDivideIndex = 0;
+    // 1 or less: no further board; 2 above, 3 below, 4 to the left, 5 to the right.
+    int nDivideDir = 0;
+    eng::Vec2 offset;
+};
+
+// Runs the stage in play: made once at start-up, attached to the game manager
+// only while a stage is open. Boards arrive with the board engine; until then
+// a stage is set up as far as its record (see Chage_Stage).
+class AWBoardManager : public eng::Node {
+public:
+    // One row of the interstitial pacing table.
+    struct stIntersAds {
+        int nStageFrom = 0;
+        int nStageTo = 0;
+        int nClears = 0;
+        int nFailures = 0;
+        bool bOnClear = false;
+        bool bOnFailure = false;
+    };
+
+    static constexpr const char* kBackgroundName = "playbg_middle.png";
+    static constexpr const char* kBackgroundFolder = "play/";
+    static constexpr float kSideSetVolume = 0.7f;
+
+    static AWBoardManager* create();
+    static AWBoardManager* create_mgr();
+    static AWBoardManager* Instance() { return m_pInstance; }
+    // Deletes the manager outright and forgets it.
+    static void release();
+
+    ~AWBoardManager() override;
+    bool init() override;
+
+    // Once at start-up: the background layer and the pacing table.
+    void Start();
+    void Clear();
+    void Open();
+    void Close();
+
+    // Builds a stage: stores it, chooses its music, and sets up everything up
+    // to the boards; the boards themselves come with the board engine.
+    void Chage_Stage(int stage, eCurrentStage_Mode mode);
+    void Retry_Stage();
+    void Next_Stage();
+    void StartPlayBGM();
+    void BuildGame(int stage);
+    void Update(float dt);
+    void Event_HomeKey();
+
+    eng::Sprite* GetSprite_Background() const { return m_Background; }
+    void SetPause(bool pause);
+    static void RecursivePause(eng::Node* node, bool pause);
+    void SetScore(int score) { m_Score = score; }
+    int GetScore() const { return m_Score; }
+    void AddScore(int score) { m_Score += score; }
+    void SetStar(int star) { m_Star = star; }
+    int GetStar() const { return m_Star; }
+    // 1.0 on the main map's stages, 0.7 in the side sets.
+    float GetEffectVolume() const;
+
+    const char* typeName() const override { return "AWBoardManager"; }
+
+    std::vector<sDivideInfo*> m_DivideInfos;
+    float m_BoardScale = 1.0f;
+    eng::Sprite* m_Background = nullptr;
+    std::string m_BackgroundName;
+    eng::Layer* m_BackgroundLayer = nullptr;
+    int m_PlayIndex = 0;
+    int m_StageNo = -1;
+    eCurrentStage_Mode m_StageMode = eCurrentStage_Mode::Main;
+    AWBoard* m_CurBoard = nullptr;
+    std::vector<AWBoard*> m_Boards;
+    AWBoard* m_FirstBoard = nullptr;
+    int m_Score = 0;
+    int m_FailCnt = 0;
+    int m_AdFailCnt = 0;
+    int m_LastStageNo = 0;
+    int m_Star = 1;
+    bool m_bBoostItem[3] = {false, false, false};
+    eng::Node* m_PlayLayer = nullptr;
+    AWUIGame* m_UIGame = nullptr;
+    bool m_bOpenBomulBox = false;
+    std::vector<stIntersAds*> m_IntersAds;
+    bool m_bTutorial = false;
+
+private:
+    AWBoardManager() = default;
+    void DeleteDivideInfos();
+    void DropPlayLayer();
+
+    static AWBoardManager* m_pInstance;
+};

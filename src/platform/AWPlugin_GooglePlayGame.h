@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+// The front to Google Play Games services. Start-up only creates and destroys
+// it; sign-in, achievements, leaderboards and the cloud snapshot come with
+// the platform services.
+class AWPlugin_GooglePlayGame {
+public:
+    static AWPlugin_GooglePlayGame* Instance();
+    static void release();
+
+    std::string m_strPlayerId;
+    std::string m_strPlayerName;
+    bool m_bSignedIn = false;
+    int m_nPendingAction = 0;
+    bool m_bEnabled = true;
+    bool m_bCompareForLoad = false;
+    std::string m_strCloudData;
+
+private:
+    AWPlugin_GooglePlayGame() = default;
+    static AWPlugin_GooglePlayGame* m_pInstance;
+};

@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+
+#include "eng/base/Math.h"
+#include "eng/render/Types.h"
+#include "services/DictionaryE.h"
+#include "services/List.h"
+
+namespace eng {
+class Node;
+class Sprite;
+}  // namespace eng
+
+class AWBoard;
+
+// Object-pool categories; a pool key is the category plus a sub-type.
+enum class ObjPropType : int {
+    None = 0,
+    Block = 1000,
+    Panel = 2000,
+    UnderLayer = 2800,
+    ETC = 3000,
+    Particle = 4000,
+};
+
+// One factory row: the object made for a sub-type, set up with its variant number.
+struct AWPoolFactoryRow {
+    int nSubType;
+    // A new autoreleased object, or null when allocation or set-up fails.
+    eng::Node* (*make)(int variant);
+    int nVariant;
+};
+
+// Keeps every node the game shows again and again and hands them out instead
+// of creating and destroying them. Objects live until Clear; a handed-out
+// object comes back in the state it was made in (see Reset below).
+class AWObjectPool {
+public:
+    // The state a pooled node is handed out in: what it had when it was made.
+    struct stDefaults {
+        eng::Vec2 position;
+        eng::Vec2 anchor;
+        int nLocalZ = 0;
+        float fGlobalZ = 0.f;
+        uint8_t nOpacity = 255;
+        eng::Color3B color = eng::Color3B::WHITE;
+        int nTag = -1;
+        std::string strName;
+        bool bFlippedX = false;
+        bool bFlippedY = false;
+    };
+    struct stObject {
+        bool bUse = false;
+        eng::Node* pNode = nullptr;
+        int nKey = 0;
+        stDefaults defaults;
+    };
+    struct stSprite {
+        bool bUse = false;
+        eng::Sprite* pSprite = nullptr;
+        eng::BlendFunc blend = eng::BlendFunc::ALPHA_PREMULTIPLIED;
+        stDefaults defaults;
+    };
+    // In use now and the most ever in use at once, per pool.
+    struct stUsage {
+        int nInUse = 0;
+        int nHighWater = 0;
+    };
+
+    static AWObjectPool* Instance();
+    static void release();
+    ~AWObjectPool();
+
+    static int Key(ObjPropType category, int subType) { return static_cast<int>(category) + subType; }
+
+    // The pre-created stock.
+    void Start();
+    bool CreatePool(ObjPropType category, int subType, int count);
+
+    // Factories; null for a sub-type without a row.
+    eng::Node* CreateObj(ObjPropType category, int subType);
+    eng::Node* CreateObj_Block(int subType);
+    eng::Node* CreateObj_Panel(int subType);
+    eng::Node* CreateObj_UnderLayer(int subType);
+    eng::Node* CreateObj_ETC(int subType);
+    eng::Node* CreateObj_Particle(int subType);
+    // The factory rows of a category, for the classes that exist.
+    static std::span<const AWPoolFactoryRow> FactoryRows(ObjPropType category);
+
+    // Null when the key's factory yields nothing.
+    eng::Node* GetObjectHandle(ObjPropType category, int subType, eng::Node* parent, AWBoard* board);
+    void SetHandle(ObjPropType category, eng::Node* node, AWBoard* board);
+    void Restore(ObjPropType category, int subType, eng::Node* node);
+    void Restore_Obj(ObjPropType category, int subType, eng::Node* node);
+
+    bool CreateSpritePool(const std::string& frameName, int count, const std::string& folder);
+    eng::Sprite* GetSpriteHandle(const std::string& frameName, eng::Node* parent, const std::string& folder);
+    void RestoreSprite(const std::string& frameName, eng::Sprite* sprite);
+    bool CreateSpritePool_Mask(const std::string& frameName, int count, const std::string& folder);
+    eng::Sprite* GetSpriteHandle_Mask(const std::string& frameName, eng::Node* parent,
+                                      const std::string& folder);
+    void RestoreSprite_Mask(const std::string& frameName, eng::Sprite* sprite);
+
+    eng::Node* GetNodeHandle(eng::Node* parent);
+    void RestoreNode(eng::Node* node);
+
+    void Clear();
+    void ClearMask();
+    void Display() {}
+
+    // Pool sizes and use, for tests and the automatic player. Zero for an unknown pool.
+    int GetPoolSize(int key) const;
+    stUsage GetUsage(int key) const;
+    int GetSpritePoolSize(const std::string& frameName) const;
+    stUsage GetSpriteUsage(const std::string& frameName) const;
+    int GetNodePoolSize() const { return static_cast<int>(m_listNode.size()); }
+    stUsage GetNodeUsage() const { return m_NodeUsage; }
+
+    std::map<int, List<stObject*>> m_mapObject;
+    std::map<eng::Node*, stObject*> m_mapObjectIndex;
+    DictionaryE<std::string, List<stSprite*>*> m_mapSprite;
+    std::map<eng::Sprite*, stSprite*> m_mapSpriteIndex;
+    DictionaryE<std::string, List<stSprite*>*> m_mapSpriteMask;
+    std::map<eng::Sprite*, stSprite*> m_mapSpriteMaskIndex;
+    List<stObject*> m_listNode;
+    std::map<eng::Node*, stObject*> m_mapNodeIndex;
+
+private:
+    AWObjectPool() = default;
+    stObject* AddObject(int key, eng::Node* node, bool inUse);
+    stSprite* AddSprite(List<stSprite*>& list, std::map<eng::Sprite*, stSprite*>& index, eng::Sprite* sprite,
+                        const std::string& frameName, bool inUse);
+    eng::Sprite* MakeSprite(const std::string& frameName, const std::string& folder) const;
+    void MarkUsed(stUsage& usage);
+    static void MarkFree(stUsage& usage);
+    static void ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools,
+                             std::map<eng::Sprite*, stSprite*>& index);
+
+    std::map<int, stUsage> m_mapUsage;
+    std::map<std::string, stUsage, std::less<>> m_mapSpriteUsage;
+    stUsage m_NodeUsage;
+
+    static AWObjectPool* m_pInstance;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// Random numbers. Random_Int and Random_Float draw from the engine's shared
+// generator; RandomSeed is the separate seeded generator that makes the
+// boards of tutorial stages repeat.
+
+// Uniform in a to b - 1; a when b <= a.
+int Random_Int(int a, int b);
+// a + (b - a) * u / 2^32 in single precision; b itself is possible.
+float Random_Float(float a, float b);
+// An index below n drawn with Random_Float (0 when n <= 0): Random_Float can
+// answer b itself, which must not index one past the end.
+int Random_FloatIndex(int n);
+
+class RandomSeed {
+public:
+    RandomSeed() = default;
+    explicit RandomSeed(long s) { setSeed(s); }
+
+    static void setSeed(long s);
+    static long next();
+
+    static constexpr int64_t kSeedOrig = 36971042;
+
+private:
+    static int64_t seed;
+};

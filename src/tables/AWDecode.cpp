@@ -1,0 +1,121 @@
+#include "tables/AWDecode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "eng/platform/FileUtils.h"
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// -1 for bytes that carry no value (padding, line breaks, anything else).
+constexpr int Sextet(uint8_t c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+int32_t ReadLE32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteLE32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+int AWDecode::base64_decode(const char* text, std::size_t length, uint8_t* out, int capacity) {
+    int written = 0;
+    int phase = 0;
+    int prev = 0;
+    for (std::size_t i = 0; i < length && text[i] != '\0'; ++i) {
+        const int v = Sextet(static_cast<uint8_t>(text[i]));
+        if (v < 0) continue;
+        int byte = -1;
+        switch (phase) {
+            case 1:
+                byte = (prev << 2) | (v >> 4);
+                break;
+            case 2:
+                byte = ((prev & 15) << 4) | (v >> 2);
+                break;
+            case 3:
+                byte = ((prev & 3) << 6) | v;
+                break;
+            default:
+                break;
+        }
+        if (byte >= 0 && written < capacity) out[written++] = static_cast<uint8_t>(byte);
+        prev = v;
+        phase = (phase + 1) % 4;
+    }
+    return written;
+}
+
+int AWDecode::base64_decode(const char* text, uint8_t* out, int capacity) {
+    return base64_decode(text, std::strlen(text), out, capacity);
+}
+
+void AWDecode::XOR(const uint8_t* data, uint8_t* out, const char* key, int length) {
+    const std::size_t keyLength = std::strlen(key);
+    std::size_t k = 0;
+    for (int i = 0; i < length; ++i) {
+        out[i] = keyLength ? static_cast<uint8_t>(data[i] ^ static_cast<uint8_t>(key[k])) : data[i];
+        if (++k == keyLength) k = 0;
+    }
+    out[std::max(length, 0)] = 0;
+}
+
+std::string AWDecode::Unscramble(const char* key, const uint8_t* data, std::size_t size) {
+    if (size < kHeaderSize) return {};
+    const int32_t textLength = ReadLE32(data);
+    const int32_t plainLength = ReadLE32(data + 4);
+    if (textLength < 0 || plainLength <= 0) return {};
+
+    // Trust the header only as far as the bytes behind it go.
+    const std::size_t text = std::min<std::size_t>(static_cast<std::size_t>(textLength), size - kHeaderSize);
+    std::vector<uint8_t> decoded(text);
+    const int decodedLength = base64_decode(reinterpret_cast<const char*>(data + kHeaderSize), text,
+                                            decoded.data(), static_cast<int>(text));
+    const int plain = std::min({static_cast<int>(plainLength), decodedLength, kMaxPlainLength});
+
+    std::vector<uint8_t> work(static_cast<std::size_t>(plain) + 1);
+    XOR(decoded.data(), work.data(), key, plain);
+    return std::string(reinterpret_cast<const char*>(work.data()));
+}
+
+std::vector<uint8_t> AWDecode::Scramble(const char* key, std::string_view plain) {
+    std::vector<uint8_t> mixed(plain.size() + 1);
+    XOR(reinterpret_cast<const uint8_t*>(plain.data()), mixed.data(), key, static_cast<int>(plain.size()));
+
+    std::string text;
+    text.reserve((plain.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < plain.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, plain.size() - i);
+        const uint32_t group = static_cast<uint32_t>(mixed[i]) << 16 |
+                               (n > 1 ? static_cast<uint32_t>(mixed[i + 1]) << 8 : 0u) |
+                               (n > 2 ? static_cast<uint32_t>(mixed[i + 2]) : 0u);
+        for (std::size_t j = 0; j < 4; ++j)
+            text.push_back(j <= n ? kAlphabet[(group >> (18 - 6 * j)) & 63] : '=');
+    }
+
+    std::vector<uint8_t> file;
+    file.reserve(kHeaderSize + text.size());
+    WriteLE32(file, static_cast<uint32_t>(text.size()));
+    WriteLE32(file, static_cast<uint32_t>(plain.size()));
+    file.insert(file.end(), text.begin(), text.end());
+    return file;
+}
+
+void AWDecode::Load(const char* key, const std::string& path, std::string& out) {
+    const std::vector<uint8_t> data = eng::FileUtils::instance().getDataFromFile(path);
+    if (data.empty()) return;
+    out = Unscramble(key, data.data(), data.size());
+}

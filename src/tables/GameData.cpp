@@ -1,0 +1,262 @@
+#include "tables/GameData.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "app/AWGameDefine.h"
+#include "eng/base/Log.h"
+#include "eng/platform/FileUtils.h"
+#include "tables/SaveFile.h"
+#include "tables/SaveLayout.h"
+
+GameData::GameData() : m_strFileName(kFileName), m_pDisk(&savefile::Disk::real()) {
+    AWGameDefine::Instance();
+    Init();
+}
+
+GameData::~GameData() = default;
+
+void GameData::Init() {
+    m_vecItem.clear();
+    m_nGold = 1000;
+    m_nTotalStar = 0;
+    m_nSpare1 = 0;
+    m_nFirstRun = 1;
+    m_nSpare2 = 0;
+    std::fill(std::begin(m_nItemStock), std::end(m_nItemStock), 4);
+    m_nSpare3 = 0;
+    m_nRated = 0;
+    m_nSpare4 = m_nSpare5 = m_nSpare6 = m_nSpare7 = m_nSpare8 = m_nSpare9 = m_nSpare10 = 0;
+    std::fill(std::begin(m_nAchieveNext), std::end(m_nAchieveNext), 0);
+    m_nBestScore = 0;
+    m_nBgmOn = 1;
+    m_nSoundOn = 1;
+    m_nPushOn = 1;
+    m_nSpare11 = 0;
+    for (int group = 0; group < kGroups; ++group) {
+        m_nSavedProgress[group] = m_nProgress[group] = savelayout::FirstStage(group);
+        m_nRecordCount[group] = 0;
+    }
+    std::fill(std::begin(m_nLeaderboard), std::end(m_nLeaderboard), 0);
+    std::fill(std::begin(m_nAchieveDone), std::end(m_nAchieveDone), 0);
+    m_nAutoSignIn = 0;
+    m_nConsentAge = 0;
+    m_nConsentGiven = 0;
+    m_nShareTime = 0;
+    m_nDailyTime = 0;
+    m_nSpare12 = 0;
+    m_nSpare13 = 0;
+    m_nAllClearTaken = 0;
+    m_nVersion = AWGameDefine::Instance()->m_nSaveVersion;
+}
+
+SSD* GameData::SSD_GetData(int stage) {
+    auto it = m_mapSSD.find(stage);
+    return it == m_mapSSD.end() ? nullptr : it->second.get();
+}
+
+bool GameData::SSD_Save(int, SSD*) { return SaveData_PlayerPrefs(); }
+
+int GameData::AddToCounter(int stage, int32_t SSD::*counter) {
+    SSD* record = SSD_GetData(stage);
+    if (record == nullptr) return 0;
+    if (record->*counter < INT32_MAX) ++(record->*counter);
+    SaveData_PlayerPrefs();
+    return record->*counter;
+}
+
+int GameData::SSD_TotalPlayCnt_Plus(int stage) { return AddToCounter(stage, &SSD::m_nTotalPlayCnt); }
+int GameData::SSD_TotalClearCnt_Plus(int stage) { return AddToCounter(stage, &SSD::m_nTotalClearCnt); }
+int GameData::SSD_TotalFailCnt_Plus(int stage) { return AddToCounter(stage, &SSD::m_nTotalFailCnt); }
+
+bool GameData::AddGoid(int n) {
+    const int64_t sum = static_cast<int64_t>(m_nGold) + n;
+    m_nGold = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    return SaveData_PlayerPrefs();
+}
+
+bool GameData::SubGoid(int n) {
+    if (n < 0 || n > m_nGold) return false;
+    m_nGold -= n;
+    SaveData_PlayerPrefs();
+    return true;
+}
+
+void GameData::ApplyItem_ex() {
+    const std::size_t n = std::min<std::size_t>(m_vecItem.size(), std::size(m_nItemStock));
+    for (std::size_t i = 0; i < n; ++i)
+        m_nItemStock[i] = m_vecItem[i];
+}
+
+bool GameData::ApplyItem() {
+    ApplyItem_ex();
+    return SaveData_PlayerPrefs();
+}
+
+bool GameData::Save() { return SaveData_PlayerPrefs(); }
+
+void GameData::Clear() { m_mapSSD.clear(); }
+
+void GameData::RefillItems() { m_vecItem.assign(std::begin(m_nItemStock), std::end(m_nItemStock)); }
+
+std::string GameData::FilePath() const {
+    return eng::FileUtils::instance().getWritablePath() + m_strFileName;
+}
+
+void GameData::SetDisk(savefile::Disk* disk) { m_pDisk = disk != nullptr ? disk : &savefile::Disk::real(); }
+
+void GameData::MoveAside(const std::string& path) {
+    // Never replace an earlier bad file: each one keeps its own name.
+    std::string aside = path + ".corrupt";
+    for (int n = 1; m_pDisk->exists(aside); ++n)
+        aside = path + ".corrupt." + std::to_string(n);
+    if (m_pDisk->rename(path, aside))
+        eng::logError("save: kept %s aside as %s", path.c_str(), aside.c_str());
+    else
+        eng::logError("save: cannot move %s aside", path.c_str());
+}
+
+bool GameData::Adopt(const std::string& bytes, const savelayout::Shape& shape, const std::string& source) {
+    savelayout::Read(bytes, shape, *this);
+    RefillItems();
+    if (shape.version < savelayout::kVersion) {
+        SaveData_PlayerPrefs_ex(source);
+        return true;
+    }
+    if (shape.version > savelayout::kVersion) {
+        m_nNewerVersion = shape.version;
+        m_strNewerSource = source;
+    }
+    return false;
+}
+
+void GameData::LoadData_PlayerPrefs() {
+    const std::string path = FilePath();
+    std::string bytes;
+    std::string why;
+    savelayout::Shape shape;
+    const savefile::ReadResult result = m_pDisk->read(path, bytes);
+    if (result == savefile::ReadResult::Ok) {
+        if (savelayout::Check(bytes, shape, why)) {
+            Adopt(bytes, shape, path);
+            return;
+        }
+        eng::logError("save: %s is damaged: %s", path.c_str(), why.c_str());
+        MoveAside(path);
+    } else if (result == savefile::ReadResult::Failed) {
+        eng::logError("save: cannot read %s", path.c_str());
+        MoveAside(path);
+    }
+    const std::string backup = savefile::backupPath(path);
+    if (m_pDisk->read(backup, bytes) == savefile::ReadResult::Ok) {
+        if (savelayout::Check(bytes, shape, why)) {
+            eng::logError("save: loading the backup %s", backup.c_str());
+            if (!Adopt(bytes, shape, backup)) SaveData_PlayerPrefs();
+            return;
+        }
+        eng::logError("save: the backup %s is damaged too: %s", backup.c_str(), why.c_str());
+        MoveAside(backup);
+    }
+    Save_interior(path);
+}
+
+bool GameData::KeepNewerCopy() {
+    if (m_nNewerVersion == 0) return true;
+    std::string bytes;
+    const savefile::ReadResult result = m_pDisk->read(m_strNewerSource, bytes);
+    if (result == savefile::ReadResult::Failed) return false;
+    if (result == savefile::ReadResult::Ok) {
+        const std::string aside = FilePath() + ".v" + std::to_string(m_nNewerVersion);
+        if (!savefile::writeAtomic(*m_pDisk, aside, bytes, false)) return false;
+        eng::logError("save: kept the version-%d file as %s", m_nNewerVersion, aside.c_str());
+    }
+    m_nNewerVersion = 0;
+    m_strNewerSource.clear();
+    return true;
+}
+
+bool GameData::Write(const std::string& path, bool fresh) {
+    // A negative amount would make the file fail its own checks on the next start.
+    if (m_nGold < 0) {
+        eng::logError("save: gold was %d, saved as 0", m_nGold);
+        m_nGold = 0;
+    }
+    for (int32_t& stock : m_nItemStock) {
+        if (stock < 0) {
+            eng::logError("save: a booster stock was %d, saved as 0", stock);
+            stock = 0;
+        }
+    }
+    std::string image;
+    if (!savelayout::Write(*this, fresh, image)) {
+        eng::logError("save: a stage count is outside the file's bounds; nothing written");
+        return false;
+    }
+    if (path == FilePath() && !KeepNewerCopy()) {
+        eng::logError("save: cannot copy the newer file aside; %s left as it is", path.c_str());
+        return false;
+    }
+    return savefile::writeAtomic(*m_pDisk, path, image);
+}
+
+bool GameData::SaveData_PlayerPrefs() { return Write(FilePath(), false); }
+
+bool GameData::SaveData_PlayerPrefs_ex(const std::string&) {
+    const bool saved = Write(FilePath(), false);
+    RefillItems();
+    return saved;
+}
+
+bool GameData::Save_interior(const std::string& path) {
+    const bool saved = Write(path, true);
+    RefillItems();
+    return saved;
+}
+
+bool GameData::Clear_File() {
+    Init();
+    return Save_interior(FilePath());
+}
+
+bool GameData::GetDataToString(std::string& out) {
+    const std::string path = FilePath();
+    std::string bytes;
+    if (m_pDisk->read(path, bytes) != savefile::ReadResult::Ok) {
+        eng::logError("save: cannot read %s for the cloud copy", path.c_str());
+        return false;
+    }
+    savelayout::Shape shape;
+    std::string why;
+    if (!savelayout::Check(bytes, shape, why)) {
+        eng::logError("save: %s is damaged, not copied: %s", path.c_str(), why.c_str());
+        return false;
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+bool GameData::ReadImage(const std::string& bytes, int32_t& version, std::string& why) {
+    savelayout::Shape shape;
+    if (!savelayout::Check(bytes, shape, why)) return false;
+    m_mapSSD.clear();
+    savelayout::Read(bytes, shape, *this);
+    RefillItems();
+    version = shape.version;
+    return true;
+}
+
+bool GameData::SaveToData(const std::string& bytes) {
+    int32_t version = 0;
+    std::string why;
+    if (!ReadImage(bytes, version, why)) {
+        eng::logError("save: cloud copy rejected: %s", why.c_str());
+        return false;
+    }
+    // The copy is kept on disk as it loaded, an old one in the current layout.
+    std::string image = bytes;
+    if (version < savelayout::kVersion && !savelayout::Write(*this, false, image)) image = bytes;
+    const std::string temp = eng::FileUtils::instance().getWritablePath() + kTempFileName;
+    savefile::writeAtomic(*m_pDisk, temp, image, false);
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+
+#include "eng/base/Math.h"
+#include "eng/core/Node.h"
+#include "services/List.h"
+#include "ui/AWLabelRebuild.h"
+#include "ui/AWUIDefine.h"
+
+namespace eng {
+class Label;
+}
+
+// Base of every popup: its type and layout flags, the shared opening with its
+// sound and pop-in, the empty hooks the popup manager calls and the rebuild of
+// registered labels after a change of text language.
+class AWPopupBase : public eng::Node {
+public:
+    // Pop-in: a cubic ease-out to 1.12, then back to full size.
+    static constexpr float kPopInOvershoot = 1.12f;
+    static constexpr float kPopInGrow = 0.196f;
+    static constexpr float kPopInSettle = 0.105f;
+
+    // A label that must follow a change of text language, optionally in a
+    // fixed font and fitted into a maximum width.
+    struct st_fontinfo : AWFontRecord {
+        bool bFixedFont = false;
+        bool bNanumGothic = false;  // with the fixed font: NanumGothic, else PoetsenOne
+        bool bFitWidth = false;
+        float fMaxWidth = 0.f;
+    };
+
+    using eng::Node::init;
+    virtual bool init(int n);
+    virtual void Open(int param);
+    virtual void OnOpen();
+    virtual void Close();
+    virtual void Close_After();
+    virtual void SetEvent(int n);
+    virtual void Update_Font();
+    virtual void OnTouchBegin_Intercept();
+    virtual void OnUpdate();
+    virtual void OnFadeEnd_BgAlpha();
+
+    // The opening sound of the popup's type, at volume 1.0.
+    void Play_Sound();
+    // The effect name Play_Sound plays for a type; null for the silent ones.
+    static const char* OpenSoundName(PopupType type);
+    // A NanumGothic label for the caller to add; registers nothing.
+    eng::Label* SetText(const std::string& text, float x, float y, const eng::Color3B& color, int fontSize,
+                        float anchorX);
+    eng::Label* GetFont_ListLabel(int i) const;
+
+    PopupType GetPopupType() const { return m_PopupType; }
+    const char* typeName() const override { return "AWPopupBase"; }
+
+    PopupType m_PopupType = PopupType::None;
+    bool m_bPopupStack = false;
+    int m_PopupLayer = 0;
+    bool m_bShowLowerLayer = false;
+    bool m_bOpenAction = true;
+    bool m_bAlphaBG = true;
+    int m_FontType = 0;
+    List<st_fontinfo> m_ListFontInfo;
+
+protected:
+    explicit AWPopupBase(PopupType type) : m_PopupType(type) {}
+};

@@ -1,0 +1,57 @@
+#include "ui/AWTouchBlocker.h"
+
+#include <new>
+
+#include "eng/core/Engine.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
+#include "eng/input/Touch.h"
+
+AWTouchBlocker* AWTouchBlocker::create(const eng::Size& size) {
+    auto* blocker = new (std::nothrow) AWTouchBlocker();
+    if (!blocker) return nullptr;
+    if (!blocker->init()) {
+        delete blocker;
+        return nullptr;
+    }
+    blocker->setContentSize(size);
+    blocker->autorelease();
+    return blocker;
+}
+
+void AWTouchBlocker::onEnter() {
+    eng::Node::onEnter();
+    if (m_pListener) return;
+    m_pListener = eng::EventListenerTouchOneByOne::create();
+    m_pListener->setSwallowTouches(true);
+    m_pListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        if (!m_bTouchEnabled || !IsShown() || !Contains(touch->getLocation())) return false;
+        if (m_OnTouchBegan) m_OnTouchBegan();
+        return true;
+    };
+    m_pListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
+        if (m_OnTouchEnded && Contains(touch->getLocation())) m_OnTouchEnded();
+    };
+    eng::Engine::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_pListener, this);
+}
+
+void AWTouchBlocker::onExit() {
+    if (m_pListener) {
+        if (eng::Engine* engine = eng::Engine::current())
+            engine->getEventDispatcher().removeEventListener(m_pListener);
+        m_pListener = nullptr;
+    }
+    eng::Node::onExit();
+}
+
+bool AWTouchBlocker::Contains(const eng::Vec2& worldPoint) const {
+    const eng::Vec2 local = convertToNodeSpace(worldPoint);
+    const eng::Size& size = getContentSize();
+    return local.x >= 0.f && local.y >= 0.f && local.x <= size.width && local.y <= size.height;
+}
+
+bool AWTouchBlocker::IsShown() const {
+    for (const eng::Node* node = this; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}

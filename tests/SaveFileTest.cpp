@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "fixtures/save/SaveFolder.h"
+#include "tables/GameData.h"
+#include "tables/SaveFile.h"
+#include "tables/SaveLayout.h"
+
+namespace {
+
+constexpr int kFreshFileWords = 25264 / 4;
+
+using SaveFile = SaveFolder;
+
+TEST_F(SaveFile, FirstStartWritesTheGoldenFreshFile) {
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    const std::string bytes = ReadFile();
+    ASSERT_EQ(bytes.size(), 25264u);
+
+    std::vector<int32_t> expected(kFreshFileWords, 0);
+    const std::pair<int, int32_t> golden[] = {
+        {0, 103},   {72, 1},      {73, 1000},   {77, 1},      {79, 4},      {80, 4},
+        {81, 4},    {82, 4},      {83, 4},      {84, 4},      {99, 1},      {100, 1},
+        {101, 1},   {103, 10001}, {104, 10101}, {105, 10201}, {106, 10301}, {107, 10401},
+        {110, 700}, {5711, 15},   {5832, 15},   {5953, 15},   {6074, 15},   {6195, 15},
+    };
+    for (auto [index, value] : golden)
+        expected[index] = value;
+    for (int i = 0; i < kFreshFileWords; ++i)
+        ASSERT_EQ(WordAt(bytes, i), expected[i]) << "word " << i;
+
+    EXPECT_EQ(data.m_mapSSD.size(), 775u);
+    EXPECT_EQ(data.m_nRecordCount[0], 0);
+    EXPECT_EQ(data.m_vecItem, std::vector<int>(6, 4));
+}
+
+TEST_F(SaveFile, WhatIsSavedLoadsBack) {
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    data.m_nAutoSignIn = 1;
+    data.m_nDailyTime = 1700000000;
+    data.m_nLeaderboard[5] = 1;
+    data.m_nAchieveDone[59] = 1;
+    data.m_nProgress[0] = 42;
+    data.m_nProgress[5] = 10409;
+    data.m_nRated = 1;
+    data.m_nSpare13 = 7;
+    data.m_nAllClearTaken = 1;
+    data.SSD_GetData(700)->m_nScore = 123456;
+    data.SSD_GetData(10415)->m_nFailCount = 6;
+    ASSERT_TRUE(data.AddGoid(234));
+
+    GameData loaded;
+    loaded.LoadData_PlayerPrefs();
+    EXPECT_EQ(loaded.m_nGold, 1234);
+    EXPECT_EQ(loaded.m_nAutoSignIn, 1);
+    EXPECT_EQ(loaded.m_nDailyTime, 1700000000);
+    EXPECT_EQ(loaded.m_nLeaderboard[5], 1);
+    EXPECT_EQ(loaded.m_nAchieveDone[59], 1);
+    EXPECT_EQ(loaded.m_nProgress[0], 42);
+    EXPECT_EQ(loaded.m_nSavedProgress[5], 10409);
+    EXPECT_EQ(loaded.m_nProgress[5], 10409);
+    EXPECT_EQ(loaded.m_nRated, 1);
+    EXPECT_EQ(loaded.m_nSpare13, 7);
+    EXPECT_EQ(loaded.m_nAllClearTaken, 1);
+    EXPECT_EQ(loaded.SSD_GetData(700)->m_nScore, 123456);
+    EXPECT_EQ(loaded.SSD_GetData(10415)->m_nFailCount, 6);
+    EXPECT_EQ(loaded.m_nRecordCount[0], 700);
+    EXPECT_EQ(loaded.m_nRecordCount[5], 15);
+    EXPECT_EQ(ReadFile().size(), 25264u);
+}
+
+// The two old layouts differ only in what they lack; everything they hold
+// must come through the conversion, and the file is rewritten at once.
+TEST_F(SaveFile, OldVersionsAreConvertedAndRewritten) {
+    struct Case {
+        const char* fixture;
+        int32_t leaderboard0;
+        int32_t achieveLast;
+    };
+    for (const Case& c : {Case{"v101.dat", 0, 0}, Case{"v102.dat", 11, 1}}) {
+        SCOPED_TRACE(c.fixture);
+        const std::string original = Fixture(c.fixture);
+        ASSERT_FALSE(original.empty());
+        WriteFile(original);
+        std::filesystem::remove(Path(std::string(GameData::kFileName) + ".bak"));
+
+        GameData data;
+        data.LoadData_PlayerPrefs();
+        EXPECT_EQ(data.m_nGold, 4321);
+        EXPECT_EQ(data.m_nTotalStar, 9);
+        EXPECT_EQ(data.m_nFirstRun, 0);
+        EXPECT_EQ(data.m_nItemStock[5], 6);
+        EXPECT_EQ(data.m_vecItem, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(data.m_nAchieveNext[3], 4);
+        EXPECT_EQ(data.m_nBestScore, 99999);
+        EXPECT_EQ(data.m_nBgmOn, 0);
+        EXPECT_EQ(data.m_nProgress[0], 17);
+        EXPECT_EQ(data.m_nProgress[1], 10003);
+        EXPECT_EQ(data.m_nProgress[5], 10402);
+        EXPECT_EQ(data.m_nLeaderboard[0], c.leaderboard0);
+        EXPECT_EQ(data.m_nAchieveDone[59], c.achieveLast);
+        EXPECT_EQ(data.m_nAutoSignIn, 0);
+        EXPECT_EQ(data.m_nRecordCount[0], 3);
+        EXPECT_EQ(data.m_nRecordCount[1], 2);
+        EXPECT_EQ(data.m_nRecordCount[2], 0);
+        EXPECT_EQ(data.SSD_GetData(1)->m_nScore, 5000);
+        EXPECT_EQ(data.SSD_GetData(2)->m_nTotalFailCnt, 5);
+        EXPECT_EQ(data.SSD_GetData(10001)->m_nScore, 800);
+
+        const std::string rewritten = ReadFile();
+        EXPECT_EQ(rewritten.size(), 25264u);
+        EXPECT_EQ(WordAt(rewritten, 0), 103);
+        EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".bak"), original);
+
+        GameData again;
+        again.LoadData_PlayerPrefs();
+        EXPECT_EQ(again.m_nGold, 4321);
+        EXPECT_EQ(again.m_nLeaderboard[0], c.leaderboard0);
+        EXPECT_EQ(again.SSD_GetData(2)->m_nScore, 1200);
+        EXPECT_EQ(again.m_nRecordCount[0], 700);
+    }
+}
+
+std::string freshImage() {
+    GameData data;
+    std::string image;
+    EXPECT_TRUE(savelayout::Write(data, true, image));
+    return image;
+}
+
+TEST_F(SaveFile, DamagedFilesAreRejectedWithAReason) {
+    SetCounts({3, 1, 1, 1, 1, 1});
+    const std::string good = freshImage();
+    ASSERT_EQ(good.size(), 440u + 24u + 32u * 8u);
+    const std::size_t mainCount = 110;
+    const std::size_t firstSideCount = mainCount + 1 + 3 * 8;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    auto with = [&](std::size_t word, int32_t v) {
+        std::string b = good;
+        SetWord(b, word, v);
+        return b;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"three bytes", good.substr(0, 3)},
+        {"version 100", with(0, 100)},
+        {"version 0", with(0, 0)},
+        {"negative version", with(0, -103)},
+        {"ends in the header", good.substr(0, 200)},
+        {"ends before a count", good.substr(0, 440)},
+        {"ends inside a record", good.substr(0, good.size() - 1)},
+        {"one byte too many", good + '\0'},
+        {"a record too many", good + std::string(32, '\0')},
+        {"negative main count", with(mainCount, -1)},
+        {"main count 10000", with(mainCount, 10000)},
+        {"side count 100", with(firstSideCount, 100)},
+        {"huge side count", with(firstSideCount, 0x7fffffff)},
+        {"negative gold", with(73, -5)},
+        {"negative stock", with(84, -1)},
+    };
+    for (const Case& c : cases) {
+        savelayout::Shape shape;
+        std::string why;
+        EXPECT_FALSE(savelayout::Check(c.bytes, shape, why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+    }
+    savelayout::Shape shape;
+    std::string why;
+    EXPECT_TRUE(savelayout::Check(good, shape, why)) << why;
+    EXPECT_TRUE(savelayout::Check(with(mainCount + 1, -7), shape, why))
+        << "a record's words are the player's";
+}
+
+TEST_F(SaveFile, BoundsOfTheCountsAreAccepted) {
+    SetCounts({9999, 99, 0, 99, 0, 1});
+    const std::string image = freshImage();
+    savelayout::Shape shape;
+    std::string why;
+    ASSERT_TRUE(savelayout::Check(image, shape, why)) << why;
+    EXPECT_EQ(shape.counts, (std::array<int32_t, 6>{9999, 99, 0, 99, 0, 1}));
+    EXPECT_EQ(image.size(), savelayout::FileSize(shape.counts));
+}
+
+TEST_F(SaveFile, ADamagedMainFileGivesWayToTheBackup) {
+    {
+        GameData first;
+        first.LoadData_PlayerPrefs();
+        first.m_nGold = 500;
+        first.SSD_GetData(3)->m_nScore = 77;
+        ASSERT_TRUE(first.Save());
+        first.m_nGold = 600;
+        ASSERT_TRUE(first.Save());  // the 500 file is now the backup
+    }
+    const std::string damaged = ReadFile().substr(0, 1000);
+    WriteFile(damaged);
+
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    EXPECT_EQ(data.m_nGold, 500);
+    EXPECT_EQ(data.SSD_GetData(3)->m_nScore, 77);
+    EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".corrupt"), damaged);
+    // The main file is whole again.
+    GameData reread;
+    reread.LoadData_PlayerPrefs();
+    EXPECT_EQ(reread.m_nGold, 500);
+}
+
+TEST_F(SaveFile, OnlyWhenNothingLoadsIsAFreshFileWritten) {
+    const std::string badMain = "not a save file";
+    const std::string badBackup = Fixture("v102.dat").substr(0, 100);
+    WriteFile(badMain);
+    WriteFile(badBackup, std::string(GameData::kFileName) + ".bak");
+    WriteFile("an older bad file", std::string(GameData::kFileName) + ".corrupt");
+
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    EXPECT_EQ(data.m_nGold, 1000);
+    EXPECT_EQ(ReadFile().size(), 25264u);
+    // Every bad file is still there under its own name.
+    EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".corrupt"), "an older bad file");
+    EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".corrupt.1"), badMain);
+    EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".bak.corrupt"), badBackup);
+}
+
+TEST_F(SaveFile, ANewerVersionIsReadAsTheCurrentOneAndKeptAside) {
+    std::string newer = freshImage();
+    SetWord(newer, 0, 104);
+    SetWord(newer, 73, 2500);
+    newer += std::string(8, '\x01');  // whatever a later version appends
+    WriteFile(newer);
+
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    EXPECT_EQ(data.m_nGold, 2500);
+    EXPECT_EQ(ReadFile(), newer) << "loading alone must not touch it";
+    EXPECT_FALSE(Exists(std::string(GameData::kFileName) + ".v104"));
+
+    ASSERT_TRUE(data.AddGoid(1));
+    EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".v104"), newer);
+    EXPECT_EQ(WordAt(ReadFile(), 0), 103);
+    EXPECT_EQ(WordAt(ReadFile(), 73), 2501);
+}
+
+TEST_F(SaveFile, StageCountsOfTheTableDecideWhatIsWritten) {
+    {
+        GameData data;
+        data.LoadData_PlayerPrefs();
+        data.SSD_GetData(690)->m_nScore = 9;
+        ASSERT_TRUE(data.Save());
+    }
+    SetCounts({720, 15, 15, 15, 15, 15});
+    GameData more;
+    more.LoadData_PlayerPrefs();
+    EXPECT_EQ(more.SSD_GetData(701), nullptr);
+    ASSERT_TRUE(more.Save());
+    ASSERT_NE(more.SSD_GetData(720), nullptr);
+    EXPECT_EQ(ReadFile().size(), 25264u + 20u * 32u);
+
+    SetCounts({680, 15, 15, 15, 15, 15});
+    GameData fewer;
+    fewer.LoadData_PlayerPrefs();
+    EXPECT_EQ(fewer.SSD_GetData(690)->m_nScore, 9) << "records beyond the count stay in memory";
+    ASSERT_TRUE(fewer.Save());
+    EXPECT_EQ(ReadFile().size(), 25264u - 20u * 32u);
+}
+
+TEST_F(SaveFile, ACountOutsideTheFileBoundsSavesNothing) {
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    const std::string before = ReadFile();
+    SetCounts({10000, 15, 15, 15, 15, 15});
+    data.m_nGold = 5;
+    EXPECT_FALSE(data.Save());
+    EXPECT_EQ(ReadFile(), before);
+}
+
+TEST_F(SaveFile, CloudCopyRoundTrip) {
+    GameData source;
+    source.LoadData_PlayerPrefs();
+    source.m_nGold = 3210;
+    source.m_nProgress[0] = 55;
+    source.SSD_GetData(12)->m_nStar = 3;
+    ASSERT_TRUE(source.Save());
+    std::string bytes;
+    ASSERT_TRUE(source.GetDataToString(bytes));
+    EXPECT_EQ(bytes, ReadFile());
+
+    // The receiving record is in another folder's state: its main file must
+    // not change until its next save.
+    const std::string mainBefore = ReadFile();
+    GameData cloud;
+    cloud.m_nGold = 1;
+    ASSERT_TRUE(cloud.SaveToData(bytes));
+    EXPECT_EQ(cloud.m_nGold, 3210);
+    EXPECT_EQ(cloud.m_nProgress[0], 55);
+    EXPECT_EQ(cloud.SSD_GetData(12)->m_nStar, 3);
+    EXPECT_EQ(cloud.m_strFileName, GameData::kFileName);
+    EXPECT_EQ(ReadFile(), mainBefore);
+    EXPECT_EQ(ReadFile(GameData::kTempFileName), bytes);
+}
+
+TEST_F(SaveFile, CloudCopyOfAnOldVersionIsConvertedInTheTempFile) {
+    GameData cloud;
+    ASSERT_TRUE(cloud.SaveToData(Fixture("v101.dat")));
+    EXPECT_EQ(cloud.m_nGold, 4321);
+    EXPECT_EQ(cloud.SSD_GetData(1)->m_nScore, 5000);
+    const std::string temp = ReadFile(GameData::kTempFileName);
+    EXPECT_EQ(WordAt(temp, 0), 103);
+    EXPECT_EQ(temp.size(), 25264u);
+    EXPECT_FALSE(Exists(GameData::kFileName));
+}
+
+TEST_F(SaveFile, BadCloudBytesLeaveTheLiveRecordAsItWas) {
+    GameData live;
+    live.LoadData_PlayerPrefs();
+    live.m_nGold = 4444;
+    live.SSD_GetData(7)->m_nScore = 70;
+    ASSERT_TRUE(live.Save());
+    std::string good;
+    ASSERT_TRUE(live.GetDataToString(good));
+
+    for (const std::string& bad :
+         {std::string(), good.substr(0, good.size() / 2), std::string("{}"), good + "trailing"}) {
+        EXPECT_FALSE(live.SaveToData(bad));
+        EXPECT_EQ(live.m_nGold, 4444);
+        ASSERT_NE(live.SSD_GetData(7), nullptr);
+        EXPECT_EQ(live.SSD_GetData(7)->m_nScore, 70);
+        EXPECT_EQ(live.m_mapSSD.size(), 775u);
+    }
+    EXPECT_FALSE(Exists(GameData::kTempFileName));
+}
+
+TEST_F(SaveFile, ACopyForTheCloudNeedsAReadableGoodFile) {
+    GameData data;
+    std::string bytes = "untouched";
+    EXPECT_FALSE(data.GetDataToString(bytes)) << "no file yet";
+    EXPECT_EQ(bytes, "untouched");
+    WriteFile("garbage");
+    EXPECT_FALSE(data.GetDataToString(bytes));
+}
+
+// Stops the file system for good after a number of steps: each byte written
+// is a step and so is each rename, link, removal and folder sync. What it has
+// done until then stays on disk, like after a power cut.
+class CrashingDisk : public savefile::Disk {
+public:
+    CrashingDisk(std::size_t steps, bool canLink) : m_steps(steps), m_canLink(canLink) {}
+
+    bool crashed() const { return m_crashed; }
+
+    bool writeSynced(const std::string& path, const std::string& bytes) override {
+        if (m_crashed) return false;
+        const std::size_t n = std::min(bytes.size(), m_steps);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(n));
+        m_steps -= n;
+        if (n < bytes.size()) m_crashed = true;
+        return !m_crashed;
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return step() && Disk::rename(from, to);
+    }
+    bool link(const std::string& from, const std::string& to) override {
+        return step() && m_canLink && Disk::link(from, to);
+    }
+    bool remove(const std::string& path) override { return step() && Disk::remove(path); }
+    bool syncFolder(const std::string& folder) override { return step() && Disk::syncFolder(folder); }
+
+private:
+    bool step() {
+        if (m_steps == 0) m_crashed = true;
+        if (m_crashed) return false;
+        --m_steps;
+        return true;
+    }
+
+    std::size_t m_steps;
+    bool m_canLink;
+    bool m_crashed = false;
+};
+
+std::string imageWithGold(int32_t gold, int32_t score) {
+    GameData data;
+    data.m_nGold = gold;
+    data.m_mapSSD[5] = std::make_unique<SSD>();
+    data.m_mapSSD[5]->m_nScore = score;
+    std::string image;
+    EXPECT_TRUE(savelayout::Write(data, false, image));
+    return image;
+}
+
+TEST_F(SaveFile, ACrashAtAnyPointOfASaveLeavesTheLastGoodStateLoadable) {
+    SetCounts({20, 2, 2, 2, 2, 2});
+    const std::string older = imageWithGold(50, 5);
+    const std::string last = imageWithGold(111, 11);
+
+    for (bool canLink : {true, false}) {
+        SCOPED_TRACE(canLink ? "backup by link" : "backup by copy");
+        bool sawNew = false;
+        for (std::size_t steps = 0;; ++steps) {
+            std::filesystem::remove_all(m_dir);
+            std::filesystem::create_directories(m_dir);
+            WriteFile(last);
+            WriteFile(older, std::string(GameData::kFileName) + ".bak");
+
+            CrashingDisk disk(steps, canLink);
+            {
+                GameData writer;
+                writer.SetDisk(&disk);
+                writer.m_nGold = 222;
+                writer.m_mapSSD[5] = std::make_unique<SSD>();
+                writer.m_mapSSD[5]->m_nScore = 22;
+                const bool saved = writer.Save();
+                EXPECT_EQ(saved, !disk.crashed()) << "steps " << steps;
+            }
+
+            GameData reader;
+            reader.LoadData_PlayerPrefs();
+            const int32_t gold = reader.m_nGold;
+            ASSERT_TRUE(gold == 111 || gold == 222) << "steps " << steps << " loaded gold " << gold;
+            EXPECT_EQ(reader.SSD_GetData(5)->m_nScore, gold == 111 ? 11 : 22);
+            if (sawNew) {
+                ASSERT_EQ(gold, 222) << "steps " << steps << ": the new state came and went";
+            }
+            sawNew = gold == 222;
+            if (!disk.crashed()) {
+                EXPECT_TRUE(sawNew);
+                EXPECT_GT(steps, last.size()) << "a whole save writes every byte";
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(SaveFile, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    data.m_nGold = 700;
+    ASSERT_TRUE(data.Save());
+    const std::string before = ReadFile();
+
+    for (std::size_t steps : {std::size_t{0}, std::size_t{4}, std::size_t{25263}}) {
+        CrashingDisk full(steps, true);
+        data.SetDisk(&full);
+        EXPECT_FALSE(data.AddGoid(50)) << steps;
+        EXPECT_EQ(ReadFile(), before) << steps;
+    }
+    EXPECT_EQ(data.m_nGold, 850) << "the game goes on with its record in memory";
+    data.SetDisk(nullptr);
+    EXPECT_TRUE(data.Save());
+    GameData reread;
+    reread.LoadData_PlayerPrefs();
+    EXPECT_EQ(reread.m_nGold, 850);
+}
+
+}  // namespace

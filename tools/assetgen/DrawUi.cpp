@@ -1,0 +1,348 @@
+// Interface pictures: buttons and popup frames (nine-slice friendly: flat
+// middles, even rims), icons, words, scenery and labelled placeholders.
+#include <cmath>
+#include <cstdint>
+
+#include "tools/assetgen/Glyphs.h"
+#include "tools/assetgen/Recipes.h"
+
+namespace assetgen {
+namespace {
+
+const Rgb kWhite{1, 1, 1};
+const Rgb kInk{0.29, 0.20, 0.15};
+
+// A tidy labelled stand-in: rounded rectangle with the frame's short name.
+void placeholder(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "sky");
+    const double m = std::max(1.0, dc.minSide() * 0.04);
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2 * m, dc.minSide() * 0.18);
+    shadeFill(cr, c, dc.w / 2, dc.h / 2, std::max(dc.w, dc.h) / 2, std::max(1.5, m));
+    cairo_new_path(cr);
+    const std::string text = dc.entry.arg("label", shortName(dc.entry.name));
+    drawLabel(cr, text, dc.w / 2, dc.h / 2, std::min(dc.h * 0.4, 22.0), dc.w - 4 * m, kWhite, &kInk, 1.2);
+}
+ASSETGEN_RECIPE("placeholder", placeholder);
+
+void solid(DrawContext& dc) {
+    const Rgb c = dc.color("color", "black");
+    cairo_rectangle(dc.cr, 0, 0, dc.w, dc.h);
+    setColor(dc.cr, c, dc.entry.num("alpha", 1.0));
+    cairo_fill(dc.cr);
+}
+ASSETGEN_RECIPE("solid", solid);
+
+void icon(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const std::string g = dc.entry.arg("glyph");
+    const Rgb c = dc.color("color", "pure");
+    const double s = dc.minSide();
+    if (dc.entry.has("bg")) {
+        const Rgb bg = dc.color("bg", "sky");
+        pathCircle(cr, dc.w / 2, dc.h / 2, s * 0.46);
+        shadeFill(cr, bg, dc.w / 2, dc.h / 2, s * 0.46, 2);
+        cairo_new_path(cr);
+    }
+    if (!glyph(cr, g, dc.w / 2, dc.h / 2, s * (dc.entry.has("bg") ? 0.62 : 0.9), c))
+        dc.fail("unknown glyph '" + g + "'");
+    if (dc.integer("slash", 0)) {
+        // the "off" look of a switch icon
+        cairo_set_line_width(cr, s * 0.09);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, paletteColor("red"));
+        cairo_move_to(cr, dc.w * 0.22, dc.h * 0.22);
+        cairo_line_to(cr, dc.w * 0.78, dc.h * 0.78);
+        cairo_stroke(cr);
+    }
+}
+ASSETGEN_RECIPE("icon", icon);
+
+// Button face: flat middle and an even rim so it slices into nine.
+void button(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "green");
+    const double m = 2, r = std::min(dc.h * 0.42, 26.0);
+    pathRoundedRect(cr, m, m + 2, dc.w - 2 * m, dc.h - 2 * m - 2, r);
+    setColor(cr, c.darker(0.35));
+    cairo_fill(cr);
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2 * m - 4, r);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, c.darker(0.4));
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, m, dc.h - m - 4, c.lighter(0.3), c.darker(0.08));
+    pathRoundedRect(cr, m + 5, m + 4, dc.w - 2 * m - 10, (dc.h - 2 * m) * 0.32, r * 0.7);
+    setColor(cr, kWhite, 0.28);
+    cairo_fill(cr);
+    const std::string g2 = dc.entry.arg("glyph");
+    if (!g2.empty() && !glyph(cr, g2, dc.w / 2, dc.h / 2 - 2, std::min(dc.w, dc.h) * 0.5, kWhite))
+        dc.fail("unknown glyph '" + g2 + "'");
+    const std::string text = dc.entry.arg("text");
+    if (!text.empty())
+        drawLabel(cr, text, dc.w / 2, dc.h / 2 - 2, dc.h * 0.38, dc.w - 2 * r, kWhite, &kInk, 1.5);
+}
+ASSETGEN_RECIPE("button", button);
+
+// Popup frame: cream body, chocolate rim, even insets.
+void panel(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb fill = dc.color("color", "cream"), rim = dc.color("rim", "choco");
+    const double r = std::min(28.0, dc.minSide() * 0.3), m = 3;
+    pathRoundedRect(cr, m, m + 3, dc.w - 2 * m, dc.h - 2 * m - 3, r);
+    setColor(cr, rim.darker(0.3), 0.6);
+    cairo_fill(cr);
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2 * m - 3, r);
+    setColor(cr, rim);
+    cairo_fill(cr);
+    const double in = std::min(8.0, dc.minSide() * 0.08);
+    pathRoundedRect(cr, m + in, m + in, dc.w - 2 * (m + in), dc.h - 2 * (m + in) - 3, r - in * 0.6);
+    setColor(cr, fill, dc.entry.num("alpha", 1.0));
+    cairo_fill(cr);
+}
+ASSETGEN_RECIPE("panel", panel);
+
+// Gauge or strip: a rounded pill with a top highlight.
+void bar(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "pink");
+    pathRoundedRect(cr, 1, 1, dc.w - 2, dc.h - 2, dc.h / 2);
+    fillVertical(cr, 0, dc.h, c.lighter(0.35), c.darker(0.15));
+    pathRoundedRect(cr, dc.h * 0.3, 2, dc.w - dc.h * 0.6, dc.h * 0.3, dc.h * 0.15);
+    setColor(cr, kWhite, 0.35);
+    cairo_fill(cr);
+}
+ASSETGEN_RECIPE("bar", bar);
+
+void star(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "gold");
+    const double cx = dc.w / 2, cy = dc.h / 2 + dc.h * 0.03, r = dc.minSide() * 0.47;
+    pathStar(cr, cx, cy, r, r * 0.46, 5);
+    if (dc.integer("empty", 0)) {
+        setColor(cr, c, 0.55);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, c.darker(0.4));
+        cairo_stroke(cr);
+        return;
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    shadeFill(cr, c, cx, cy, r, std::max(1.5, r / 12));
+    cairo_new_path(cr);
+    gloss(cr, cx - r * 0.2, cy - r * 0.25, r * 0.25, r * 0.14);
+}
+ASSETGEN_RECIPE("star", star);
+
+void coin(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const double cx = dc.w / 2, cy = dc.h / 2, r = dc.minSide() * 0.46;
+    pathCircle(cr, cx, cy, r);
+    shadeFill(cr, paletteColor("gold"), cx, cy, r, 2);
+    cairo_new_path(cr);
+    pathCircle(cr, cx, cy, r * 0.7);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.1));
+    setColor(cr, paletteColor("gold").darker(0.3), 0.8);
+    cairo_stroke(cr);
+    pathStar(cr, cx, cy, r * 0.42, r * 0.2, 5);
+    setColor(cr, paletteColor("gold").darker(0.25));
+    cairo_fill(cr);
+    gloss(cr, cx - r * 0.35, cy - r * 0.4, r * 0.3, r * 0.16);
+}
+ASSETGEN_RECIPE("coin", coin);
+
+void cloud(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "pure");
+    const double w = dc.w, h = dc.h;
+    cairo_new_path(cr);
+    pathCircle(cr, w * 0.3, h * 0.6, h * 0.3);
+    pathCircle(cr, w * 0.5, h * 0.42, h * 0.38);
+    pathCircle(cr, w * 0.72, h * 0.58, h * 0.3);
+    pathRoundedRect(cr, w * 0.12, h * 0.55, w * 0.76, h * 0.38, h * 0.19);
+    setColor(cr, c, dc.entry.num("alpha", 0.95));
+    cairo_fill(cr);
+}
+ASSETGEN_RECIPE("cloud", cloud);
+
+// Sky of the in-game top bar and of the map; night adds stars.
+void sky(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const bool night = dc.integer("night", 0) != 0;
+    const Rgb top = night ? Rgb{0.07, 0.08, 0.25} : Rgb{0.42, 0.7, 0.96};
+    const Rgb bottom = night ? Rgb{0.3, 0.22, 0.5} : Rgb{0.84, 0.93, 1.0};
+    cairo_rectangle(cr, 0, 0, dc.w, dc.h);
+    fillVertical(cr, 0, dc.h, top, bottom);
+    if (night) {
+        uint32_t s = 77;
+        for (int i = 0; i < 60; ++i) {
+            s = s * 1664525u + 1013904223u;
+            const double x = (s >> 8) % static_cast<uint32_t>(dc.w);
+            s = s * 1664525u + 1013904223u;
+            const double y = (s >> 8) % static_cast<uint32_t>(dc.h * 0.8);
+            softGlow(cr, x, y, 2 + (i % 3), kWhite, 0.9);
+        }
+    }
+}
+ASSETGEN_RECIPE("sky", sky);
+
+// Rolling ground strip (hills) along the bottom of the picture.
+void ground(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "green");
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, dc.h);
+    cairo_line_to(cr, 0, dc.h * 0.4);
+    for (int i = 0; i <= 8; ++i) {
+        const double x = dc.w * i / 8.0;
+        cairo_line_to(cr, x, dc.h * (0.3 + 0.15 * std::sin(i * 1.3)));
+    }
+    cairo_line_to(cr, dc.w, dc.h);
+    cairo_close_path(cr);
+    fillVertical(cr, 0, dc.h, c.lighter(0.2), c.darker(0.25));
+}
+ASSETGEN_RECIPE("ground", ground);
+
+// Large backdrop behind the board or the map: a soft two-tone pattern.
+void backdrop(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb a = dc.color("color", "#f6d9e8"), b = dc.color("color2", "#d8e6fb");
+    cairo_rectangle(cr, 0, 0, dc.w, dc.h);
+    fillVertical(cr, 0, dc.h, a, b);
+    setColor(cr, kWhite, 0.18);
+    for (int y = 0; y < dc.h; y += 40)
+        for (int x = (y / 40) % 2 * 20; x < dc.w; x += 40)
+            pathCircle(cr, x, y, 6);
+    cairo_fill(cr);
+}
+ASSETGEN_RECIPE("backdrop", backdrop);
+
+// A round critter of the top-bar scenery, or one of its parts.
+void critter(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "purple");
+    const std::string part = dc.entry.arg("part", "body");
+    const double w = dc.w, h = dc.h;
+    if (part == "eye" || part == "eye-closed") {
+        pathCircle(cr, w / 2, h / 2, dc.minSide() * 0.45);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+        if (part == "eye") {
+            pathCircle(cr, w / 2, h / 2, dc.minSide() * 0.22);
+            setColor(cr, kInk);
+            cairo_fill(cr);
+        } else {
+            cairo_set_line_width(cr, 2);
+            setColor(cr, kInk);
+            cairo_move_to(cr, w * 0.15, h / 2);
+            cairo_line_to(cr, w * 0.85, h / 2);
+            cairo_stroke(cr);
+        }
+        return;
+    }
+    if (part == "scarf") {
+        pathRoundedRect(cr, 0, h * 0.1, w, h * 0.35, h * 0.15);
+        pathRoundedRect(cr, w * 0.6, h * 0.3, w * 0.25, h * 0.65, w * 0.1);
+        shadeFill(cr, c, w / 2, h / 2, w / 2, 1.5);
+        return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.55);
+    cairo_scale(cr, w * 0.45, h * 0.43);
+    pathCircle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    shadeFill(cr, c, w / 2, h * 0.55, std::max(w, h) * 0.45, 2);
+    cairo_new_path(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        pathCircle(cr, w / 2 + side * w * 0.16, h * 0.45, dc.minSide() * 0.1);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+        pathCircle(cr, w / 2 + side * w * 0.16, h * 0.46, dc.minSide() * 0.05);
+        setColor(cr, kInk);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, w / 2, h * 0.6, w * 0.1, 0.2, M_PI - 0.2);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+ASSETGEN_RECIPE("critter", critter);
+
+// Moon, planet or other round body.
+void orb(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "#fff1b0");
+    const double cx = dc.w / 2, cy = dc.h / 2, r = dc.minSide() * 0.36;
+    softGlow(cr, cx, cy, dc.minSide() / 2, c, 0.5);
+    pathCircle(cr, cx, cy, r);
+    shadeFill(cr, c, cx, cy, r, 0);
+    cairo_new_path(cr);
+    if (dc.integer("rings", 0)) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.35);
+        cairo_scale(cr, 1.0, 0.28);
+        pathCircle(cr, 0, 0, r * 1.45);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, c.darker(0.3), 0.9);
+        cairo_stroke(cr);
+    } else {
+        setColor(cr, c.darker(0.15), 0.6);
+        pathCircle(cr, cx - r * 0.3, cy + r * 0.2, r * 0.18);
+        pathCircle(cr, cx + r * 0.35, cy - r * 0.1, r * 0.12);
+        cairo_fill(cr);
+    }
+}
+ASSETGEN_RECIPE("orb", orb);
+
+void wood(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, dc.w / 2, dc.h * 0.7);
+        cairo_rotate(cr, (i - 1) * 0.5);
+        pathRoundedRect(cr, -dc.w * 0.4, -dc.h * 0.09, dc.w * 0.8, dc.h * 0.18, dc.h * 0.09);
+        cairo_restore(cr);
+        shadeFill(cr, paletteColor("choco"), dc.w / 2, dc.h * 0.7, dc.w * 0.4, 1.5);
+        cairo_new_path(cr);
+    }
+}
+ASSETGEN_RECIPE("wood", wood);
+
+// A picture of a word ("Clear!", "Nice", "x4"): outlined, shaded text.
+void word(DrawContext& dc) {
+    const Rgb c = dc.color("color", "gold");
+    const Rgb rim = dc.color("rim", "choco");
+    const std::string text = dc.entry.arg("text", shortName(dc.entry.name));
+    drawLabel(dc.cr, text, dc.w / 2, dc.h / 2, dc.h * 0.7, dc.w * 0.92, c, &rim, std::max(2.0, dc.h * 0.06));
+}
+ASSETGEN_RECIPE("word", word);
+
+// Help picture: a framed mini board with a hint arrow and its number.
+void help(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const int n = dc.integer("index", 1);
+    pathRoundedRect(cr, 2, 2, dc.w - 4, dc.h - 4, 18);
+    shadeFill(cr, paletteColor("cream"), dc.w / 2, dc.h / 2, dc.w / 2, 3);
+    cairo_new_path(cr);
+    const double cell = std::min(dc.w * 0.6, dc.h * 0.8) / 4;
+    const double x0 = dc.w * 0.06, y0 = (dc.h - cell * 4) / 2;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            cairo_rectangle(cr, x0 + x * cell, y0 + y * cell, cell, cell);
+            setColor(cr, (x + y) % 2 ? Rgb{0.78, 0.84, 0.94} : Rgb{0.87, 0.91, 0.97});
+            cairo_fill(cr);
+            const int ci = (x * 7 + y * 3 + n) % 6;
+            pathCandy(cr, ci, x0 + (x + 0.5) * cell, y0 + (y + 0.5) * cell, cell * 0.8);
+            static const char* names[] = {"red", "yellow", "green", "blue", "purple", "white"};
+            shadeFill(cr, paletteColor(names[ci]), x0 + (x + 0.5) * cell, y0 + (y + 0.5) * cell, cell * 0.4,
+                      1.2);
+            cairo_new_path(cr);
+        }
+    glyph(cr, "next", x0 + cell * 4 + dc.w * 0.08, dc.h / 2, cell, paletteColor("pink"));
+    drawLabel(cr, std::to_string(n), dc.w * 0.85, dc.h / 2, dc.h * 0.3, dc.w * 0.2, paletteColor("pink"),
+              &kInk, 2);
+}
+ASSETGEN_RECIPE("help", help);
+
+}  // namespace
+}  // namespace assetgen
