@@ -7,6 +7,10 @@ function(vellora_warnings target)
   # code at -O3 (GCC bug 105329 and relatives); they are not ours.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+    # Under the sanitizers GCC 12 also misreads std::regex's std::function members.
+    if(VELLORA_SANITIZE)
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 

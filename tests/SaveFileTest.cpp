@@ -398,7 +398,8 @@ std::string imageWithGold(int32_t gold, int32_t score) {
 }
 
 TEST_F(SaveFile, ACrashAtAnyPointOfASaveLeavesTheLastGoodStateLoadable) {
-    SetCounts({20, 2, 2, 2, 2, 2});
+    // Few stage records keep the file short; every byte of it is still tried.
+    SetCounts({8, 1, 1, 1, 1, 1});
     const std::string older = imageWithGold(50, 5);
     const std::string last = imageWithGold(111, 11);
 

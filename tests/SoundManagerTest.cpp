@@ -156,8 +156,12 @@ TEST_F(SoundManagerTest, SixthCopyOfAFileIsCappedAndLowersTheOthers) {
             // Engine ids count up from 0 after a reset, "line" took 0.
             ids.push_back(static_cast<int>(Plays().size()) - 1);
         }
-        for (std::size_t i = 0; i < ids.size(); ++i)
+        // What the output was told, not only what the front keeps (backend ids run alongside).
+        for (std::size_t i = 0; i < ids.size(); ++i) {
             EXPECT_FLOAT_EQ(AudioEngine::instance().getVolume(ids[i]), c.afterwards[i]) << "copy " << i;
+            EXPECT_FLOAT_EQ(AudioEngine::instance().nullBackend()->volumeOf(ids[i]), c.afterwards[i])
+                << "copy " << i;
+        }
         EXPECT_FLOAT_EQ(AudioEngine::instance().getVolume(0), 1.0f);
         AWSoundManager::release();
         AudioEngine::instance().resetForTests();

@@ -113,7 +113,7 @@ TEST_F(TableManager, AStageFileIsReadScrambledOnly) {
 TEST_F(TableManager, TheEditorLinkBypassesTheCache) {
     PutStage("12", 20);
     PutStage("12_1", 21);
-    AWTableManager::m_bEditorProcess = true;
+    AWEditor::m_bEditorProcess = true;
     AWTableStage* a = tables().LoadStage(12, 0);
     AWTableStage* sub = tables().LoadStage_Sub(12, 1, 0);
     ASSERT_TRUE(a && sub);

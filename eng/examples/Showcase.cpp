@@ -10,6 +10,7 @@
 #include "eng/core/Engine.h"
 #include "eng/core/Layer.h"
 #include "eng/core/Scene.h"
+#include "eng/examples/WidgetShowcase.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/input/Touch.h"
@@ -291,6 +292,7 @@ Scene* createShowcaseScene() {
         if (key == KeyCode::BACK && status) status->setString("back key");
     };
     Engine::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene);
+    addWidgetShowcase(scene);
     return scene;
 }
 

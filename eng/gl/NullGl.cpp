@@ -7,8 +7,9 @@
 namespace eng::gl {
 
 NullGl& NullGl::instance() {
-    static NullGl gl;
-    return gl;
+    // Never destroyed: caches release their textures while static objects are torn down.
+    static NullGl* gl = new NullGl();
+    return *gl;
 }
 
 void NullGl::reset() {

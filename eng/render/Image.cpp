@@ -19,16 +19,25 @@
 
 namespace eng {
 
+namespace {
+
+bool usableLength(const uint8_t* data, size_t size, std::string& error) {
+    if (data && size != 0 && size <= static_cast<size_t>(INT32_MAX)) return true;
+    error = "no image data";
+    return false;
+}
+
+std::string decoderFailure() { return stbi_failure_reason() ? stbi_failure_reason() : "cannot decode"; }
+
+}  // namespace
+
 bool Image::initWithEncodedData(const uint8_t* data, size_t size) {
     m_error.clear();
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
-        m_error = "no image data";
-        return false;
-    }
+    if (!usableLength(data, size, m_error)) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
-        m_error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        m_error = decoderFailure();
         return false;
     }
     m_width = w;
@@ -37,6 +46,22 @@ bool Image::initWithEncodedData(const uint8_t* data, size_t size) {
     stbi_image_free(pixels);
     m_premultiplied = false;
     premultiplyAlpha();
+    return true;
+}
+
+bool Image::readSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error) {
+    if (!usableLength(data, size, error)) return false;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        error = decoderFailure();
+        return false;
+    }
+    if (w <= 0 || h <= 0) {
+        error = "empty image";
+        return false;
+    }
+    width = w;
+    height = h;
     return true;
 }
 

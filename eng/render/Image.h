@@ -16,6 +16,9 @@ public:
     // The asset through FileUtils' search paths.
     bool initWithFile(const std::string& assetName);
     bool initWithRgba(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // The size in the header of data initWithEncodedData would accept, found
+    // without decoding the pixels; false (with `error`) when no decoder takes it.
+    static bool readSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error);
     void initFilled(int width, int height, const Color4B& color);
 
     int getWidth() const { return m_width; }

@@ -113,6 +113,9 @@ void Sprite::setBlendFunc(const BlendFunc& blend) {
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    // A rectangle set by hand shows no named frame any more.
+    setRetained(m_frame, static_cast<SpriteFrame*>(nullptr));
+    m_frameName.clear();
     m_rect = rect;
     m_rectRotated = rotated;
     m_frameOffset = Vec2::ZERO;
@@ -123,9 +126,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame->retain();
-    if (m_frame) m_frame->release();
-    m_frame = frame;
+    setRetained(m_frame, frame);
     m_frameName = frame->getName();
     setTexture(frame->getTexture());
     m_rect = frame->getRect();

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "eng/base/Math.h"
 #include "eng/base/Ref.h"
@@ -19,6 +21,12 @@ public:
     static Texture2D* create();
     // An autoreleased texture of the image, or null for an empty image.
     static Texture2D* createWithImage(const Image& image);
+    // A texture of encoded image data (a file's bytes) whose pixels are
+    // decoded only when first bound in a real GL context: the null GL never
+    // shows them, and most sheets are loaded long before they are drawn. It
+    // has the size from the data's header and premultiplied alpha, as decoded
+    // files have. Null (with `error`) when no decoder takes the header.
+    static Texture2D* createWithEncodedImage(std::vector<uint8_t> encoded, std::string& error);
     ~Texture2D() override;
 
     bool initWithImage(const Image& image);
@@ -28,7 +36,13 @@ public:
     // (images are uploaded top row first, so v = 0 is the image's top).
     void updateWithData(const void* data, int x, int y, int width, int height);
 
-    GLuint getName() const { return m_name; }
+    // For binding: brings in pending pixels first.
+    GLuint getName() const {
+        uploadPendingPixels();
+        return m_name;
+    }
+    // True while encoded pixels wait for the texture's first real use.
+    bool hasPendingPixels() const { return !m_encoded.empty(); }
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
     Size getContentSize() const { return {float(m_pixelsWide), float(m_pixelsHigh)}; }
@@ -47,6 +61,10 @@ public:
 private:
     Texture2D() = default;
     void setFilter(GLint filter);
+    void uploadPendingPixels() const {
+        if (!m_encoded.empty() && gl::hasRealContext()) uploadEncodedImage();
+    }
+    void uploadEncodedImage() const;
 
     GLuint m_name = 0;
     int m_pixelsWide = 0;
@@ -54,6 +72,8 @@ private:
     PixelFormat m_format = PixelFormat::RGBA8888;
     bool m_premultiplied = false;
     std::string m_path;
+    // Cleared by the first upload, whatever its outcome.
+    mutable std::vector<uint8_t> m_encoded;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "eng/render/TextureCache.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "eng/base/Log.h"
 #include "eng/platform/FileUtils.h"
@@ -32,18 +34,26 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     const std::string key = resolve(path);
     if (Texture2D* t = getTextureForKey(key)) return t;
-    Image image;
-    if (!image.initWithFile(key)) {
+    // Only the header is read now; the pixels are decoded when first drawn.
+    std::vector<uint8_t> encoded = FileUtils::instance().getDataFromFile(key);
+    std::string error;
+    Texture2D* texture = nullptr;
+    if (encoded.empty()) {
+        error = "missing file " + key;
+    } else {
+        texture = Texture2D::createWithEncodedImage(std::move(encoded), error);
+        if (!texture) error = key + ": " + error;
+    }
+    if (!texture) {
         MissingAssets& missing = MissingAssets::instance();
-        missing.report(path);
+        const bool firstTime = missing.report(path);
         if (!missing.placeholdersEnabled()) {
-            logError("texture: %s", image.error().c_str());
+            if (firstTime) logError("texture: %s", error.c_str());
             return nullptr;
         }
-        image = MissingAssets::makePlaceholderImage(path, 128, 128);
+        texture = Texture2D::createWithImage(MissingAssets::makePlaceholderImage(path, 128, 128));
+        if (!texture) return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture) return nullptr;
     // Records and dumps show the name as asked for, not this machine's full path.
     texture->setPath(path);
     insert(key, texture);

@@ -5,6 +5,7 @@
 #include "eng/core/Scene.h"
 #include "eng/render/Animate.h"
 #include "eng/render/Animation.h"
+#include "eng/render/DrawNode.h"
 #include "eng/render/Image.h"
 #include "eng/render/NineSliceSprite.h"
 #include "eng/render/ProgressTimer.h"
@@ -260,4 +261,26 @@ TEST_F(SpriteNodes, ProgressToMovesThePercentageFromWhereItStands) {
     EXPECT_NEAR(p->getPercentage(), 45.f, 0.01f);
     harness.runFrames(40);
     EXPECT_FLOAT_EQ(p->getPercentage(), 70.f);
+}
+
+TEST_F(SpriteNodes, DrawNodeShapesDrawInOneCommandUntilCleared) {
+    DrawNode* shapes = DrawNode::create();
+    shapes->setPosition(10.f, 20.f);
+    shapes->drawSolidRect(Vec2{0.f, 0.f}, Vec2{40.f, 30.f}, Color4F{1.f, 0.f, 0.f, 0.5f});
+    shapes->drawDot(Vec2{100.f, 100.f}, 10.f, Color4F::WHITE);
+    shapes->setLineWidth(4.f);
+    shapes->drawLine(Vec2{0.f, 50.f}, Vec2{60.f, 50.f}, Color4F::WHITE);
+    scene->addChild(shapes);
+    harness.runFrames(1);
+    ASSERT_EQ(capture.lastFrameDraws().size(), 1u);
+    const DrawRecord& r = capture.lastFrameDraws()[0];
+    EXPECT_EQ(r.bounds, (Rect{10.f, 20.f, 110.f, 110.f}));
+    // Straight colours become premultiplied ones, as the blend pair expects.
+    EXPECT_EQ(r.color, (Color4B{128, 0, 0, 128}));
+    EXPECT_EQ(capture.renderer().getDrawnBatches(), 1u);
+
+    shapes->clear();
+    EXPECT_EQ(shapes->getVertexCount(), 0u);
+    harness.runFrames(1);
+    EXPECT_TRUE(capture.lastFrameDraws().empty());
 }

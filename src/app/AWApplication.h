@@ -27,3 +27,5 @@ public:
 // The platform's application-creation hook: makes the one AWApplication,
 // destroying an earlier one first.
 AWApplication* AWApplication_CreateHook(void* javaEnvironment);
+// Destroys it before the process ends, while the engine's audio still exists.
+void AWApplication_DestroyHook();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "board/AWAutoPlay.h"
+#include "services/AWHistory.h"
 #include "tables/AWCSVSystem.h"
 
 namespace {
@@ -31,7 +33,12 @@ std::optional<float> DecimalPrefix(std::string_view text) {
 AWGameDefine* AWGameDefine::m_pInstance = nullptr;
 
 AWGameDefine* AWGameDefine::Instance() {
-    if (!m_pInstance) m_pInstance = new AWGameDefine();
+    if (!m_pInstance) {
+        m_pInstance = new AWGameDefine();
+        // The running game never plays by itself nor records play history.
+        AWAutoPlay::Instance()->Apply_Auto(false);
+        AWHistory::Instance()->SetEnable(false);
+    }
     return m_pInstance;
 }
 
@@ -43,12 +50,16 @@ void AWGameDefine::release() {
 void AWGameDefine::setConfig() {
     m_nSaveVersion = 103;
     m_bStageLock = true;
-    m_bAutoPlay = false;
+    SetAuto(false);
+    AWHistory::Instance()->SetEnable(false);
     m_bExternalStage = false;
     m_bLanguageButton = false;
 }
 
-void AWGameDefine::SetAuto(bool on) { m_bAutoPlay = on; }
+void AWGameDefine::SetAuto(bool on) {
+    AWAutoPlay::Instance()->Apply_Auto(on);
+    m_bAutoPlay = on;
+}
 
 void AWGameDefine::ReadSettings(const AWCSVSystem& csv) {
     const auto read = [&csv](int row, const char* column, float& field, bool whole) {

@@ -54,8 +54,6 @@ public:
     // The second stage, run by the logo 0.1 s after it opened.
     void Start_After();
     void Start_Language();
-    // Never called in the running game: the table build, Config and the logo again.
-    void Start();
 
     // Screens and stages ---------------------------------------------------
     void SetStage(int stage, bool returnPopups, eCurrentStage_Mode mode);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "board/AWInputScript.h"
 #include "eng/platform/Device.h"
 
 namespace {
@@ -29,6 +30,13 @@ bool setSeed(LaunchOptions& o, std::string_view v) {
     uint32_t n = 0;
     if (!parseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), n)) return false;
     o.seed = n;
+    return true;
+}
+
+bool setStage(LaunchOptions& o, std::string_view v) {
+    int n = 0;
+    if (!parseNumber<int>(v, 1, std::numeric_limits<int>::max(), n)) return false;
+    o.stage = n;
     return true;
 }
 
@@ -83,6 +91,14 @@ const std::vector<LaunchFlag>& launchFlags() {
         {"--profile", "phone|tablet", "screen size and density of the device", setProfile},
         {"--trace", nullptr, "print one line per notable event",
          [](LaunchOptions& o, std::string_view) { return o.trace = true; }},
+        {"--stage", "N", "go straight to stage N once the game has started; --frames counts from there",
+         setStage},
+        {"--input", "FILE", "play the timed inputs of FILE (drag, tap, back) once the stage is in play",
+         [](LaunchOptions&, std::string_view v) {
+             return !v.empty() && (AWInputScript::RequestedFile() = v, true);
+         }},
+        {"--dump-board", nullptr, "after the last frame, print every board of the stage in play",
+         [](LaunchOptions& o, std::string_view) { return o.dumpBoard = true; }},
         {"--help", nullptr, "print this help",
          [](LaunchOptions& o, std::string_view) { return o.help = true; }},
     };

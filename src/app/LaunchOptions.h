@@ -20,6 +20,8 @@ struct LaunchOptions {
     std::string lang;
     Profile profile = Profile::Phone;
     bool trace = false;
+    std::optional<int> stage;  // start this stage once the game has started
+    bool dumpBoard = false;    // print the boards after the last frame
     bool help = false;
 };
 

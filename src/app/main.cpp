@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/AWApplication.h"
 #include "app/LaunchOptions.h"
+#include "app/Trace.h"
+#include "board/AWBoardDump.h"
+#include "board/AWBoardManager.h"
+#include "board/AWInputScript.h"
+#include "board/AWStageLaunch.h"
 #include "eng/backend/sdl/SdlRun.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
-#include "eng/examples/Showcase.h"
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
 
@@ -57,9 +62,15 @@ int main(int argc, char** argv) {
         std::fputs(launchHelp().c_str(), stdout);
         return 0;
     }
-    auto trace = [&options](const char* what) {
-        if (options.trace) std::printf("trace: %s\n", what);
-    };
+    vellora::setTraceEnabled(options.trace);
+    std::optional<AWInputScript> script;
+    if (!AWInputScript::RequestedFile().empty()) {
+        script.emplace();
+        if (!script->Load(AWInputScript::RequestedFile())) {
+            std::fprintf(stderr, "vellora: --input %s\n", script->Error().c_str());
+            return 2;
+        }
+    }
 
     configurePlatform(options);
     eng::Engine& engine = eng::Engine::instance();
@@ -84,36 +95,57 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
+    // With --stage the frame budget counts the stage's frames.
+    std::optional<AWStageLaunch> stageLaunch;
+    if (options.stage) stageLaunch.emplace(*options.stage);
+    auto goOn = [&](int64_t frame) {
+        return stageLaunch ? stageLaunch->BeforeFrame(frames) : (!frames || frame < *frames);
+    };
+
+    AWApplication* app = AWApplication_CreateHook(nullptr);
+    bool launched = true;
     int status = 0;
     if (withGl) {
         eng::sdl::RunConfig run;
         run.offscreen = options.offscreen;
-        run.frames = frames;
+        run.frames = stageLaunch ? std::nullopt : frames;
         run.screenshotPath = options.screenshot;
         run.fixedDt = options.fixedDt;
-        run.stopRequested = [] { return g_stopRequested != 0; };
-        // The window first, as a game's launch handler makes it: the scene's textures need its context.
+        run.stopRequested = [&] { return g_stopRequested != 0 || (stageLaunch && !goOn(0)); };
+        // The launch handler makes the window before the scene's first texture.
         status = eng::sdl::run(run, [&] {
-            engine.createWindow("Vellora");
-            engine.runWithScene(eng::examples::createShowcaseScene());
+            if (app->launch()) return;
+            launched = false;
+            engine.end();
         });
     } else {
-        engine.runWithScene(eng::examples::createShowcaseScene());
-        trace("showcase running");
-        for (int64_t frame = 0; (!frames || frame < *frames) && !engine.isEnded(); ++frame) {
+        launched = app->launch();
+        for (int64_t frame = 0; launched && goOn(frame) && !engine.isEnded(); ++frame) {
             if (g_stopRequested) {
-                trace("stop requested");
+                VELLORA_TRACE("stop requested");
                 engine.end();
                 break;
             }
+            if (script) script->BeforeFrame(engine.getTotalVirtualTime());
             engine.tick();
         }
     }
+    if (!launched) {
+        std::fprintf(stderr, "vellora: the game did not start\n");
+        if (status == 0) status = 1;
+    }
 
+    if (stageLaunch && !stageLaunch->Error().empty()) {
+        std::fprintf(stderr, "vellora: %s\n", stageLaunch->Error().c_str());
+        status = 1;
+    }
+    if (options.dumpBoard && AWBoardManager::Instance())
+        std::fputs(AWDumpBoards(*AWBoardManager::Instance()).c_str(), stdout);
     std::printf("vellora: %llu frames, virtual time %.6f s\n",
                 static_cast<unsigned long long>(engine.getFrameCount()), engine.getTotalVirtualTime());
     engine.end();
-    trace("engine ended");
+    VELLORA_TRACE("engine ended");
     eng::Engine::destroyInstance();
+    AWApplication_DestroyHook();
     return status;
 }

@@ -12,6 +12,7 @@ class Sprite;
 }  // namespace eng
 
 class AWBoard;
+class AWTableStage;
 class AWUIGame;
 
 // One board of the stage in play: where it sits and where the next one goes.
@@ -56,13 +57,16 @@ public:
     void Open();
     void Close();
 
-    // Builds a stage: stores it, chooses its music, and sets up everything up
-    // to the boards; the boards themselves come with the board engine.
+    // Builds a stage: stores it, chooses its music and builds its boards. A stage
+    // without its record, or with kinds this build cannot show, gets no board:
+    // the reason is logged and kept in m_strBuildError, and play goes back to the map.
     void Chage_Stage(int stage, eCurrentStage_Mode mode);
     void Retry_Stage();
     void Next_Stage();
     void StartPlayBGM();
     void BuildGame(int stage);
+    // Hands the built current board its touch and starts play on the next frame.
+    void StartGamePlay();
     void Update(float dt);
     void Event_HomeKey();
 
@@ -101,11 +105,19 @@ public:
     bool m_bOpenBomulBox = false;
     std::vector<stIntersAds*> m_IntersAds;
     bool m_bTutorial = false;
+    // Why the last build made no board; empty when it built the stage.
+    std::string m_strBuildError;
 
 private:
     AWBoardManager() = default;
+    std::string m_StartKey;
     void DeleteDivideInfos();
     void DropPlayLayer();
+    void ForgetBoardsOnScreen();
+    // The records of every board of the stage, or empty with m_strBuildError set.
+    std::vector<AWTableStage*> LoadBoards(int stage);
+    // Boards 1 and on stand one design width beyond the board before them.
+    void PlaceBoards();
 
     static AWBoardManager* m_pInstance;
 };

@@ -1,6 +1,5 @@
 #include "services/AWResPlist.h"
 
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -139,11 +138,15 @@ std::string AWResPlist::MakePlistText(const char* settings) {
     text.reserve(4096);
     const auto write = [&text](const std::string& name, const Element& element) {
         if (element.absent) return;
-        for (const std::string_view piece :
-             {std::string_view("\t<key>"), std::string_view(name), std::string_view("</key>\n\t<"),
-              std::string_view(element.tag), std::string_view(">"), std::string_view(element.text),
-              std::string_view("</"), std::string_view(element.tag), std::string_view(">\n")})
-            text.append(piece);
+        text += "\t<key>";
+        text += name;
+        text += "</key>\n\t<";
+        text += element.tag;
+        text += '>';
+        text += element.text;
+        text += "</";
+        text += element.tag;
+        text += ">\n";
     };
     for (const char* name : kParticleKeys) {
         const auto it = given.find(name);
@@ -160,10 +163,8 @@ void AWResPlist::Load(int index) { m_strDefinition[index] = MakePlistText(kDefin
 void AWResPlist::Build() {
     for (int i = 0; i < kDefinitionCount; ++i)
         Load(i);
-    for (int i = 0; i < kDefinitionCount; ++i) {
-        const std::string name = kDefinitions[i].fileName;
-        m_Plists.Add(name, m_strDefinition[i]);
-    }
+    for (int i = 0; i < kDefinitionCount; ++i)
+        m_Plists.Add(kDefinitions[i].fileName, m_strDefinition[i]);
 }
 
 void AWResPlist::Load_flash() { Load(0); }

@@ -1,13 +1,13 @@
 #include "tables/AWTableManager.h"
 
 #include "VelloraKeys.h"
+#include "app/AWEditor.h"
 #include "app/AWGameDefine.h"
 #include "eng/platform/Bridge.h"
 #include "eng/platform/FileUtils.h"
 
 AWTableManager* AWTableManager::m_pInstance = nullptr;
 std::string AWTableManager::Path_Stage = "stage/";
-bool AWTableManager::m_bEditorProcess = false;
 
 AWTableManager* AWTableManager::Instance() {
     if (m_pInstance == nullptr) m_pInstance = new AWTableManager;
@@ -54,7 +54,7 @@ std::unique_ptr<AWTableStage> AWTableManager::Read(const std::string& path) {
 
 AWTableStage* AWTableManager::Keep(std::unique_ptr<AWTableStage> record, int key) {
     AWTableStage* kept = record.get();
-    if (m_bEditorProcess) {
+    if (AWEditor::m_bEditorProcess) {
         m_Uncached.push_back(std::move(record));
         return kept;
     }
@@ -71,7 +71,7 @@ AWTableStage* AWTableManager::Keep(std::unique_ptr<AWTableStage> record, int key
 AWTableStage* AWTableManager::LoadStage(int stage, int) {
     // Uncached records live until the next stage is loaded, like cached ones.
     m_Uncached.clear();
-    if (!m_bEditorProcess) {
+    if (!AWEditor::m_bEditorProcess) {
         if (stage == m_CacheStage) {
             if (auto it = m_Cache.find(stage); it != m_Cache.end()) return it->second.get();
         } else {

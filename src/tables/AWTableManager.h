@@ -19,7 +19,8 @@ public:
     static AWTableManager* Instance();
     static void release();
 
-    // The first board of a stage; the second argument is not used.
+    // The first board of a stage; the second argument is not used. While the
+    // editor link is active (AWEditor::m_bEditorProcess) loads bypass the cache.
     AWTableStage* LoadStage(int stage, int unused = 0);
     // Board sub (1 to 3) of a stage; the last argument is not used.
     AWTableStage* LoadStage_Sub(int stage, int sub, int unused = 0);
@@ -40,9 +41,6 @@ public:
 
     // Folder of the stage files; editor mode moves it for the rest of the run.
     static std::string Path_Stage;
-    // The editor link's processing flag: set, loads bypass the cache. Nothing
-    // in the running game sets it.
-    static bool m_bEditorProcess;
 
     bool m_bScrambled = true;
     std::map<int, std::unique_ptr<AWTableStage>> m_Cache;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/AWGameDefine.h"
+#include "app/Trace.h"
 #include "eng/base/Log.h"
 #include "eng/platform/FileUtils.h"
 #include "tables/SaveFile.h"
@@ -197,6 +198,7 @@ bool GameData::Write(const std::string& path, bool fresh) {
         eng::logError("save: cannot copy the newer file aside; %s left as it is", path.c_str());
         return false;
     }
+    VELLORA_TRACE("save %zu bytes", image.size());
     return savefile::writeAtomic(*m_pDisk, path, image);
 }
 

@@ -83,6 +83,8 @@ private:
     enum class BgOnFinish { FadeWhenLast, FadeAlways, RemoveWhenLast };
 
     AWPopupSystem() = default;
+    template <class T, class... Args>
+    friend T* AWCreateNode(Args&&... args);
     void OpenInterior(PopupType type, int param, bool withBackground);
     void CloseDelayed(PopupType type, BgOnFinish bg);
     void FinishDelayedClose(PopupType type, BgOnFinish bg);

@@ -1,21 +1,14 @@
 #include "ui/AWTouchBlocker.h"
 
-#include <new>
-
 #include "eng/core/Engine.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/input/Touch.h"
+#include "ui/AWNodeFactory.h"
 
 AWTouchBlocker* AWTouchBlocker::create(const eng::Size& size) {
-    auto* blocker = new (std::nothrow) AWTouchBlocker();
-    if (!blocker) return nullptr;
-    if (!blocker->init()) {
-        delete blocker;
-        return nullptr;
-    }
-    blocker->setContentSize(size);
-    blocker->autorelease();
+    AWTouchBlocker* blocker = AWCreateNode<AWTouchBlocker>();
+    if (blocker) blocker->setContentSize(size);
     return blocker;
 }
 

@@ -27,6 +27,8 @@ public:
 
 private:
     AWTouchBlocker() = default;
+    template <class T, class... Args>
+    friend T* AWCreateNode(Args&&... args);
     bool Contains(const eng::Vec2& worldPoint) const;
     bool IsShown() const;
 

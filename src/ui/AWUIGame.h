@@ -1,26 +1,114 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "eng/base/Math.h"
+#include "services/List.h"
+#include "tables/AWCommon.h"
 #include "ui/AWUIBase.h"
+
+namespace eng {
+class Button;
+class Label;
+class ProgressTimer;
+class Sprite;
+}  // namespace eng
 
 class AWBoard;
 class AWCell;
+class AWUIGameGoalSlot;
+struct MissionInfo;
+enum class ObjPropType : int;
 
 // The in-game screen (UIState 3), shown over the boards while a stage plays.
+// It holds no rules: the board and the goals push every change into it.
 class AWUIGame : public AWUIBase {
 public:
     AWUIGame() = default;
+    ~AWUIGame() override;
 
     static constexpr int kCashItemCount = 3;
+    static constexpr int kGoalSlotCount = 10;
+    static constexpr int kMaxShownGoals = 5;
+    static constexpr float kScoreCountTime = 0.65f;
+    static constexpr float kGaugeWidth = 204.f;
+    static constexpr float kGaugeY = 56.1f;
+    static constexpr int kMoveBlinkTag = 0x4d42;  // "MB"
+
+    // One star mark of the gauge.
+    struct sStarInfo {
+        eng::Node* pNode = nullptr;
+        eng::Sprite* pSlot = nullptr;
+        eng::Sprite* pLit = nullptr;
+        eng::Vec2 pos;
+    };
+
+    // Ties to the goal registry and to the board's goals node; the board side
+    // installs them. Without `landed` the screen lowers its own copy itself.
+    struct GoalHooks {
+        // The stage's merged goal list; null shows no goals.
+        std::function<List<MissionInfo*>*()> goals;
+        // Arms the registry's progress measure when play starts.
+        std::function<void()> startPercent;
+        // A flying icon reached `slot`; the goals node of `board` takes it.
+        std::function<void(AWBoard* board, int slot)> landed;
+        // Cells that could take jam when the stage was built.
+        std::function<int()> jamBase;
+    };
 
     bool init(int n) override;
     void Open() override;
     void Close() override;
+    void Update(float dt) override;
+
+    void Build();
+    void Start();
+    void Begin_DayNight();
+    void End_DayNight();
 
     // Enables the pause and booster buttons; the back key reads the flag.
     void setTouchEnabled_Buttons(bool on);
     bool IsTouchEnabled_Buttons() const { return m_bTouchEnabledButtons; }
+    void ClickCallback_Pause();
 
+    // Moves, stage, warning.
+    void MoveLimitSetting(int n);
+    void MoveLimitSetting_Bonus(int n);
+    bool IsMoveBlinking() const;
+    void MoveWarning();
+    void SetStage(int n);
+    // The number the stage label shows for a stage of the current mode.
+    static int ShownStageNumber(int stage, int mode);
+
+    // Score, gauge and stars.
+    void ScoreUIInit();
+    void CreateStar(const eng::Vec2& p);
+    void ScoreUpdate(int total);
+    void UpdateScoreCount(float dt);
+    bool IsStarReached(int star) const { return star >= 1 && star <= 3 && m_bStarReached[star - 1]; }
+    float GetGaugePercent() const { return m_fGaugePercent; }
+
+    // Goals.
+    void Build_TargetMission();
+    void MissionInit(List<MissionInfo*>& goals);
+    void MissionUpdate(int slot, MissionInfo* info);
+    void GetMissionItemAnim(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind, bool food);
+    // The screen's part of a landing: the shown copy falls by one, never below 0.
+    void LowerGoalCopy(int slot);
+    // Returns every icon in flight to the pool; their landings never run.
+    void CancelGoalFlights();
+    int GetFlightCount() const { return static_cast<int>(m_listFlyGoal.size()); }
+    AWUIGameGoalSlot* GetGoalSlot(int slot) const;
+    const List<MissionInfo*>* GetGoals() const { return m_pGoals; }
+
+    // Floating texts.
+    void ScoreText(AWBoard* board, int score, const eng::Vec3& pos, ColorType color);
+    static eng::Color3B ScoreTextColor(ColorType color);
+    void ShufflingText();
+    void SetText_JellyMon();
+    void BonusTimeText();
     void ComboText(int combo);
     // The bonus-time hook runs its callback at once.
     void Co_BonusTimeEffect(AWCell* cell, bool flag, const std::function<void()>& done);
@@ -30,13 +118,59 @@ public:
     int m_nHudZOrder = 0;
     AWBoard* m_pFirstBoard = nullptr;
     AWBoard* m_pCurBoard = nullptr;
+    float m_fSkyBaseY = 0.f;
+    eng::ProgressTimer* m_pScoreGauge = nullptr;
+    eng::Sprite* m_pGaugeSprite = nullptr;
+    eng::Sprite* m_pTopNode = nullptr;
+    eng::Sprite* m_pBottomNode = nullptr;
+    eng::Size m_SkySize;
+    eng::Size m_BottomSize;
+    float m_fBottomStripY = 0.f;
+    eng::Label* m_pMoveLabel = nullptr;
+    eng::Label* m_pStageLabel = nullptr;
+    eng::Label* m_pScoreLabel = nullptr;
+    eng::Node* m_pItemHolder = nullptr;
     int m_nCashItemUseCount[kCashItemCount] = {};
+    eng::Button* m_pPauseButton = nullptr;
     bool m_bTouchEnabledButtons = true;
+    float m_fStarRatio[3] = {0.f, 0.f, 100.f};
+    std::vector<sStarInfo*> m_listStarInfo;
     int m_nSelectCashItem = -1;
-    bool m_bCashItemDone = true;
-    bool m_bHudBuilt = true;
-    bool m_bHudActive = false;
+    std::vector<AWUIGameGoalSlot*> m_listTargetMission;
+    eng::Node* m_pTargetHolder = nullptr;
     float m_fScoreCountTime = 0.f;
     int m_nScoreShown = 0;
     int m_nScoreTarget = 0;
+    bool m_bCashItemDone = true;
+    bool m_bHudBuilt = true;
+    bool m_bHudActive = false;
+    GoalHooks m_GoalHooks;
+
+private:
+    // One icon on its way to a slot: the pooled sprite, the stone's carrier node
+    // (null for pieces and panels) and the frame the sprite is pooled under.
+    struct FlyGoal {
+        eng::Sprite* pSprite = nullptr;
+        eng::Node* pCarrier = nullptr;
+        std::string frame;
+    };
+
+    void MovePulse(int n);
+    void StopMoveBlink();
+    eng::Label* MakeTopLabel(int size, float anchorX, const eng::Vec2& pos);
+    void RemoveStarMarks();
+    void LightStar(int star);
+    void Banner(int textRow);
+    // The slot's icon position in the screen's space.
+    eng::Vec2 SlotTarget(int slot) const;
+    void FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind);
+    void FlyStone(eng::Node* stone, int slot);
+    void LandGoal(int slot, eng::Node* mover);
+    void ReturnFlight(const FlyGoal& flight);
+
+    bool m_bStarReached[3] = {false, false, false};
+    float m_fGaugePercent = 0.f;
+    int64_t m_nStar3Score = 0;
+    List<MissionInfo*>* m_pGoals = nullptr;
+    std::vector<FlyGoal> m_listFlyGoal;
 };

@@ -23,4 +23,6 @@ public:
 
 protected:
     AWUILogo() = default;
+    template <class T, class... Args>
+    friend T* AWCreateNode(Args&&... args);
 };

@@ -77,6 +77,8 @@ public:
 
 private:
     AWUISystem() = default;
+    template <class T, class... Args>
+    friend T* AWCreateNode(Args&&... args);
     void Step_CloseIn(float dt);
     void Step_OpenOut(float dt);
     void ReachDarkPoint();

@@ -60,6 +60,7 @@ struct Manifest {
     std::vector<ManifestEntry> sounds;
     std::vector<ManifestEntry> fontmap;
     std::vector<ManifestEntry> particles;
+    std::vector<ManifestEntry> skeletons;
     std::vector<ManifestEntry> pending;
     std::vector<ManifestError> errors;
 };
@@ -158,7 +159,7 @@ inline bool readTextFile(const std::filesystem::path& p, std::string& out) {
 
 // Loads every manifest of the folder: sheets/<sheet>.txt (one per sprite
 // sheet "pack/<sheet>.plist"), images.txt, fonts.txt, sounds.txt,
-// fontmap.txt, particles.txt and pending.txt. Names must be unique within
+// fontmap.txt, particles.txt, skeletons.txt and pending.txt. Names must be unique within
 // each group and across all sheets.
 inline Manifest loadManifest(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
@@ -188,6 +189,7 @@ inline Manifest loadManifest(const std::filesystem::path& dir) {
     load(dir / "sounds.txt", m.sounds, true);
     load(dir / "fontmap.txt", m.fontmap, true);
     load(dir / "particles.txt", m.particles, false);
+    load(dir / "skeletons.txt", m.skeletons, false);
     load(dir / "pending.txt", m.pending, false);
 
     auto checkUnique = [&](std::vector<const ManifestEntry*> list, const char* what) {
@@ -203,7 +205,7 @@ inline Manifest loadManifest(const std::filesystem::path& dir) {
         for (const auto& f : s.frames)
             frames.push_back(&f);
     checkUnique(frames, "frame");
-    for (auto* group : {&m.images, &m.fonts, &m.sounds, &m.fontmap, &m.particles}) {
+    for (auto* group : {&m.images, &m.fonts, &m.sounds, &m.fontmap, &m.particles, &m.skeletons}) {
         std::vector<const ManifestEntry*> list;
         for (const auto& e : *group)
             list.push_back(&e);

@@ -1,8 +1,9 @@
 // vellora-assetgen --manifest DIR --out DIR [--jobs N]
 //
 // Draws every sprite frame and single image, renders the bitmap fonts,
-// synthesises the sounds and writes the font map. Exit 0 on success, 1 on a
-// manifest error (printed as file:line: message), 2 on bad usage.
+// synthesises the sounds, writes the skeletons and the font map. Exit 0 on
+// success, 1 on a manifest error (printed as file:line: message), 2 on bad
+// usage.
 #include <cairo.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Recipes.h"
 #include "tools/assetgen/Sheet.h"
+#include "tools/assetgen/Skeleton.h"
 #include "tools/assetgen/Synth.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
             if (!findRecipe(f.kind)) errors.add(f.where(), "unknown kind '" + f.kind + "'");
     for (const auto& f : m.images)
         if (!findRecipe(f.kind)) errors.add(f.where(), "unknown kind '" + f.kind + "'");
+    for (const auto& s : m.skeletons) {
+        if (!isSkeletonRig(s.kind)) errors.add(s.where(), "unknown skeleton rig '" + s.kind + "'");
+        if (s.arg("atlas").empty()) errors.add(s.where(), "a skeleton needs atlas=FILE");
+    }
 
     const auto fonts = resolveFontMap(m.fontmap);
     for (const auto& c : fonts) {
@@ -161,6 +167,11 @@ int main(int argc, char** argv) {
             if (!writeBitmapFont(e, primaryFont(fonts, e.arg("font")), outDir, err))
                 errors.add(e.where(), err);
         });
+    for (const auto& e : m.skeletons)
+        jobs.push_back([&] {
+            std::string err;
+            if (!writeSkeleton(e, outDir, err)) errors.add(e.where(), err);
+        });
     for (const auto& e : m.sounds)
         jobs.push_back([&] {
             std::vector<float> samples;
@@ -197,7 +208,8 @@ int main(int argc, char** argv) {
     for (const auto& s : m.sheets)
         frames += s.frames.size();
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("assetgen: %zu frames in %zu sheets, %zu images, %zu fonts, %zu sounds in %.1f s\n", frames,
-                m.sheets.size(), m.images.size(), m.fonts.size(), m.sounds.size(), secs);
+    std::printf(
+        "assetgen: %zu frames in %zu sheets, %zu images, %zu fonts, %zu sounds, %zu skeletons in %.1f s\n",
+        frames, m.sheets.size(), m.images.size(), m.fonts.size(), m.sounds.size(), m.skeletons.size(), secs);
     return 0;
 }

@@ -407,7 +407,7 @@ std::vector<StageSource> ReadStageSources(const fs::path& contentDir, Diagnostic
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(contentDir / "stages", ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".stage") files.push_back(entry.path());
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         return StageNumberOf(a).value_or(0) < StageNumberOf(b).value_or(0);
     });

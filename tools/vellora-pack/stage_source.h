@@ -41,8 +41,8 @@ std::optional<int> StageNumberOf(const fs::path& file);
 // nothing when there was one.
 std::optional<StageSource> ReadStageSource(const fs::path& file, Diagnostics& diag);
 
-// All sources under content/stages, in stage order; a file that fails is
-// reported and left out.
+// All .stage files under content/stages, in stage order; a file that fails
+// is reported and left out.
 std::vector<StageSource> ReadStageSources(const fs::path& contentDir, Diagnostics& diag);
 
 // The asset name of board i of a stage ("stage/12.stg", "stage/12_1.stg").

@@ -41,6 +41,10 @@ bool GlContext::create(Mode mode, int width, int height, const ContextAttributes
         SDL_SetHint(SDL_HINT_VIDEODRIVER, mode == Mode::Offscreen ? "offscreen" : "");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
     }
+    // Hold the GL library for the whole process: SDL unloads it with the last GL
+    // window, and Mesa's driver then leaves its allocations behind unreachable.
+    static const bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!libraryHeld) return fail("GL library");
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

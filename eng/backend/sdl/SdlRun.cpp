@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "eng/audio/AudioEngine.h"
 #include "eng/backend/sdl/FramePresenter.h"
+#include "eng/backend/sdl/SdlAudioBackend.h"
 #include "eng/backend/sdl/SdlGlContext.h"
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
@@ -147,6 +149,8 @@ int run(const RunConfig& config, const std::function<void()>& start) {
     const bool window = !config.offscreen;
     Device::instance().setWindowed(window && !config.fixedDt);
     engine.setClock(window && !config.fixedDt ? Engine::Clock::Real : Engine::Clock::Virtual);
+    // Only a window is heard; offscreen runs keep the null backend so they stay reproducible.
+    if (window) AudioEngine::instance().setBackend(std::make_unique<SdlAudioBackend>());
 
     if (start) start();
     if (!engine.getView().isWindowCreated()) engine.createWindow(config.title);

@@ -1,0 +1,153 @@
+// The cascade, headless, on stage 1 in play: boards recoloured from a seeded
+// generator (so they hold ready-made lines) settle through refill, matching,
+// bursts and specials; reported are the frames to settle and the wall time
+// per frame. A second case times one frame of a busy board (falls, bursts,
+// score labels) and counts its heap allocations with the operator new below.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "app/AWApplication.h"
+#include "app/AWGameManager.h"
+#include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "board/AWCell.h"
+#include "eng/base/Random.h"
+#include "eng/core/Engine.h"
+#include "eng/testkit/Harness.h"
+#include "pieces/AWBlock.h"
+#include "services/RandomSeed.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kMaxFrames = 3000;
+
+struct Game {
+    eng::testkit::Harness harness{Options()};
+    AWApplication app;
+    AWBoard* board = nullptr;
+
+    static eng::testkit::Harness::Options Options() {
+        eng::testkit::Harness::Options options;
+        options.assetRoot = VELLORA_DEFAULT_ASSET_ROOT;
+        return options;
+    }
+    bool Start(benchmark::State& state) {
+        if (Launch()) return true;
+        state.SkipWithError("stage 1 did not come into play");
+        return false;
+    }
+    bool Launch() {
+        if (!harness.launch(app)) return false;
+        if (!harness.runUntil([] {
+                const AWUISystem* screens = AWUISystem::GetPtr();
+                return screens && screens->GetCurState() == UIState::MainMenu && !screens->IsFading();
+            }))
+            return false;
+        AWGameManager::Instance()->SetStage(1, false, eCurrentStage_Mode::Main);
+        AWGameManager::Instance()->Force_Change(1);
+        board = AWBoardManager::Instance()->m_CurBoard;
+        return board && Settle() >= 0;
+    }
+    bool Still() const {
+        return board->m_StepType == StepType::Wait && !board->m_bSwitching && board->IsBoardStill();
+    }
+    int Settle() {
+        for (int frame = 0; frame < kMaxFrames; ++frame) {
+            if (Still()) return frame;
+            harness.step(eng::kDefaultFrameInterval);
+        }
+        return -1;
+    }
+    // Colours drawn without the repair: lines all over the board, then the matching step.
+    void Scramble(uint32_t seed) {
+        eng::seedSharedRandom(seed);
+        for (AWCell* cell : board->m_Cells) {
+            if (!cell->m_Item || cell->m_Item->m_BlockType != BlockType::Normal) continue;
+            cell->m_Item->SetColor(static_cast<ColorType>(Random_Int(1, 5)));
+            cell->m_MatchCheck = true;
+        }
+        board->SetStep(StepType::Matching);
+    }
+};
+
+void BM_SettleFromReadyMadeLines(benchmark::State& state) {
+    Game game;
+    if (!game.Start(state)) return;
+    uint32_t seed = 1;
+    int64_t frames = 0;
+    int worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Scramble(seed++);
+        state.ResumeTiming();
+        const int n = game.Settle();
+        if (n < 0) {
+            state.SkipWithError("a cascade did not settle");
+            return;
+        }
+        frames += n;
+        worst = std::max(worst, n);
+    }
+    state.counters["frames_to_settle"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["worst_frames"] = worst;
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_SettleFromReadyMadeLines)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// One timed frame per iteration, its allocations counted; busy boards are scrambled into a cascade first.
+void TimedFrames(benchmark::State& state, bool busy) {
+    Game game;
+    if (!game.Start(state)) return;
+    uint32_t seed = 100;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (busy && game.Still()) {
+            game.Scramble(seed++);
+            // Into the cascade: bursts running, first falls started.
+            for (int i = 0; i < 16; ++i)
+                game.harness.step(eng::kDefaultFrameInterval);
+        }
+        const uint64_t before = g_allocations.load();
+        state.ResumeTiming();
+        game.harness.step(eng::kDefaultFrameInterval);
+        state.PauseTiming();
+        allocations += g_allocations.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(TimedFrames, busy, true)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
+BENCHMARK_CAPTURE(TimedFrames, waiting, false)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,216 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/AWBoardDefine.h"
+#include "eng/core/Layer.h"
+#include "services/List.h"
+#include "tables/AWCSVSystem.h"
+#include "tables/AWCommon.h"
+
+namespace eng {
+class Event;
+class EventListenerTouchOneByOne;
+class Touch;
+}  // namespace eng
+
+class AWBaseStep;
+class AWBlock;
+class AWBlockManager;
+class AWBoardManager;
+class AWBorder;
+class AWCell;
+class AWGameManager;
+class AWMaskManager;
+class AWMission;
+class AWPanel;
+class AWPanelManager;
+class AWStoneUnderLayer;
+class AWTableStage;
+class AWUIGame;
+
+// One 9 x 9 board of a stage: its cells, panels and pieces, the difficulty
+// that chose its colours and move limit, its masks and outline.
+class AWBoard : public eng::Layer {
+public:
+    static constexpr int kSide = 9;
+    static constexpr int kCells = kSide * kSide;
+
+    static AWBoard* create();
+    static AWBoard* create_mgr() { return create(); }
+    ~AWBoard() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // The build, in its order; a board is built once.
+    void Build(AWTableStage* stage, int stageNo, int boardIndex);
+    void BoardCreate();
+    void StepInit();
+    void StepInit(StepType type);
+    // Colour weights of this board from own, the move limit into first's record.
+    void StageSetting(AWTableStage* first, AWTableStage* own);
+    // The same with the level editor's difficulty.
+    void StageSetting_Editor(AWTableStage* first, AWTableStage* own);
+    void BoardSetting(AWTableStage* stage);
+    void PanelSetting(AWTableStage* stage);
+    void StoneSetting(AWTableStage* stage);
+    void BoardPosionSetting();
+    void ConveyerBeltAddSetting();
+    void DropStartSetting();
+    // The record's pieces on every empty cell that may hold one.
+    void GenerateNewItems(AWTableStage* stage, bool unused);
+    void SpecialPanelDestory();
+    void Change_SubStage(bool visible);
+    void Clear();
+
+    // The cell at column x, row y; null off the board.
+    AWCell* GetBoard(int x, int y) const;
+
+    // A colour in play by the stage's weights (uniform in bonus time); with
+    // except set, one of the others, or except itself when no other is left.
+    ColorType DrawColor(ColorType except) const;
+
+    // Play -------------------------------------------------------------------------
+    void SetStep(StepType type);
+    void SetMatchState(MatchState state);
+    void Update(float dt);
+    // The first pieces and the repair of ready-made lines.
+    void Co_RegenMatches(AWTableStage* stage, bool unused);
+    // One repair pass over the game-coloured pieces; true when it changed one.
+    bool MatchsCheckAndChange(AWTableStage* stage);
+    void MatchBrust(const std::vector<AWCell*>& cells);
+    AWCell* GetNormalItemBoard() const;
+    std::vector<AWCell*> GetNormalItemBoards(int n) const;
+    void Co_CreateSpecailItem(AWCell* cell, BlockType type, ColorType color, std::function<void()> done);
+    void ScoreTextShow(int points, AWCell* cell, ColorType color);
+    void ComboPlus(bool sound);
+    void ComboText();
+    // No cell bursts, has panel bursts in flight or receives a falling piece.
+    bool IsBoardStill() const;
+    // Moves left on the stage (kept on the first board's record).
+    int MovesLeft() const;
+
+    // Touch and swap -----------------------------------------------------------------
+    void SetActive_Touch(bool on);
+    AWCell* GetCellFromTouch(eng::Touch* touch, eng::Event* event, bool withPiece) const;
+    AWCell* GetCellFromPosition(const eng::Vec2& world, bool withPiece) const;
+    bool IsStepWait_NoSwitch() const { return m_StepType == StepType::Wait && !m_bTouching; }
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event);
+    void Coroutine_Switching(AWBlock* first, AWBlock* second);
+    void SwitchingExt(AWBlock* first, AWBlock* second);
+    void Switching(AWBlock* first, AWBlock* second) { Coroutine_Switching(first, second); }
+    // One move spent: the move limit and the pieces and counters that count moves.
+    void AcceptedMove();
+    bool IsSwapRunning() const { return !m_SwapKey.empty(); }
+
+    eng::EventListenerTouchOneByOne* m_TouchListener = nullptr;
+
+    const char* typeName() const override { return "AWBoard"; }
+
+    AWBoard* m_FirstBoard = nullptr;
+    AWMission* m_Mission = nullptr;
+    AWGameManager* m_GameManager = nullptr;
+    AWBoardManager* m_BoardManager = nullptr;
+    AWBlockManager* m_BlockManager = nullptr;
+    AWPanelManager* m_PanelManager = nullptr;
+    AWUIGame* m_UIGame = nullptr;
+    AWMaskManager* m_MaskManager = nullptr;
+    eng::Node* m_GameField = nullptr;
+    AWBorder* m_Border = nullptr;
+    int m_BoardIndex = 0;
+    bool m_bSwitching = false;
+    bool m_bTouching = false;
+    AWBlock* m_SwitchBlock = nullptr;
+    AWBlock* m_SwitchTarget = nullptr;
+    std::vector<AWBlock*> m_TouchAroundBlocks;
+    std::vector<AWCell*> m_Cells;
+    std::vector<AWCell*> m_DropStartCells;
+    std::map<StepType, AWBaseStep*> m_Steps;
+    StepType m_StepType = StepType::Wait;
+    AWBaseStep* m_CurStep = nullptr;
+    MatchState m_MatchState = MatchState::Playing;
+    TouchState m_TouchState = TouchState::Switch;
+    bool m_bBuilt = false;
+    int m_StageNo = 0;
+    AWTableStage* m_TableStage = nullptr;
+    std::vector<ColorType> m_Colors;
+    int m_ColorWeightSum = 0;
+    std::vector<int> m_ColorWeights;
+    std::vector<int> m_ColorCumWeights;
+    int m_Combo = 1;
+    bool m_bAbilityRun = false;
+    int m_TopRow = 0;
+    int m_BottomRow = 0;
+    int m_BonusMoveCnt = 0;
+    int m_BonusLeftCnt = 0;
+    int m_BonusItemCnt = 0;
+    float m_BonusBrustTime = 0.f;
+    bool m_bHintShow = false;
+    std::vector<AWBlock*> m_HintBlocks;
+    std::vector<AWCell*> m_HintCells;
+    List<AWCell*> m_MatchRowList;
+    List<AWCell*> m_MatchColList;
+    bool m_bComboTextShow = false;
+    int m_ContinueBonusCnt = 0;
+    std::vector<AWCell*> m_MagicColorCells;
+    std::vector<AWPanel*> m_BottleCages;
+    std::vector<AWPanel*> m_RingPanels;
+    int m_WarpInCnt = 0;
+    std::vector<AWPanel*> m_WarpPanels;
+    std::vector<AWPanel*> m_FoodArrivePanels;
+    std::vector<AWPanel*> m_BearStartPanels;
+    std::vector<AWPanel*> m_ConveyerBelts;
+    bool m_bNextColors = false;
+    std::vector<int> m_NextColors;
+    bool m_bPlayerMove = false;
+    bool m_bMatched = false;
+    std::vector<AWCell*> m_PathStartCells;
+    AWCell* m_ExitMonCell = nullptr;
+    List<AWCSVSystem::stTutorial*> m_Tutorials;
+    bool m_bGlobalZorder = true;
+    std::vector<AWStoneUnderLayer*> m_StoneLayers;
+    bool m_bWarpOrBelt = false;
+    int m_Level = 0;
+    SQR_DIR m_HintDir = SQR_DIR::None;
+    AWCell* m_HintCell = nullptr;
+    int m_AutoSwitchCnt = 0;
+    std::vector<AWCell*> m_PossibleCells;
+    int m_ShuffleCnt = 0;
+    std::string m_ScheduleKey;
+    bool m_bFirstCheck = false;
+
+protected:
+    AWBoard() = default;
+
+private:
+    // Fills the colour lists from a weight row and writes the move limit.
+    void ApplyDifficulty(AWTableStage* first, AWTableStage* own, int level);
+    void ReturnFieldChildren();
+    // The fourteen steps, children of the board, keyed by their type.
+    void MakeSteps();
+    // The rectangle test of a point in board space against the cells.
+    AWCell* CellAt(const eng::Vec2& local, bool withPiece) const;
+    void touchSwapStart(AWBlock* target);
+    void SwapFrame(float dt);
+    // The tween state of the swap under way.
+    struct stSwap {
+        float t = 0.f, e = 0.f, k = 7.f, c = 2.f;
+        eng::Vec3 p1, p2;
+        AWBlock* first = nullptr;
+        AWBlock* second = nullptr;
+        int kind = 0;  // 0 swap, 1 combination, 2 swap back
+        bool accepts = false;
+        int l1 = 0, l2 = 0;
+    };
+    void StartSwapJob(const stSwap& swap, const char* prefix);
+    void EndSwap();
+    stSwap m_Swap;
+    std::string m_SwapKey;
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+class AWBoard;
+class AWBoardManager;
+
+// `vellora --dump-board`: per board a header line
+//   board <index> step <StepType> state <MatchState> moves <n> score <n>
+// and 9 rows of 9 tokens from row 0: "##" a hole or a cell that can never hold
+// a piece, ".." no piece, else the colour (R Y G B P O, "-" none) and the kind
+// (n normal, h Line_X, v Line_Y, x Line_C, b bomb, r rainbow, ? any other).
+std::string AWDumpBoard(const AWBoard& board, int score);
+// Every board of the stage in play, in board order.
+std::string AWDumpBoards(const AWBoardManager& boards);

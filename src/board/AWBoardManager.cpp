@@ -1,0 +1,355 @@
+#include "board/AWBoardManager.h"
+
+#include "board/AWBoardUtil.h"
+
+#include "app/AWGameManager.h"
+#include "board/AWBoard.h"
+#include "board/AWStageSupport.h"
+#include "effects/AWParticleManager.h"
+#include "eng/base/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Layer.h"
+#include "eng/render/Sprite.h"
+#include "services/AWSoundManager.h"
+#include "services/AWSpriteSystem.h"
+#include "services/List.h"
+#include "services/RandomSeed.h"
+#include "tables/AWCSVSystem.h"
+#include "tables/AWTableManager.h"
+#include "tables/AWTableStage.h"
+#include "tables/GameData.h"
+#include "ui/AWUIGame.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+
+// The interstitial pacing: stage range, counts to reach, and whether clears
+// and failures count in that range.
+constexpr AWBoardManager::stIntersAds kPacing[] = {
+    {1, 5, 0, 0, false, false}, {6, 19, 4, 0, true, false},   {20, 39, 3, 5, true, true},
+    {40, 99, 2, 4, true, true}, {100, 299, 2, 3, true, true}, {300, 3000, 1, 2, true, true},
+};
+
+// A stage has one to four boards.
+constexpr int kMaxBoards = 4;
+
+// From stage 30 on, the main map's music is drawn: track 0 below 30 of 100, 2 below 50, else 4.
+constexpr int kRandomMusicFromStage = 30;
+
+}  // namespace
+
+AWBoardManager* AWBoardManager::m_pInstance = nullptr;
+
+AWBoardManager* AWBoardManager::create() { return eng::initAndAutorelease(new AWBoardManager()); }
+
+AWBoardManager* AWBoardManager::create_mgr() {
+    m_pInstance = create();
+    return m_pInstance;
+}
+
+void AWBoardManager::release() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+AWBoardManager::~AWBoardManager() {
+    DeleteDivideInfos();
+    for (stIntersAds* row : m_IntersAds)
+        delete row;
+    m_IntersAds.clear();
+    if (m_Background) m_Background->release();
+    if (m_pInstance == this) m_pInstance = nullptr;
+}
+
+bool AWBoardManager::init() { return eng::Node::init(); }
+
+void AWBoardManager::Start() {
+    m_StageMode = eCurrentStage_Mode::Main;
+    m_BoardScale = 1.0f;
+    setAnchorPoint({0.f, 0.f});
+    setPosition(0.f, 0.f);
+
+    eng::Layer* layer = eng::Layer::create();
+    m_BackgroundName = kBackgroundName;
+    if (eng::Sprite* background =
+            AWSpriteSystem::Instance()->CreateSprite(m_BackgroundName, kBackgroundFolder)) {
+        eng::setRetained(m_Background, background);
+        const eng::Size visible = eng::Engine::instance().getView().getVisibleSize();
+        background->setAnchorPoint({0.5f, 0.5f});
+        background->setPosition(visible.width / 2.f, visible.height / 2.f);
+        background->setScale(2.f);
+        background->setVisible(true);
+        layer->addChild(background);
+    }
+    m_BackgroundLayer = layer;
+    addChild(layer);
+
+    for (const stIntersAds& row : kPacing)
+        m_IntersAds.push_back(new stIntersAds(row));
+}
+
+void AWBoardManager::DeleteDivideInfos() {
+    for (sDivideInfo* info : m_DivideInfos)
+        delete info;
+    m_DivideInfos.clear();
+}
+
+// The layer goes with its boards: a forgotten empty layer left attached would
+// pile up one node per stage played.
+void AWBoardManager::DropPlayLayer() {
+    if (!m_PlayLayer) return;
+    m_PlayLayer->removeAllChildren();
+    removeChild(m_PlayLayer, true);
+    m_PlayLayer = nullptr;
+}
+
+void AWBoardManager::Clear() {
+    AWParticleManager::Instance()->NullLink();
+    DeleteDivideInfos();
+    for (stIntersAds* row : m_IntersAds)
+        delete row;
+    m_IntersAds.clear();
+    DropPlayLayer();
+    removeAllChildren();
+    m_BackgroundLayer = nullptr;
+}
+
+void AWBoardManager::Open() { setVisible(true); }
+
+// Goal icons still flying must not land on boards that are about to go.
+void AWBoardManager::ForgetBoardsOnScreen() {
+    if (!m_UIGame) return;
+    m_UIGame->CancelGoalFlights();
+    m_UIGame->m_pCurBoard = nullptr;
+    m_UIGame->m_pFirstBoard = nullptr;
+}
+
+void AWBoardManager::Close() {
+    ForgetBoardsOnScreen();
+    setVisible(false);
+    DeleteDivideInfos();
+    DropPlayLayer();
+    AWParticleManager::Instance()->NullLink();
+}
+
+void AWBoardManager::Chage_Stage(int stage, eCurrentStage_Mode mode) {
+    m_StageNo = stage;
+    m_StageMode = mode;
+    StartPlayBGM();
+    if (m_StageNo > 0) {
+        ForgetBoardsOnScreen();
+        m_Boards.clear();
+        // The old boards leave with their play layer; the shared mesh must outlive them.
+        if (eng::Node* mesh = AWParticleManager::Instance()->m_pLineMesh;
+            mesh && mesh->getReferenceCount() == 1)
+            mesh->retain();
+        m_CurBoard = nullptr;
+    }
+    BuildGame(stage);
+    if (m_strBuildError.empty()) return;
+    // Nothing to play: back to the stage map.
+    Close();
+    if (AWGameManager* game = AWGameManager::Instance()) {
+        if (getParent() == game) game->removeChild(this, true);
+        game->Chage_Scene(UIState::MainMenu, 0);
+    }
+}
+
+void AWBoardManager::Retry_Stage() { Chage_Stage(m_StageNo, m_StageMode); }
+
+void AWBoardManager::Next_Stage() { Chage_Stage(m_StageNo + 1, m_StageMode); }
+
+void AWBoardManager::StartPlayBGM() {
+    const AWGameManager* manager = AWGameManager::Instance();
+    if (!manager || !manager->m_pGameData || manager->m_pGameData->m_nBgmOn != 1) return;
+    AWSoundManager* sound = AWSoundManager::Instance();
+    switch (m_StageMode) {
+        case eCurrentStage_Mode::Side1:
+        case eCurrentStage_Mode::Side3:
+            sound->PlayBGM(eBGM_Play2, false);
+            return;
+        case eCurrentStage_Mode::Side2:
+        case eCurrentStage_Mode::Side4:
+            sound->PlayBGM(eBGM_Play4, false);
+            return;
+        case eCurrentStage_Mode::Side5:
+            sound->PlayBGM(eBGM_Play3, false);
+            return;
+        case eCurrentStage_Mode::Main:
+            break;
+        default:
+            return;
+    }
+    eBGMSoundType track = eBGM_Play5;
+    if (m_StageNo >= kRandomMusicFromStage) {
+        const int r = Random_Int(0, 100);
+        track = r < 30 ? eBGM_Play1 : r < 50 ? eBGM_Play3 : eBGM_Play5;
+    }
+    if (sound->m_eBGMType != track) sound->StopBGM();
+    sound->PlayBGM(track, false);
+}
+
+void AWBoardManager::BuildGame(int stage) {
+    RandomSeed::setSeed(stage);
+    List<AWCSVSystem::stTutorial*> steps;
+    AWCSVSystem::Instance()->GetTutorial(steps, stage);
+    m_bTutorial = !steps.empty();
+
+    if (m_PlayLayer) {
+        AWParticleManager::Instance()->NullLink();
+        removeChild(m_PlayLayer, true);
+        m_PlayLayer = nullptr;
+    }
+    eng::Node* playLayer = eng::Node::create();
+    playLayer->setAnchorPoint({0.5f, 0.5f});
+    playLayer->setPosition(0.f, 0.f);
+    playLayer->setVisible(true);
+    m_PlayLayer = playLayer;
+    addChild(playLayer);
+
+    m_PlayIndex = 0;
+    m_Score = 0;
+    m_FailCnt = 0;
+    if (stage != m_LastStageNo) {
+        m_LastStageNo = stage;
+        m_AdFailCnt = 0;
+    }
+    m_Star = 1;
+    DeleteDivideInfos();
+
+    if (AWUISystem* screens = AWUISystem::Instance()) {
+        screens->m_bLeaveGame = false;
+        m_UIGame = dynamic_cast<AWUIGame*>(screens->GetHandle(UIState::Game));
+    }
+    m_FirstBoard = nullptr;
+    const std::vector<AWTableStage*> records = LoadBoards(stage);
+    for (size_t i = 0; i < records.size(); ++i) {
+        AWBoard* board = AWBoard::create_mgr();
+        if (!board) continue;
+        if (i == 0) {
+            m_CurBoard = m_FirstBoard = board;
+            if (m_UIGame) m_UIGame->m_pFirstBoard = board;
+        }
+        board->m_FirstBoard = m_FirstBoard;
+        m_Boards.push_back(board);
+        board->Build(records[i], stage, static_cast<int>(i));
+        board->setLocalZOrder(1);
+        m_PlayLayer->addChild(board);
+        m_DivideInfos.push_back(
+            new sDivideInfo{records[i]->divide_index, records[i]->divide_dir, {0.f, 0.f}});
+    }
+    PlaceBoards();
+    // The opening pan follows here with the stage in play.
+    if (m_UIGame) {
+        m_UIGame->setTouchEnabled_Buttons(true);
+        m_UIGame->m_pCurBoard = m_CurBoard;
+        m_UIGame->Start();
+    }
+    // The stage-start goals popup starts play when it closes; until it exists play starts at once.
+    StartGamePlay();
+}
+
+void AWBoardManager::StartGamePlay() {
+    if (!m_StartKey.empty()) unschedule(m_StartKey);
+    m_StartKey = AWScheduleKey("sch_bms_");
+    schedule(
+        [this](float) {
+            if (!m_CurBoard || !m_CurBoard->m_bBuilt) return;
+            m_CurBoard->SetActive_Touch(true);
+            m_CurBoard->SetMatchState(MatchState::Playing);
+            m_CurBoard->m_bBuilt = false;
+            const std::string key = m_StartKey;
+            m_StartKey.clear();
+            unschedule(key);
+        },
+        m_StartKey);
+}
+
+std::vector<AWTableStage*> AWBoardManager::LoadBoards(int stage) {
+    m_strBuildError.clear();
+    AWTableManager* tables = AWTableManager::Instance();
+    std::vector<AWTableStage*> records;
+    for (int i = 0; i < kMaxBoards; ++i) {
+        AWTableStage* record = i == 0 ? tables->LoadStage(stage, 0) : tables->LoadStage_Sub(stage, i, 0);
+        if (!record) {
+            const std::string file = std::to_string(stage) + (i == 0 ? "" : "_" + std::to_string(i));
+            m_strBuildError = "stage " + std::to_string(stage) + ": no stage record (" +
+                              AWTableManager::Path_Stage + file + ".stg is missing or unreadable)";
+            break;
+        }
+        records.push_back(record);
+        if (record->divide_dir < 2) break;
+    }
+    // A stage is refused whole, before any of its boards exists.
+    for (size_t i = 0; i < records.size() && m_strBuildError.empty(); ++i)
+        m_strBuildError = AWStageRefusal(*records[i], stage, static_cast<int>(i));
+    if (m_strBuildError.empty()) return records;
+    eng::logError("%s", m_strBuildError.c_str());
+    return {};
+}
+
+void AWBoardManager::PlaceBoards() {
+    const float width = static_cast<float>(AWGameDefine::Instance()->m_nDesignWidth);
+    int h = 0, v = 0;
+    for (size_t k = 1; k < m_Boards.size() && k < m_DivideInfos.size(); ++k) {
+        const sDivideInfo& before = *m_DivideInfos[k - 1];
+        const eng::Vec2 prev = before.offset;
+        eng::Vec2 offset{0.f, 0.f};
+        bool moved = true;
+        switch (before.nDivideDir) {
+            case 2:
+                ++v;
+                offset = {prev.x, prev.y - width};
+                break;
+            case 3:
+                --v;
+                offset = {prev.x, prev.y + width};
+                break;
+            case 4:
+                --h;
+                offset = {prev.x + width, prev.y};
+                break;
+            case 5:
+                ++h;
+                offset = {prev.x - width, prev.y};
+                break;
+            case 1:
+                offset = prev;
+                moved = false;
+                break;
+            default:
+                moved = false;
+                break;
+        }
+        AWBoard* board = m_Boards[k];
+        if (moved)
+            board->setPosition(board->getPosition() +
+                               eng::Vec2{width * static_cast<float>(h), width * static_cast<float>(v)});
+        m_DivideInfos[k]->offset = offset;
+    }
+}
+
+void AWBoardManager::Update(float dt) {
+    if (!m_CurBoard) return;
+    m_CurBoard->Update(dt);
+    AWParticleManager::Instance()->Update(dt);
+}
+
+void AWBoardManager::Event_HomeKey() {
+    // Forwards to the current board's handler once boards exist; none is ever current before.
+}
+
+void AWBoardManager::SetPause(bool pause) { RecursivePause(this, pause); }
+
+void AWBoardManager::RecursivePause(eng::Node* node, bool pause) {
+    if (pause)
+        node->pause();
+    else
+        node->resume();
+    for (eng::Node* child : node->getChildren())
+        RecursivePause(child, pause);
+}
+
+float AWBoardManager::GetEffectVolume() const {
+    return m_StageMode != eCurrentStage_Mode::Main ? kSideSetVolume : 1.0f;
+}

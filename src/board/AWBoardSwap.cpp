@@ -1,0 +1,259 @@
+// The player's finger on a board: the touched piece, the drag onto a
+// neighbour, and the swap tween that is kept, undone or becomes a combination.
+#include <algorithm>
+
+#include "board/AWBoard.h"
+#include "board/AWBoardUtil.h"
+#include "board/AWCell.h"
+#include "eng/actions/InstantActions.h"
+#include "eng/core/Engine.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
+#include "eng/input/Touch.h"
+#include "pieces/AWBlock.h"
+#include "pieces/AWBlockManager.h"
+#include "tables/AWTableStage.h"
+#include "ui/AWUIGame.h"
+
+namespace {
+
+constexpr float kRateSwap = 2.f;
+constexpr float kRateCombine = 1.f;
+constexpr float kRateBack = 10.f;
+constexpr float kStartRate = 7.f;
+
+bool Contains(const AWCell* cell, const eng::Vec2& p) {
+    const eng::Size size = cell->getContentSize();
+    const eng::Vec3 c = cell->GetPos();
+    return p.x >= c.x - size.width / 2 && p.x <= c.x + size.width / 2 && p.y >= c.y - size.height / 2 &&
+           p.y <= c.y + size.height / 2;
+}
+
+eng::Vec3 Lerp(const eng::Vec3& a, const eng::Vec3& b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+void AWBoard::SetActive_Touch(bool on) {
+    eng::EventDispatcher& dispatcher = eng::Engine::instance().getEventDispatcher();
+    // A second registration would deliver every touch twice.
+    if (m_TouchListener) {
+        dispatcher.removeEventListener(m_TouchListener);
+        m_TouchListener = nullptr;
+    }
+    m_bTouching = false;
+    if (!on) return;
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+    m_TouchListener = listener;
+}
+
+AWCell* AWBoard::CellAt(const eng::Vec2& local, bool withPiece) const {
+    for (AWCell* cell : m_Cells) {
+        if (withPiece && !cell->m_Item) continue;
+        if (Contains(cell, local)) return cell;
+    }
+    return nullptr;
+}
+
+AWCell* AWBoard::GetCellFromTouch(eng::Touch* touch, eng::Event*, bool withPiece) const {
+    return touch ? CellAt(convertToNodeSpace(touch->getLocation()), withPiece) : nullptr;
+}
+
+AWCell* AWBoard::GetCellFromPosition(const eng::Vec2& world, bool withPiece) const {
+    return CellAt(convertToNodeSpace(world), withPiece);
+}
+
+bool AWBoard::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    if (m_MatchState != MatchState::Playing || m_StepType != StepType::Wait) return false;
+    // Booster targeting and the jelly-monster drop arrive with their owners.
+    if (m_TouchState != TouchState::Switch) return false;
+    if (m_bSwitching || IsSwapRunning()) return false;
+    AWCell* cell = GetCellFromTouch(touch, event, true);
+    if (!cell) return false;
+    m_bTouching = true;
+    m_SwitchBlock = cell->m_Item;
+    m_TouchAroundBlocks.clear();
+    for (SQR_DIR dir : {SQR_DIR::Left, SQR_DIR::Right, SQR_DIR::Top, SQR_DIR::Bottom}) {
+        const AWCell* next = cell->get(dir, true);
+        if (next && next->m_Item) m_TouchAroundBlocks.push_back(next->m_Item);
+    }
+    return true;
+}
+
+void AWBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    if (!m_bTouching || m_TouchState != TouchState::Switch || !touch) return;
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    for (AWBlock* piece : m_TouchAroundBlocks) {
+        if (!piece->m_Cell || !Contains(piece->m_Cell, p)) continue;
+        m_bSwitching = true;
+        m_bTouching = false;
+        // Never inside the touch callback: the swap starts on the next action step.
+        runAction(eng::CallFunc::create([this, piece] { touchSwapStart(piece); }));
+        return;
+    }
+    m_bSwitching = false;
+}
+
+void AWBoard::onTouchEnded(eng::Touch*, eng::Event*) { m_bTouching = false; }
+
+void AWBoard::onTouchCancelled(eng::Touch*, eng::Event*) { m_bTouching = false; }
+
+void AWBoard::touchSwapStart(AWBlock* target) {
+    m_SwitchTarget = target;
+    // The hint stops here once the move search exists.
+    Coroutine_Switching(m_SwitchBlock, m_SwitchTarget);
+}
+
+void AWBoard::SwitchingExt(AWBlock* first, AWBlock* second) {
+    m_SwitchBlock = first;
+    m_SwitchTarget = second;
+    Coroutine_Switching(first, second);
+}
+
+void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
+    AWCell* c1 = first ? first->m_Cell : nullptr;
+    AWCell* c2 = second ? second->m_Cell : nullptr;
+    if (!c1 || !c2 || c1->m_Item != first || c2->m_Item != second || !c1->IsNowItemSwitch() ||
+        !c2->IsNowItemSwitch() || IsSwapRunning()) {
+        m_bSwitching = false;
+        return;
+    }
+    AWPlayBoardEffect("blockchange");
+    if (!first->CheackNeighbor(second)) {
+        m_bSwitching = false;
+        return;
+    }
+    m_bSwitching = true;
+    stSwap swap;
+    swap.p1 = c1->GetPos();
+    swap.p2 = c2->GetPos();
+    swap.first = first;
+    swap.second = second;
+    // The switch effects join with the effect pool's kind.
+    const bool a = first->CheckCombine(second->m_BlockType);
+    const bool b = second->CheckCombine(first->m_BlockType);
+    if (a || b) {
+        second->SetPos(swap.p2);
+        (a ? first : second)->setLocalZOrder(1);
+        swap.kind = 1;
+        swap.c = kRateCombine;
+        swap.accepts = a;
+        StartSwapJob(swap, "sch_witching_");
+        return;
+    }
+    c1->m_Item = second;
+    c2->m_Item = first;
+    swap.l1 = static_cast<int>(c1->FindMatchesAround(2).size());
+    swap.l2 = static_cast<int>(c2->FindMatchesAround(2).size());
+    swap.c = kRateSwap;
+    StartSwapJob(swap, "sch_witching_");
+}
+
+void AWBoard::StartSwapJob(const stSwap& swap, const char* prefix) {
+    m_Swap = swap;
+    m_Swap.t = m_Swap.e = 0.f;
+    m_Swap.k = kStartRate;
+    m_SwapKey = AWScheduleKey(prefix);
+    schedule([this](float dt) { SwapFrame(dt); }, m_SwapKey);
+}
+
+void AWBoard::EndSwap() {
+    const std::string key = m_SwapKey;
+    m_SwapKey.clear();
+    unschedule(key);
+}
+
+void AWBoard::SwapFrame(float dt) {
+    stSwap& s = m_Swap;
+    if (s.t < 1.f) {
+        s.e += dt;
+        s.k += s.c * s.e;
+        s.t = std::min(s.e * s.k, 1.f);
+        if (s.kind == 1) {
+            s.first->setLocalZOrder(1);
+            s.first->SetPos(Lerp(s.p1, s.p2, s.t));
+            s.first->setScale(std::max(1.5f - 0.5f * s.t, 1.f));
+        } else if (s.kind == 0) {
+            s.first->SetPos(Lerp(s.p1, s.p2, s.t));
+            s.first->setLocalZOrder(1);
+            s.second->SetPos(Lerp(s.p2, s.p1, s.t));
+            s.second->setLocalZOrder(0);
+            s.first->setScale(std::max(1.7f - 0.5f * s.t, 1.f));
+        } else {
+            s.first->SetPos(Lerp(s.p2, s.p1, s.t));
+            s.first->setLocalZOrder(1);
+            s.second->SetPos(Lerp(s.p1, s.p2, s.t));
+            s.second->setLocalZOrder(0);
+        }
+        return;
+    }
+    if (s.kind == 1) {
+        s.first->setLocalZOrder(0);
+        s.second->setLocalZOrder(0);
+        s.first->setScale(1.f);
+        EndSwap();
+        if (s.accepts)
+            s.first->m_Cell->CombineBrust(s.second->m_BlockType);
+        else
+            s.second->m_Cell->CombineBrust(s.first->m_BlockType);
+        s.first->m_bBrustEffect = false;
+        AcceptedMove();
+        if (m_MatchState == MatchState::Playing) ++m_Combo;
+        m_bSwitching = false;
+        SetStep(StepType::Matching);
+        return;
+    }
+    if (s.kind == 2) {
+        s.first->SetPos(s.p1);
+        s.second->SetPos(s.p2);
+        s.first->setLocalZOrder(0);
+        s.second->setLocalZOrder(0);
+        m_bSwitching = false;
+        EndSwap();
+        return;
+    }
+    // An ordinary swap: c1 is the first piece's old cell, c2 the second's (the piece links still point
+    // there).
+    AWCell* c1 = s.first->m_Cell;
+    AWCell* c2 = s.second->m_Cell;
+    s.first->setScale(1.f);
+    EndSwap();
+    if (s.l1 > 0 || s.l2 > 0) {
+        s.first->setLocalZOrder(0);
+        s.second->setLocalZOrder(0);
+        s.first->m_Cell = c2;
+        s.second->m_Cell = c1;
+        c1->m_MatchCheck = c2->m_MatchCheck = true;
+        AcceptedMove();
+        m_bSwitching = false;
+        SetStep(StepType::Matching);
+        return;
+    }
+    AWPlayBoardEffect("popup");
+    c1->m_Item = s.first;
+    c2->m_Item = s.second;
+    s.first->setLocalZOrder(0);
+    s.second->setLocalZOrder(0);
+    stSwap back = s;
+    back.kind = 2;
+    back.c = kRateBack;
+    StartSwapJob(back, "sch_witching_1_");
+}
+
+void AWBoard::AcceptedMove() {
+    AWTableStage* first =
+        m_FirstBoard && m_FirstBoard->m_TableStage ? m_FirstBoard->m_TableStage : m_TableStage;
+    // The goals object takes this over; until then the record's limit counts the moves left.
+    if (first && first->limit_Move > 0) {
+        --first->limit_Move;
+        if (m_UIGame) m_UIGame->MoveLimitSetting(first->limit_Move);
+    }
+    if (m_BlockManager) m_BlockManager->SwitchingApply();
+    m_bPlayerMove = true;
+}

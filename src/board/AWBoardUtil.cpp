@@ -1,0 +1,27 @@
+#include "board/AWBoardUtil.h"
+
+#include "app/AWGameManager.h"
+#include "board/AWBoardManager.h"
+#include "services/AWSoundManager.h"
+#include "services/FastItoa.h"
+#include "services/RandomSeed.h"
+
+std::string AWScheduleKey(const char* prefix) {
+    // Job keys only have to differ per node, so a board without a game manager can use 0.
+    AWGameManager* manager = AWGameManager::Instance();
+    char digits[12];
+    fast_itoa(manager ? manager->GetScheduleID() : 0, digits);
+    return std::string(prefix) + digits;
+}
+
+void AWPlayBoardEffect(const char* name) {
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    AWSoundManager::Instance()->PlayEffect(name, boards ? boards->GetEffectVolume() : 1.0f);
+}
+
+int AWBoardRandom(int n) {
+    if (n <= 0) return 0;
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    if (boards && boards->m_bTutorial) return static_cast<int>(RandomSeed::next() % n);
+    return Random_Int(0, n);
+}

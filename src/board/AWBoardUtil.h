@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// Small services every board, piece and panel uses.
+
+// A per-frame job name: the prefix followed by the next schedule number.
+std::string AWScheduleKey(const char* prefix);
+
+// Plays a sound effect at the stage's effect volume.
+void AWPlayBoardEffect(const char* name);
+
+// One of n choices (0 when n <= 0): from the seeded generator on stages with
+// tutorial steps, so that those boards repeat, otherwise from the shared one.
+int AWBoardRandom(int n);

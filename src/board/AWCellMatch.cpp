@@ -1,0 +1,48 @@
+// Runs of one colour through a cell, along screen rows and columns.
+#include "board/AWCell.h"
+#include "pieces/AWBlock.h"
+
+bool AWCell::IsMatchable(ColorType color) const {
+    return m_Item && m_Item->m_bMatch && IsPanelItemMatch() && !m_ItemBrusting && !m_DropAnim &&
+           m_Item->m_ColorType == color;
+}
+
+void AWCell::FindMatches_Dir_Recursive(ColorType color, List<AWCell*>& list, SQR_DIR dir) const {
+    for (AWCell* cell = get(dir, true); cell && cell->IsMatchable(color); cell = cell->get(dir, true))
+        list.Add(cell);
+}
+
+void AWCell::FindRun(SQR_DIR a, SQR_DIR b, List<AWCell*>& out) const {
+    out.clear();
+    if (!m_Item) return;
+    FindMatches_Dir_Recursive(m_Item->m_ColorType, out, a);
+    FindMatches_Dir_Recursive(m_Item->m_ColorType, out, b);
+    if (out.size() < 2) out.clear();
+}
+
+List<AWCell*> AWCell::FindMatchesHorizontal() const {
+    List<AWCell*> list;
+    FindRun(SQR_DIR::Left, SQR_DIR::Right, list);
+    return list;
+}
+
+List<AWCell*> AWCell::FindMatchesVertical() const {
+    List<AWCell*> list;
+    FindRun(SQR_DIR::Top, SQR_DIR::Bottom, list);
+    return list;
+}
+
+List<AWCell*> AWCell::FindMatchesAround(int n) const {
+    List<AWCell*> out;
+    if (!m_Item || !m_Item->m_bMatch) return out;
+    const ColorType color = m_Item->m_ColorType;
+    for (auto [a, b] : {std::pair{SQR_DIR::Left, SQR_DIR::Right}, std::pair{SQR_DIR::Top, SQR_DIR::Bottom}}) {
+        List<AWCell*> run;
+        FindMatches_Dir_Recursive(color, run, a);
+        FindMatches_Dir_Recursive(color, run, b);
+        if (static_cast<int>(run.size()) < n) continue;
+        for (AWCell* cell : run)
+            out.Add(cell);
+    }
+    return out;
+}

@@ -1,0 +1,136 @@
+#include "board/AWInputScript.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "board/AWCell.h"
+#include "eng/core/Engine.h"
+
+namespace {
+
+constexpr int kDragSteps = 4;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+template <class T>
+bool Number(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool CellIndex(std::string_view text, int& out) {
+    return Number(text, out) && out >= 0 && out < AWBoard::kSide;
+}
+
+}  // namespace
+
+std::string& AWInputScript::RequestedFile() {
+    static std::string path;
+    return path;
+}
+
+bool AWInputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_Error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str());
+}
+
+bool AWInputScript::Parse(std::string_view text) {
+    m_Inputs.clear();
+    m_Error.clear();
+    m_Next = 0;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        const std::vector<std::string_view> w = Words(line);
+        if (w.empty() || w[0].front() == '#') continue;
+        stInput input;
+        bool ok = w.size() >= 2 && Number(w[0], input.seconds) && input.seconds >= 0.0;
+        if (ok && w[1] == "drag") {
+            input.kind = stInput::Kind::Drag;
+            ok = w.size() == 6 && CellIndex(w[2], input.x1) && CellIndex(w[3], input.y1) &&
+                 CellIndex(w[4], input.x2) && CellIndex(w[5], input.y2);
+        } else if (ok && w[1] == "tap") {
+            input.kind = stInput::Kind::Tap;
+            ok = w.size() == 4 && Number(w[2], input.point.x) && Number(w[3], input.point.y);
+        } else if (ok && w[1] == "back") {
+            input.kind = stInput::Kind::Back;
+            ok = w.size() == 2;
+        } else {
+            ok = false;
+        }
+        // Inputs run in time order; a line earlier than the one before would be skipped silently.
+        if (ok && !m_Inputs.empty() && input.seconds < m_Inputs.back().seconds) ok = false;
+        if (!ok) {
+            m_Error = "line " + std::to_string(number) + ": not an input: " + std::string(line);
+            m_Inputs.clear();
+            return false;
+        }
+        m_Inputs.push_back(input);
+    }
+    return true;
+}
+
+void AWInputScript::BeforeFrame(double now) {
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    const AWBoard* board = boards ? boards->m_CurBoard : nullptr;
+    if (!m_Playing) {
+        // The clock starts with play on the stage's board.
+        if (!board || board->m_MatchState != MatchState::Playing) return;
+        m_Playing = true;
+        m_Start = now;
+    }
+    while (m_Next < m_Inputs.size() && m_Inputs[m_Next].seconds <= now - m_Start + 1e-9)
+        Send(m_Inputs[m_Next++], board);
+}
+
+void AWInputScript::Send(const stInput& input, const AWBoard* board) const {
+    eng::InputQueue& queue = eng::Engine::instance().getInputQueue();
+    switch (input.kind) {
+        case stInput::Kind::Back:
+            queue.pushKey(eng::KeyCode::BACK, true);
+            queue.pushKey(eng::KeyCode::BACK, false);
+            return;
+        case stInput::Kind::Tap:
+            queue.pushTouch(eng::InputEvent::Kind::TouchBegan, 0, input.point);
+            queue.pushTouch(eng::InputEvent::Kind::TouchEnded, 0, input.point);
+            return;
+        case stInput::Kind::Drag: {
+            const AWCell* from = board ? board->GetBoard(input.x1, input.y1) : nullptr;
+            const AWCell* to = board ? board->GetBoard(input.x2, input.y2) : nullptr;
+            if (!from || !to) return;
+            const eng::Vec2 a = board->convertToWorldSpace({from->GetPos().x, from->GetPos().y});
+            const eng::Vec2 b = board->convertToWorldSpace({to->GetPos().x, to->GetPos().y});
+            queue.pushTouch(eng::InputEvent::Kind::TouchBegan, 0, a);
+            for (int i = 1; i <= kDragSteps; ++i)
+                queue.pushTouch(eng::InputEvent::Kind::TouchMoved, 0,
+                                a.lerp(b, static_cast<float>(i) / static_cast<float>(kDragSteps)));
+            queue.pushTouch(eng::InputEvent::Kind::TouchEnded, 0, b);
+            return;
+        }
+    }
+}

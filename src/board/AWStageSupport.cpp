@@ -1,0 +1,53 @@
+#include "board/AWStageSupport.h"
+
+#include <algorithm>
+#include <span>
+
+#include "services/AWObjectPool.h"
+#include "tables/AWCommon.h"
+#include "tables/AWTableStage.h"
+
+namespace {
+
+bool HasRow(ObjPropType category, int subType) {
+    const std::span<const AWPoolFactoryRow> rows = AWObjectPool::FactoryRows(category);
+    return std::any_of(rows.begin(), rows.end(),
+                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
+}
+
+// Types the board set-up passes over: stones live under the floor, drop directions in their own list.
+bool SkippedPanel(PanelType type) {
+    return type == PanelType::Stone_01 || type == PanelType::Stone_02 || type == PanelType::Stone_03 ||
+           type == PanelType::DropDir;
+}
+
+template <typename E>
+std::string Named(std::span<const VocabEntry<E>> names, E value) {
+    const char* name = VocabName(names, value);
+    return std::string(name ? name : "unknown") + " (" + std::to_string(static_cast<int>(value)) + ")";
+}
+
+std::string Where(int stageNo, int boardIndex) {
+    return "stage " + std::to_string(stageNo) + " board " + std::to_string(boardIndex);
+}
+
+}  // namespace
+
+std::string AWStageRefusal(const AWTableStage& stage, int stageNo, int boardIndex) {
+    for (int index = 0; index < AWTableStage::kCells; ++index) {
+        const std::string cell = "cell (" + std::to_string(index % 9) + "," + std::to_string(index / 9) + ")";
+        for (const PanelData* data : stage.panels[index]) {
+            const auto type = static_cast<PanelType>(data->type);
+            if (SkippedPanel(type) || HasRow(ObjPropType::Panel, data->type)) continue;
+            return Where(stageNo, boardIndex) + ": " + cell + " has the floor " +
+                   Named(PanelTypeNames(), type) + ", which this build cannot show yet";
+        }
+        const auto item = static_cast<BlockType>(stage.items[index]);
+        if (item == BlockType::None || HasRow(ObjPropType::Block, stage.items[index])) continue;
+        return Where(stageNo, boardIndex) + ": " + cell + " has the piece " + Named(BlockTypeNames(), item) +
+               ", which this build cannot show yet";
+    }
+    if (stage.isStoneMission && !stage.hiddenInfo.empty() && !HasRow(ObjPropType::UnderLayer, 1))
+        return Where(stageNo, boardIndex) + ": hidden stones, which this build cannot show yet";
+    return {};
+}

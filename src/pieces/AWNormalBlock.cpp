@@ -1,0 +1,37 @@
+#include "pieces/AWNormalBlock.h"
+
+#include "board/AWBoardUtil.h"
+#include "tables/AWCSVSystem.h"
+
+bool AWNormalBlock::init(int variant) {
+    if (!AWBlock::init(variant)) return false;
+    m_SpriteList = {"n_red.png", "n_yellow.png", "n_green.png", "n_blue.png", "n_purple.png", "n_white.png"};
+    m_SpriteName = "n_red.png";
+    AWCSVSystem* csv = AWCSVSystem::Instance();
+    m_CreateScore = csv->get_score(kScoreCreate);
+    m_DestoryScore = csv->get_score(kScoreDestory);
+    m_bMatch = m_bSwitch = m_bDrop = m_bBrust = true;
+    m_bArountBrust = m_bHaveNextItem = false;
+    m_BlockType = BlockType::Normal;
+    return true;
+}
+
+void AWNormalBlock::Brust(const Callback& done) {
+    AWBlock::Brust(done);
+    Co_Brust(done);
+}
+
+void AWNormalBlock::Co_Brust(const Callback& done) {
+    // The default burst effect (kind 5) is played here once the effect pool has its kind.
+    if (m_bBrustSound) AWPlayBoardEffect("combo1");
+    if (done) done();
+}
+
+void AWNormalBlock::CombineBrust(BlockType other, const Callback& done) {
+    AWBlock::CombineBrust(other, done);
+    if (done) done();
+}
+
+void AWNormalBlock::Co_CombineBrust(BlockType, const Callback& done) {
+    if (done) done();
+}

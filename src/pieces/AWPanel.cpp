@@ -1,0 +1,106 @@
+#include "pieces/AWPanel.h"
+
+#include "board/AWBoard.h"
+#include "board/AWMatchDefine.h"
+#include "eng/render/Sprite.h"
+#include "services/AWObjectPool.h"
+#include "tables/AWCSVSystem.h"
+
+namespace {
+constexpr const char* kFolder = "panel/";
+}
+
+bool AWPanel::init(int) {
+    if (!eng::Node::init()) return false;
+    const AWMatchDefine* geometry = AWMatchDefine::Instance();
+    setContentSize({geometry->m_fCellWidth, geometry->m_fCellHeight});
+    return true;
+}
+
+void AWPanel::SetHandle(AWBoard* board) {
+    m_Board = board;
+    m_Mission = board ? board->m_Mission : nullptr;
+    m_BlockManager = board ? board->m_BlockManager : nullptr;
+    m_PanelManager = board ? board->m_PanelManager : nullptr;
+}
+
+void AWPanel::SetFlags(bool itemExist, bool itemDrop, bool itemMatch, bool itemSwitch, bool itemBrust,
+                       bool brust, bool destory, bool arountBrust, bool togetherMission) {
+    m_bItemExist = itemExist;
+    m_bItemDrop = itemDrop;
+    m_bItemMatch = itemMatch;
+    m_bItemSwitch = itemSwitch;
+    m_bItemBrust = itemBrust;
+    m_bBrust = brust;
+    m_bDestory = destory;
+    m_bArountBrust = arountBrust;
+    m_bTogetherMission = togetherMission;
+}
+
+void AWPanel::SetScores(int createId, int destoryId) {
+    AWCSVSystem* csv = AWCSVSystem::Instance();
+    m_CreateScore = csv->get_score(createId);
+    m_DestoryScore = csv->get_score(destoryId);
+}
+
+void AWPanel::ReleaseSprite() {
+    if (!m_Sprite) return;
+    m_Sprite->setVisible(true);
+    AWObjectPool::Instance()->RestoreSprite(m_Sprite->getName(), m_Sprite);
+    m_Sprite = nullptr;
+}
+
+void AWPanel::TakeSprite(const std::string& frame) {
+    m_Sprite = AWObjectPool::Instance()->GetSpriteHandle(frame, this, kFolder);
+}
+
+void AWPanel::Init(AWCell* cell, PanelType type, int defence, int value, const std::string&) {
+    ReleaseSprite();
+    m_Cell = cell;
+    m_PanelType = type;
+    m_Defence = defence;
+    m_Value = value;
+    m_BrustTime = 0.25f;
+    if (!m_SpriteName.empty()) TakeSprite(m_SpriteName);
+}
+
+void AWPanel::Brust(AWCell*, const BrustCallback&) {}
+
+void AWPanel::BrustUnchanged(const BrustCallback& done) {
+    m_bBrustHit = false;
+    if (done) done(false, this);
+}
+
+void AWPanel::Destroy() {
+    ReleaseSprite();
+    AWObjectPool::Instance()->Restore(ObjPropType::Panel, static_cast<int>(m_PanelType), this);
+}
+
+bool AWPanel::SetSprite(int layer) {
+    if (layer < 1 || layer > static_cast<int>(m_SpriteList.size())) return false;
+    ReleaseSprite();
+    TakeSprite(m_SpriteList[static_cast<size_t>(layer - 1)]);
+    return false;
+}
+
+void AWPanel::SetPos(const eng::Vec3& pos) {
+    setPosition(pos.x, pos.y);
+    m_Pos = pos;
+}
+
+void AWPanel::SetVisible(bool visible) {
+    if (m_Sprite) m_Sprite->setVisible(visible);
+}
+
+float AWPanel::GravityRotation(int dropDir) {
+    switch (dropDir) {
+        case 1:
+            return -180.f;
+        case 2:
+            return -90.f;
+        case 3:
+            return -270.f;
+        default:
+            return 0.f;
+    }
+}

@@ -1,0 +1,70 @@
+#include "pieces/AWSpecialBlocks.h"
+
+#include <algorithm>
+
+#include "board/AWBoardUtil.h"
+#include "tables/AWCSVSystem.h"
+
+using BT = BlockType;
+
+bool AWSpecialBlock::Setup(int variant, BlockType type, const char* prefix, const char* frame, int createId,
+                           int destoryId, std::initializer_list<BlockType> partners) {
+    if (!AWBlock::init(variant)) return false;
+    m_SpriteList.clear();
+    if (prefix) {
+        for (const char* color : {"red", "yellow", "green", "blue", "purple", "white"})
+            m_SpriteList.Add(std::string(prefix) + color + ".png");
+    }
+    m_SpriteName = frame;
+    AWCSVSystem* csv = AWCSVSystem::Instance();
+    m_CreateScore = csv->get_score(createId);
+    m_DestoryScore = csv->get_score(destoryId);
+    m_bMatch = m_bSwitch = m_bDrop = m_bBrust = true;
+    m_bArountBrust = m_bHaveNextItem = false;
+    m_BlockType = type;
+    m_PartnerCount = 0;
+    for (BlockType partner : partners)
+        if (m_PartnerCount < kMaxPartners) m_Partners[m_PartnerCount++] = partner;
+    return true;
+}
+
+bool AWSpecialBlock::CheckCombine(BlockType other) {
+    return std::find(m_Partners, m_Partners + m_PartnerCount, other) != m_Partners + m_PartnerCount;
+}
+
+void AWSpecialBlock::Brust(const Callback& done) {
+    AWBlock::Brust(done);
+    // The row, column, area and colour clears come with the ability manager.
+    if (m_bBrustSound) AWPlayBoardEffect("combo1");
+    if (done) done();
+}
+
+void AWSpecialBlock::CombineBrust(BlockType other, const Callback& done) {
+    AWBlock::CombineBrust(other, done);
+    if (done) done();
+}
+
+bool AWLineXBlock::init(int variant) {
+    return Setup(variant, BT::Line_X, "h_", "h_red.png", 19, 20, {BT::Line_X, BT::Line_Y});
+}
+
+bool AWLineYBlock::init(int variant) {
+    return Setup(variant, BT::Line_Y, "v_", "v_red.png", 21, 22, {BT::Line_X, BT::Line_Y});
+}
+
+bool AWLineCBlock::init(int variant) {
+    return Setup(variant, BT::Line_C, "x_", "x_red.png", 17, 18, {BT::Line_X, BT::Line_Y, BT::Line_C});
+}
+
+bool AWBombBlock::init(int variant) {
+    return Setup(variant, BT::Bomb, "b_", "b_red.png", 1, 2, {BT::Line_X, BT::Line_Y, BT::Line_C, BT::Bomb});
+}
+
+bool AWRainbowBlock::init(int variant) {
+    if (!Setup(variant, BT::Rainbow, nullptr, "rainbow.png", 27, 28,
+               {BT::Normal, BT::Line_X, BT::Line_Y, BT::Line_C, BT::Bomb, BT::Rainbow, BT::JellyBear,
+                BT::TimeBomb, BT::Mystery, BT::Chameleon, BT::JellyMon, BT::Key}))
+        return false;
+    m_bMatch = false;
+    return true;
+}

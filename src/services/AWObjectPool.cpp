@@ -1,0 +1,499 @@
+#include "services/AWObjectPool.h"
+
+#include <algorithm>
+
+#include "board/AWCell.h"
+#include "effects/AWParticleManager.h"
+#include "eng/core/Node.h"
+#include "eng/particles/ParticleSystemQuad.h"
+#include "eng/render/Sprite.h"
+#include "eng/render/TextureCache.h"
+#include "eng/text/Label.h"
+#include "pieces/AWBlock.h"
+#include "pieces/AWDefaultPanel.h"
+#include "pieces/AWEmptyPanel.h"
+#include "pieces/AWFixedPanel.h"
+#include "pieces/AWFoodArvPanel.h"
+#include "pieces/AWNormalBlock.h"
+#include "pieces/AWPoolMake.h"
+#include "pieces/AWSpecialBlocks.h"
+#include "services/AWFontSystem.h"
+#include "services/AWSpriteSystem.h"
+
+AWObjectPool* AWObjectPool::m_pInstance = nullptr;
+
+namespace {
+
+// Bitmap-font labels of category 3000 by sub-type; sub-type 4 is an
+// outline-font label.
+const char* EtcLabelFont(int subType) {
+    switch (subType) {
+        case 2:
+            return "fonts/PoetsenOne_number_2.fnt";
+        case 3:
+            return "fonts/ScoreFont_Blue.fnt";
+        case 5:
+            return "fonts/nanum_number_font.fnt";
+        case 6:
+            return "fonts/PoetsenOne_number.fnt";
+        case 7:
+            return "fonts/font_item_number.fnt";
+        default:
+            return nullptr;
+    }
+}
+
+eng::Node* MakeEtcLabel(int subType) {
+    if (subType == 4)
+        return AWFontSystem::Instance()->GetText_Number_noComma(
+            "", 0.f, 0.f, 3, eng::Color3B::WHITE, 24, 0.5f, eng::Size::ZERO, eng::TextHAlignment::LEFT,
+            eng::TextVAlignment::TOP);
+    const char* font = EtcLabelFont(subType);
+    return font ? eng::Label::createWithBMFont(font, "0", eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO)
+                : nullptr;
+}
+
+// The touch powder: one quad particle system held by a plain node. Without its
+// particle system the node is not made at all, so no empty effect is pooled.
+eng::Node* MakeTouchPowder(int) {
+    eng::ParticleSystemQuad* particles =
+        AWParticleManager::Instance()->Create_ParticleSystemQuad("powder.plist");
+    if (!particles) return nullptr;
+    const char* texture = AWSpriteSystem::Instance()->IsPacked() ? "eft_touch.png" : "particle/eft_touch.png";
+    if (eng::Texture2D* image = eng::TextureCache::instance().addImage(texture)) particles->setTexture(image);
+    particles->setAnchorPoint({0.5f, 0.5f});
+    particles->setPosition(200.f, 200.f);
+    particles->setAutoRemoveOnFinish(true);
+    eng::Node* holder = eng::Node::create();
+    if (!holder) return nullptr;
+    holder->addChild(particles);
+    return holder;
+}
+
+// Rows for the classes that exist; pieces, panels, cells, hidden stones and
+// the effect manager's kinds add theirs as their classes arrive.
+constexpr AWPoolFactoryRow kBlockRows[] = {
+    {0, &AWPoolMake<AWNormalBlock>, 0}, {1, &AWPoolMake<AWLineXBlock>, 0},
+    {2, &AWPoolMake<AWLineYBlock>, 0},  {3, &AWPoolMake<AWLineCBlock>, 0},
+    {4, &AWPoolMake<AWBombBlock>, 0},   {5, &AWPoolMake<AWRainbowBlock>, 0},
+};
+constexpr AWPoolFactoryRow kPanelRows[] = {
+    {-120, &AWPoolMake<AWFoodArvPanel>, 0},
+    {19, &AWPoolMake<AWFixedPanel>, 0},
+    {100, &AWPoolMake<AWDefaultPanel>, 0},
+    {101, &AWPoolMake<AWEmptyPanel>, 0},
+};
+constexpr AWPoolFactoryRow kEtcRows[] = {
+    {1, &AWPoolMakePlain<AWCell>, 0},
+    {2, &MakeEtcLabel, 2},
+    {3, &MakeEtcLabel, 3},
+    {4, &MakeEtcLabel, 4},
+    {5, &MakeEtcLabel, 5},
+    {6, &MakeEtcLabel, 6},
+    {7, &MakeEtcLabel, 7},
+};
+constexpr AWPoolFactoryRow kParticleRows[] = {
+    {0, &MakeTouchPowder, 0},
+};
+
+AWObjectPool::stDefaults Snapshot(eng::Node* node) {
+    AWObjectPool::stDefaults d;
+    d.position = node->getPosition();
+    d.anchor = node->getAnchorPoint();
+    d.nLocalZ = node->getLocalZOrder();
+    d.fGlobalZ = node->getGlobalZOrder();
+    d.nOpacity = node->getOpacity();
+    d.color = node->getColor();
+    d.nTag = node->getTag();
+    d.strName = node->getName();
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
+        d.bFlippedX = sprite->isFlippedX();
+        d.bFlippedY = sprite->isFlippedY();
+    }
+    return d;
+}
+
+// Hands a node out as it was made, whatever its last user did to it.
+void ApplyDefaults(eng::Node* node, const AWObjectPool::stDefaults& d) {
+    node->setPosition(d.position);
+    node->setAnchorPoint(d.anchor);
+    node->setLocalZOrder(d.nLocalZ);
+    node->setGlobalZOrder(d.fGlobalZ);
+    node->setOpacity(d.nOpacity);
+    node->setColor(d.color);
+    node->setTag(d.nTag);
+    node->setName(d.strName);
+    node->setScale(1.f);
+    node->setRotation(0.f);
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
+        sprite->setFlippedX(d.bFlippedX);
+        sprite->setFlippedY(d.bFlippedY);
+    }
+}
+
+void Attach(eng::Node* node, eng::Node* parent) {
+    // An entry freed by Restore_Obj is still attached to its old parent.
+    if (node->getParent()) node->removeFromParentAndCleanup(true);
+    if (parent) parent->addChild(node);
+    node->setVisible(true);
+}
+
+// Entries are scanned from the first, so the oldest free object is reused first.
+template <class Entry>
+Entry* FirstFree(const List<Entry*>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [](const Entry* entry) { return !entry->bUse; });
+    return it == list.end() ? nullptr : *it;
+}
+
+void Detach(eng::Node* node) {
+    node->setVisible(false);
+    if (node->getParent()) node->removeFromParentAndCleanup(true);
+}
+
+}  // namespace
+
+AWObjectPool* AWObjectPool::Instance() {
+    if (!m_pInstance) m_pInstance = new AWObjectPool();
+    return m_pInstance;
+}
+
+void AWObjectPool::release() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+AWObjectPool::~AWObjectPool() { Clear(); }
+
+void AWObjectPool::Start() {
+    CreatePool(ObjPropType::Block, 0, 200);
+    CreatePool(ObjPropType::Particle, 5, 60);
+    CreatePool(ObjPropType::ETC, 3, 60);
+    CreatePool(ObjPropType::ETC, 5, 50);
+    CreatePool(ObjPropType::Particle, 32, 30);
+}
+
+std::span<const AWPoolFactoryRow> AWObjectPool::FactoryRows(ObjPropType category) {
+    switch (category) {
+        case ObjPropType::Block:
+            return kBlockRows;
+        case ObjPropType::Panel:
+            return kPanelRows;
+        case ObjPropType::ETC:
+            return kEtcRows;
+        case ObjPropType::Particle:
+            return kParticleRows;
+        default:
+            return {};
+    }
+}
+
+namespace {
+eng::Node* MakeFromRows(ObjPropType category, int subType) {
+    const auto rows = AWObjectPool::FactoryRows(category);
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
+    return row == rows.end() ? nullptr : row->make(row->nVariant);
+}
+}  // namespace
+
+eng::Node* AWObjectPool::CreateObj(ObjPropType category, int subType) {
+    switch (category) {
+        case ObjPropType::Block:
+            return CreateObj_Block(subType);
+        case ObjPropType::Panel:
+            return CreateObj_Panel(subType);
+        case ObjPropType::UnderLayer:
+            return CreateObj_UnderLayer(subType);
+        case ObjPropType::ETC:
+            return CreateObj_ETC(subType);
+        case ObjPropType::Particle:
+            return CreateObj_Particle(subType);
+        default:
+            return nullptr;
+    }
+}
+
+eng::Node* AWObjectPool::CreateObj_Block(int subType) { return MakeFromRows(ObjPropType::Block, subType); }
+
+eng::Node* AWObjectPool::CreateObj_Panel(int subType) { return MakeFromRows(ObjPropType::Panel, subType); }
+
+eng::Node* AWObjectPool::CreateObj_UnderLayer(int subType) {
+    return MakeFromRows(ObjPropType::UnderLayer, subType);
+}
+
+eng::Node* AWObjectPool::CreateObj_ETC(int subType) {
+    eng::Node* node = MakeFromRows(ObjPropType::ETC, subType);
+    if (node) node->setTag(Key(ObjPropType::ETC, subType));
+    return node;
+}
+
+eng::Node* AWObjectPool::CreateObj_Particle(int subType) {
+    return MakeFromRows(ObjPropType::Particle, subType);
+}
+
+AWObjectPool::stObject* AWObjectPool::AddObject(int key, eng::Node* node, bool inUse) {
+    auto* entry = new stObject{inUse, node, key, Snapshot(node)};
+    node->retain();
+    m_mapObject[key].Add(entry);
+    m_mapObjectIndex[node] = entry;
+    return entry;
+}
+
+void AWObjectPool::MarkUsed(stUsage& usage) {
+    ++usage.nInUse;
+    usage.nHighWater = std::max(usage.nHighWater, usage.nInUse);
+}
+
+void AWObjectPool::MarkFree(stUsage& usage) {
+    if (usage.nInUse > 0) --usage.nInUse;
+}
+
+bool AWObjectPool::CreatePool(ObjPropType category, int subType, int count) {
+    const int key = Key(category, subType);
+    if (m_mapObject.contains(key)) return false;
+    m_mapObject[key];
+    m_mapUsage[key];
+    for (int i = 0; i < count; ++i) {
+        eng::Node* node = CreateObj(category, subType);
+        if (!node) continue;
+        node->setVisible(false);
+        AddObject(key, node, false);
+    }
+    return true;
+}
+
+eng::Node* AWObjectPool::GetObjectHandle(ObjPropType category, int subType, eng::Node* parent,
+                                         AWBoard* board) {
+    const int key = Key(category, subType);
+    if (!m_mapObject.contains(key)) CreatePool(category, subType, 1);
+    stObject* found = FirstFree(m_mapObject[key]);
+    if (!found) {
+        eng::Node* node = CreateObj(category, subType);
+        if (!node) return nullptr;
+        found = AddObject(key, node, false);
+    }
+    SetHandle(category, found->pNode, board);
+    ApplyDefaults(found->pNode, found->defaults);
+    Attach(found->pNode, parent);
+    found->bUse = true;
+    MarkUsed(m_mapUsage[key]);
+    return found->pNode;
+}
+
+void AWObjectPool::SetHandle(ObjPropType category, eng::Node* node, AWBoard* board) {
+    if (!board) return;
+    if (category == ObjPropType::Block) {
+        if (auto* block = dynamic_cast<AWBlock*>(node)) block->SetHandle(board);
+    } else if (category == ObjPropType::Panel) {
+        if (auto* panel = dynamic_cast<AWPanel*>(node)) panel->SetHandle(board);
+    }
+}
+
+void AWObjectPool::Restore(ObjPropType category, int subType, eng::Node* node) {
+    if (!node || !m_mapObject.contains(Key(category, subType))) return;
+    auto it = m_mapObjectIndex.find(node);
+    if (it == m_mapObjectIndex.end()) return;
+    stObject* entry = it->second;
+    if (entry->bUse) MarkFree(m_mapUsage[entry->nKey]);
+    entry->bUse = false;
+    Detach(node);
+}
+
+void AWObjectPool::Restore_Obj(ObjPropType category, int subType, eng::Node*) {
+    const int key = Key(category, subType);
+    auto it = m_mapObject.find(key);
+    if (it == m_mapObject.end()) return;
+    for (stObject* entry : it->second) {
+        entry->bUse = false;
+        entry->pNode->setVisible(false);
+    }
+    m_mapUsage[key].nInUse = 0;
+}
+
+eng::Sprite* AWObjectPool::MakeSprite(const std::string& frameName, const std::string& folder) const {
+    AWSpriteSystem* sprites = AWSpriteSystem::Instance();
+    return sprites->IsPacked() ? sprites->CreateSprite(frameName, folder)
+                               : eng::Sprite::create(folder + frameName);
+}
+
+AWObjectPool::stSprite* AWObjectPool::AddSprite(List<stSprite*>& list,
+                                                std::map<eng::Sprite*, stSprite*>& index, eng::Sprite* sprite,
+                                                const std::string& frameName, bool inUse) {
+    sprite->setName(frameName);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    auto* entry = new stSprite{inUse, sprite, sprite->getBlendFunc(), Snapshot(sprite)};
+    sprite->retain();
+    list.Add(entry);
+    index[sprite] = entry;
+    return entry;
+}
+
+bool AWObjectPool::CreateSpritePool(const std::string& frameName, int count, const std::string& folder) {
+    if (m_mapSprite.contains(frameName)) return false;
+    auto* list = new List<stSprite*>();
+    for (int i = 0; i < count; ++i) {
+        eng::Sprite* sprite = MakeSprite(frameName, folder);
+        if (!sprite) continue;
+        sprite->setVisible(false);
+        AddSprite(*list, m_mapSpriteIndex, sprite, frameName, false);
+    }
+    m_mapSprite.Add(frameName, list);
+    m_mapSpriteUsage[frameName];
+    return true;
+}
+
+eng::Sprite* AWObjectPool::GetSpriteHandle(const std::string& frameName, eng::Node* parent,
+                                           const std::string& folder) {
+    if (!m_mapSprite.contains(frameName)) CreateSpritePool(frameName, 1, folder);
+    List<stSprite*>& list = *m_mapSprite[frameName];
+    stSprite* found = FirstFree(list);
+    if (!found) {
+        eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
+        if (!sprite) return nullptr;
+        found = AddSprite(list, m_mapSpriteIndex, sprite, frameName, false);
+    }
+    ApplyDefaults(found->pSprite, found->defaults);
+    Attach(found->pSprite, parent);
+    found->bUse = true;
+    MarkUsed(m_mapSpriteUsage[frameName]);
+    return found->pSprite;
+}
+
+void AWObjectPool::RestoreSprite(const std::string& frameName, eng::Sprite* sprite) {
+    if (!sprite || !m_mapSprite.contains(frameName)) return;
+    auto it = m_mapSpriteIndex.find(sprite);
+    if (it == m_mapSpriteIndex.end()) return;
+    stSprite* entry = it->second;
+    sprite->stopAllActions();
+    ApplyDefaults(sprite, entry->defaults);
+    if (entry->bUse) {
+        auto usage = m_mapSpriteUsage.find(entry->defaults.strName);
+        if (usage != m_mapSpriteUsage.end()) MarkFree(usage->second);
+    }
+    entry->bUse = false;
+    Detach(sprite);
+}
+
+bool AWObjectPool::CreateSpritePool_Mask(const std::string& frameName, int count, const std::string& folder) {
+    if (m_mapSpriteMask.contains(frameName)) return false;
+    auto* list = new List<stSprite*>();
+    for (int i = 0; i < count; ++i) {
+        eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
+        if (!sprite) continue;
+        sprite->setVisible(false);
+        AddSprite(*list, m_mapSpriteMaskIndex, sprite, frameName, false);
+    }
+    m_mapSpriteMask.Add(frameName, list);
+    return true;
+}
+
+eng::Sprite* AWObjectPool::GetSpriteHandle_Mask(const std::string& frameName, eng::Node* parent,
+                                                const std::string& folder) {
+    if (!m_mapSpriteMask.contains(frameName)) CreateSpritePool_Mask(frameName, 1, folder);
+    List<stSprite*>& list = *m_mapSpriteMask[frameName];
+    for (stSprite* entry : list) {
+        if (entry->bUse) continue;
+        Attach(entry->pSprite, parent);
+        entry->bUse = true;
+        return entry->pSprite;
+    }
+    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
+    if (!sprite) return nullptr;
+    stSprite* entry = AddSprite(list, m_mapSpriteMaskIndex, sprite, frameName, true);
+    Attach(entry->pSprite, parent);
+    return sprite;
+}
+
+void AWObjectPool::RestoreSprite_Mask(const std::string& frameName, eng::Sprite* sprite) {
+    if (!sprite || !m_mapSpriteMask.contains(frameName)) return;
+    auto it = m_mapSpriteMaskIndex.find(sprite);
+    if (it == m_mapSpriteMaskIndex.end()) return;
+    it->second->bUse = false;
+    sprite->setBlendFunc(it->second->blend);
+    Detach(sprite);
+}
+
+eng::Node* AWObjectPool::GetNodeHandle(eng::Node* parent) {
+    stObject* found = FirstFree(m_listNode);
+    if (!found) {
+        eng::Node* node = eng::Node::create();
+        if (!node) return nullptr;
+        node->setAnchorPoint({0.5f, 0.5f});
+        found = new stObject{false, node, 0, Snapshot(node)};
+        node->retain();
+        m_listNode.Add(found);
+        m_mapNodeIndex[node] = found;
+    }
+    ApplyDefaults(found->pNode, found->defaults);
+    Attach(found->pNode, parent);
+    found->bUse = true;
+    MarkUsed(m_NodeUsage);
+    return found->pNode;
+}
+
+void AWObjectPool::RestoreNode(eng::Node* node) {
+    auto it = m_mapNodeIndex.find(node);
+    if (it == m_mapNodeIndex.end()) return;
+    node->stopAllActions();
+    ApplyDefaults(node, it->second->defaults);
+    if (it->second->bUse) MarkFree(m_NodeUsage);
+    it->second->bUse = false;
+    Detach(node);
+}
+
+void AWObjectPool::ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools,
+                                std::map<eng::Sprite*, stSprite*>& index) {
+    for (auto& [name, list] : pools) {
+        for (stSprite* entry : *list) {
+            entry->pSprite->release();
+            delete entry;
+        }
+        delete list;
+    }
+    pools.clear();
+    index.clear();
+}
+
+void AWObjectPool::Clear() {
+    ClearSprites(m_mapSprite, m_mapSpriteIndex);
+    m_mapSpriteUsage.clear();
+    ClearMask();
+    for (stObject* entry : m_listNode) {
+        entry->pNode->release();
+        delete entry;
+    }
+    m_listNode.clear();
+    m_mapNodeIndex.clear();
+    m_NodeUsage = {};
+    for (auto& [key, list] : m_mapObject) {
+        for (stObject* entry : list) {
+            entry->pNode->release();
+            delete entry;
+        }
+    }
+    m_mapObject.clear();
+    m_mapObjectIndex.clear();
+    m_mapUsage.clear();
+}
+
+void AWObjectPool::ClearMask() { ClearSprites(m_mapSpriteMask, m_mapSpriteMaskIndex); }
+
+int AWObjectPool::GetPoolSize(int key) const {
+    auto it = m_mapObject.find(key);
+    return it == m_mapObject.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+AWObjectPool::stUsage AWObjectPool::GetUsage(int key) const {
+    auto it = m_mapUsage.find(key);
+    return it == m_mapUsage.end() ? stUsage{} : it->second;
+}
+
+int AWObjectPool::GetSpritePoolSize(const std::string& frameName) const {
+    auto it = m_mapSprite.find(frameName);
+    return it == m_mapSprite.end() ? 0 : static_cast<int>(it->second->size());
+}
+
+AWObjectPool::stUsage AWObjectPool::GetSpriteUsage(const std::string& frameName) const {
+    auto it = m_mapSpriteUsage.find(frameName);
+    return it == m_mapSpriteUsage.end() ? stUsage{} : it->second;
+}

@@ -1,0 +1,47 @@
+#include "steps/AWBaseStep.h"
+
+#include <algorithm>
+
+#include "board/AWBoard.h"
+#include "board/AWCell.h"
+#include "pieces/AWBlock.h"
+#include "pieces/AWPanel.h"
+
+void AWBaseStep::SetHandle(AWBoard* board) {
+    m_Board = board;
+    m_Mission = board ? board->m_Mission : nullptr;
+    m_BlockManager = board ? board->m_BlockManager : nullptr;
+    m_PanelManager = board ? board->m_PanelManager : nullptr;
+}
+
+bool AWBaseStep::SpecialItmeStep_Before() {
+    if (m_Board->m_bPlayerMove) return false;
+    m_Board->SetStep(StepType::Mission);
+    return true;
+}
+
+void AWBaseStep::SpecialItemStep_After() { m_Board->SetStep(StepType::Mission); }
+
+void AWBaseStep::CheckFood() {
+    // Food pieces arrive with their class; until then no exit has anything to collect.
+}
+
+void AWBaseStep::CheckRing() {
+    std::vector<AWPanel*>& rings = m_Board->m_RingPanels;
+    for (size_t i = rings.size(); i-- > 0;) {
+        AWPanel* ring = rings[i];
+        AWCell* cell = ring->m_Cell;
+        if (!cell || !cell->get(SQR_DIR::Top, true)) {
+            if (cell) cell->m_Ring = false;
+            rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        // The colour burst comes with the ring panel's class.
+    }
+}
+
+void AWBaseStep::Brust_BindClall(bool, AWPanel* panel) {
+    if (!panel) return;
+    if (panel->m_Cell) panel->m_Cell->m_Ring = false;
+    std::vector<AWPanel*>& rings = m_Board->m_RingPanels;
+    rings.erase(std::remove(rings.begin(), rings.end(), panel), rings.end());
+}

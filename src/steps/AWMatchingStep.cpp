@@ -1,0 +1,164 @@
+#include "steps/AWMatchingStep.h"
+
+#include <algorithm>
+#include <string>
+
+#include "eng/actions/CompositeActions.h"
+#include "eng/actions/InstantActions.h"
+#include "eng/actions/IntervalActions.h"
+
+#include "board/AWBoard.h"
+#include "board/AWCell.h"
+#include "pieces/AWBlock.h"
+
+namespace {
+constexpr float kMergeBurstTime = 0.5f;
+// Scale-up, the wait and the move (0.35 s), then 0.1 s to the arrival and 0.1 s more.
+constexpr float kMergeArrive = 0.55f;
+}  // namespace
+
+void AWMatchingStep::Step_Init() { m_Board->m_bMatched = false; }
+
+void AWMatchingStep::Drop() {
+    for (AWCell* cell : m_Board->m_DropStartCells)
+        cell->DropItemRow(nullptr);
+}
+
+void AWMatchingStep::Step_Update(float) {
+    if (m_Board->m_bAbilityRun) return;
+    CheckFood();
+    Drop();
+    CheckMatchCondition(m_Board->m_Cells);
+    CheckRing();
+    m_bStill = m_Board->IsBoardStill();
+    if (m_Board->m_bMatched) {
+        m_Board->ComboPlus(true);
+        m_Board->m_bMatched = false;
+    }
+    if (!m_bStill) return;
+    m_Board->ComboText();
+    m_Board->SetStep(StepType::IceCream);
+    for (AWCell* cell : m_Board->m_Cells)
+        if (cell->m_Item) cell->m_Item->m_WarpCount = 0;
+}
+
+void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
+    for (int pass = kPasses - 1; pass >= 0; --pass) {
+        for (AWCell* cell : cells) {
+            if (!cell->m_MatchCheck || cell->m_DropAnim || cell->m_ItemBrusting || !cell->IsNowItemMatch())
+                continue;
+            cell->FindRun(SQR_DIR::Left, SQR_DIR::Right, m_H);
+            cell->FindRun(SQR_DIR::Top, SQR_DIR::Bottom, m_V);
+            if (!SpecailItemCondition(cell, pass, m_H, m_V)) continue;
+            for (AWCell* member : m_H) {
+                member->m_MatchCheck = false;
+                member->m_MatchBrust = true;
+            }
+            // Jam spreading over the group comes with the jam panel.
+            m_Board->m_bMatched = true;
+        }
+    }
+    for (AWCell* cell : cells)
+        cell->m_MatchCheck = false;
+    // The burst may change the list's cells' pieces; it walks a copy.
+    m_Copy.assign(cells.begin(), cells.end());
+    m_Board->MatchBrust(m_Copy);
+}
+
+bool AWMatchingStep::ShapeRule(int pass, int h, int v, int bits, BlockType& special) {
+    special = BlockType::None;
+    switch (pass) {
+        case 5:
+            special = BlockType::Rainbow;
+            return h >= 4 || v >= 4;
+        case 4:
+            special = BlockType::Bomb;
+            return h >= 2 && v >= 2 && (bits == 5 || bits == 6 || bits == 9 || bits == 10);
+        case 3:
+            special = BlockType::Line_C;
+            return h >= 2 && v >= 2;
+        case 2:
+            special = BlockType::Line_X;
+            return v >= 3;
+        case 1:
+            special = BlockType::Line_Y;
+            return h >= 3;
+        case 0:
+            return h == 2 || v == 2;
+        default:
+            return false;
+    }
+}
+
+bool AWMatchingStep::SpecailItemCondition(AWCell* cell, int pass, List<AWCell*>& h, List<AWCell*>& v) {
+    m_LBits = 0;
+    for (const AWCell* c : h)
+        m_LBits |= c->X < cell->X ? 1 : 2;
+    for (const AWCell* c : v)
+        m_LBits |= c->Y < cell->Y ? 8 : 4;
+    BlockType special = BlockType::None;
+    if (!ShapeRule(pass, static_cast<int>(h.size()), static_cast<int>(v.size()), m_LBits, special))
+        return false;
+    if (pass == 0) cell->m_NextBlockType = BlockType::None;
+    h.Add(cell);
+    for (AWCell* c : v)
+        h.Add(c);
+    specialEffect(pass == 0 ? nullptr : cell, h);
+    if (pass >= 1) {
+        AWCell* target = cell->IsItemBrust() ? cell : nullptr;
+        for (size_t i = 0; !target && i < h.size(); ++i)
+            if (h[i]->IsItemBrust()) target = h[i];
+        if (target) target->m_NextBlockType = special;
+    }
+    return true;
+}
+
+void AWMatchingStep::ReleaseCopies() {
+    // Copies still flying when the board goes back to the pool with it.
+    for (AWBlock* copy : m_MergeCopies)
+        copy->Destroy();
+    m_MergeCopies.clear();
+}
+
+void AWMatchingStep::specialEffect(AWCell* cell, List<AWCell*>& group) {
+    m_bEating = false;
+    // The jelly monster's eating arrives with the jelly monster.
+    if (!cell || !cell->m_Item) return;
+    const eng::Vec3 target = cell->m_Item->GetPos();
+    AWBlock* last = nullptr;
+    for (AWCell* member : group) {
+        AWBlock* piece = member->m_Item;
+        if (!piece || !member->IsNowItemDrop()) continue;
+        const BlockType type = piece->m_BlockType;
+        if (type != BlockType::Normal && type != BlockType::JellyBear && type != BlockType::Chameleon)
+            continue;
+        // The piece bursts quietly and late; its copy carries the merge.
+        piece->m_bBrustEffect = piece->m_bBrustScore = piece->m_bBrustSound = false;
+        piece->m_BrustTime = kMergeBurstTime;
+        AWBlock* copy = member->CreateItem(type, piece->m_ColorType);
+        if (!copy) continue;
+        copy->setLocalZOrder(1);
+        copy->runAction(eng::Spawn::create(
+            eng::ScaleTo::create(0.1f, 1.5f),
+            eng::Sequence::create(eng::DelayTime::create(0.15f),
+                                  eng::MoveTo::create(0.15f, {target.x, target.y})),
+            eng::Sequence::create(eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.05f, 1.0f))));
+        m_MergeCopies.push_back(copy);
+        last = copy;
+    }
+    if (!last) return;
+    // The item-change effect at the target joins with the effect pool's kind.
+    last->runAction(eng::Sequence::create(eng::DelayTime::create(kMergeArrive),
+                                          eng::CallFunc::create([this, last] { mergeCopiesRemove(last); })));
+}
+
+void AWMatchingStep::mergeCopiesRemove(AWBlock* last) {
+    // Every copy made up to and including this merge's last one.
+    auto end = std::find(m_MergeCopies.begin(), m_MergeCopies.end(), last);
+    if (end == m_MergeCopies.end()) return;
+    ++end;
+    std::vector<AWBlock*> done(m_MergeCopies.begin(), end);
+    m_MergeCopies.erase(m_MergeCopies.begin(), end);
+    for (AWBlock* copy : done)
+        copy->Destroy();
+}

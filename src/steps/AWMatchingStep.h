@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "services/List.h"
+#include "steps/AWBaseStep.h"
+#include "tables/AWCommon.h"
+
+class AWBlock;
+class AWCell;
+class AWJellyMonBlock;
+
+// Refill, lines, specials and bursts, every frame until the board is still.
+class AWMatchingStep : public AWBaseStep {
+public:
+    // The shape rules, tried from the highest.
+    static constexpr int kPasses = 7;
+
+    void Step_Init() override;
+    void Step_Update(float dt) override;
+    void CheckMatchCondition(std::vector<AWCell*>& cells);
+    bool SpecailItemCondition(AWCell* cell, int pass, List<AWCell*>& h, List<AWCell*>& v);
+    void specialEffect(AWCell* cell, List<AWCell*>& group);
+    void Drop();
+    // The merge copies go back to the pool (the board is being cleared).
+    void ReleaseCopies();
+    // The special a shape makes at pass, None for a line of three or no match; bits is the corner set.
+    static bool ShapeRule(int pass, int h, int v, int bits, BlockType& special);
+
+    const char* typeName() const override { return "AWMatchingStep"; }
+
+    bool m_bStill = true;
+    bool m_bGroupJam = false;
+    int m_LBits = 0;
+    bool m_bEating = false;
+    AWJellyMonBlock* m_JellyMon = nullptr;
+
+private:
+    void mergeCopiesRemove(AWBlock* last);
+
+    List<AWCell*> m_Copy;
+    std::vector<AWBlock*> m_MergeCopies;
+    List<AWCell*> m_H;
+    List<AWCell*> m_V;
+};

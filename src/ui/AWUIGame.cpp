@@ -1,0 +1,244 @@
+#include "ui/AWUIGame.h"
+
+#include <string>
+
+#include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "eng/actions/Actions.h"
+#include "eng/core/Engine.h"
+#include "eng/render/Sprite.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "platform/AWPlugin_Analytics.h"
+#include "services/AWFontSystem.h"
+#include "services/AWObjectPool.h"
+#include "services/AWSoundManager.h"
+#include "services/AWSpriteSystem.h"
+#include "tables/AWTableStage.h"
+#include "ui/AWPopupSystem.h"
+#include "ui/AWUIGameGoalSlot.h"
+
+namespace {
+
+constexpr const char* kPlay = "play/";
+constexpr float kBoardOffset = 70.f;
+constexpr float kMoveRestScale = 0.88f;
+// Above the score plate (9), the gauge (19) and the star marks (20).
+constexpr int kTopLabelZ = 21;
+
+eng::Size Visible() { return eng::Engine::instance().getView().getVisibleSize(); }
+
+}  // namespace
+
+AWUIGame::~AWUIGame() {
+    for (sStarInfo* info : m_listStarInfo) {
+        info->pNode->release();
+        delete info;
+    }
+}
+
+bool AWUIGame::init(int n) {
+    if (!AWUIBase::init(n)) return false;
+    Build();
+    m_nScoreTarget = 0;
+    return true;
+}
+
+void AWUIGame::Build() {
+    const eng::Size visible = Visible();
+    const float w = visible.width;
+    const float h = visible.height;
+    m_pBottomNode = AWSpriteSystem::Instance()->CreateSprite("playbg_bottom.png", kPlay);
+    if (m_pBottomNode) {
+        m_pBottomNode->setAnchorPoint({0.5f, 1.f});
+        m_pBottomNode->setPosition(0.f, -(w / 2 + kBoardOffset));
+        m_BottomSize = m_pBottomNode->getContentSize();
+        addChild(m_pBottomNode, 1);
+    }
+    m_fSkyBaseY = w / 2 - kBoardOffset;
+    m_fBottomStripY = -(h / 2 + w / 2 + kBoardOffset) / 2;
+
+    m_pPauseButton = eng::Button::create("pause.png", "", "", eng::Widget::TextureResType::PLIST);
+    if (m_pPauseButton) {
+        m_pPauseButton->setAnchorPoint({0.5f, 0.5f});
+        m_pPauseButton->setPosition(-268.f, m_fBottomStripY);
+        m_pPauseButton->setZoomScale(0.1f);
+        m_pPauseButton->setTouchEnabled(true);
+        m_pPauseButton->setScale9Enabled(true);
+        m_pPauseButton->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType type) {
+            if (type == eng::Widget::TouchEventType::ENDED) ClickCallback_Pause();
+        });
+        addChild(m_pPauseButton, 200);
+    }
+
+    // The booster buttons go into this holder.
+    m_pItemHolder = eng::Node::create();
+    m_pItemHolder->setAnchorPoint({0.f, 0.5f});
+    m_pItemHolder->setPosition(-221.f, m_fBottomStripY);
+    addChild(m_pItemHolder, 2);
+}
+
+void AWUIGame::Open() {
+    m_fScoreCountTime = 0.f;
+    m_nScoreShown = 0;
+    m_nScoreTarget = 0;
+    setVisible(true);
+    UpdateFromPopUp(0);
+    AWPlugin_Analytics::Instance()->LogScreen("game");
+}
+
+void AWUIGame::Close() {
+    m_bHudActive = false;
+    RemoveStarMarks();
+    CancelGoalFlights();
+    End_DayNight();
+}
+
+void AWUIGame::Start() {
+    m_fScoreCountTime = 0.f;
+    m_nScoreShown = 0;
+    m_nScoreTarget = 0;
+    // Icons of an earlier attempt must not land on this one.
+    CancelGoalFlights();
+    Begin_DayNight();
+    for (int& count : m_nCashItemUseCount)
+        count = 0;
+    List<MissionInfo*>* goals = m_GoalHooks.goals ? m_GoalHooks.goals() : nullptr;
+    if (goals) {
+        MissionInit(*goals);
+    } else {
+        m_pGoals = nullptr;
+        for (AWUIGameGoalSlot* slot : m_listTargetMission)
+            slot->SetActive(false);
+    }
+    if (m_GoalHooks.startPercent) m_GoalHooks.startPercent();
+    const AWTableStage* record = m_pFirstBoard ? m_pFirstBoard->m_TableStage : nullptr;
+    MoveLimitSetting(record ? record->limit_Move : 0);
+    if (const AWBoardManager* boards = AWBoardManager::Instance()) SetStage(boards->m_StageNo);
+    ScoreUIInit();
+    ScoreUpdate(0);
+    m_bHudActive = true;
+}
+
+void AWUIGame::Update(float dt) {
+    if (!m_bHudActive) return;
+    UpdateScoreCount(dt);
+}
+
+void AWUIGame::Begin_DayNight() {
+    End_DayNight();
+    m_pTopNode = AWSpriteSystem::Instance()->CreateSprite("playbg_sky.png", kPlay);
+    if (!m_pTopNode) return;
+    m_pTopNode->setAnchorPoint({0.5f, 0.f});
+    m_pTopNode->setPosition(0.f, m_fSkyBaseY);
+    m_SkySize = m_pTopNode->getContentSize();
+    addChild(m_pTopNode, 1);
+
+    if (eng::Sprite* plate = AWSpriteSystem::Instance()->CreateSprite("gameui_score.png", kPlay)) {
+        plate->setAnchorPoint({0.5f, 0.f});
+        plate->setPosition(m_SkySize.width / 2, 0.f);
+        m_pTopNode->addChild(plate, 9);
+    }
+    const float mid = m_SkySize.width / 2;
+    m_pMoveLabel = MakeTopLabel(38, 0.5f, {mid - 172.f, 113.8f});
+    m_pStageLabel = MakeTopLabel(26, 0.5f, {mid + 277.2f, 100.f});
+    m_pScoreLabel = MakeTopLabel(26, 0.f, {mid - 205.4f, 26.f});
+    Build_TargetMission();
+}
+
+void AWUIGame::End_DayNight() {
+    RemoveStarMarks();
+    for (AWUIGameGoalSlot* slot : m_listTargetMission)
+        slot->ReturnSprites();
+    m_listTargetMission.clear();
+    m_pGoals = nullptr;
+    if (m_pGaugeSprite) AWObjectPool::Instance()->RestoreSprite("gauge.png", m_pGaugeSprite);
+    if (m_pTopNode) m_pTopNode->removeFromParentAndCleanup(true);
+    m_pTopNode = nullptr;
+    m_pGaugeSprite = nullptr;
+    m_pScoreGauge = nullptr;
+    m_pTargetHolder = nullptr;
+    m_pMoveLabel = m_pStageLabel = m_pScoreLabel = nullptr;
+}
+
+eng::Label* AWUIGame::MakeTopLabel(int size, float anchorX, const eng::Vec2& pos) {
+    eng::Label* label = AWFontSystem::Instance()->GetText_PoetsenOne(
+        "", pos.x, pos.y, kTopLabelZ, eng::Color3B::WHITE, size, anchorX, eng::Size::ZERO,
+        eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    if (!label) return nullptr;
+    label->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
+    label->setAnchorPoint({anchorX, 0.5f});
+    m_pTopNode->addChild(label, kTopLabelZ);
+    return label;
+}
+
+void AWUIGame::setTouchEnabled_Buttons(bool on) {
+    m_bTouchEnabledButtons = on;
+    if (m_pPauseButton) m_pPauseButton->setTouchEnabled(on);
+}
+
+void AWUIGame::ClickCallback_Pause() {
+    AWSoundManager::Instance()->PlayEffect("button_click", 1.f);
+    if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::InStop, 0);
+}
+
+void AWUIGame::MoveLimitSetting(int n) {
+    if (!m_bHudBuilt || !m_pMoveLabel) return;
+    MovePulse(n);
+    if (n > 5 || n == 0) {
+        StopMoveBlink();
+        return;
+    }
+    if (IsMoveBlinking()) return;
+    auto* blink = eng::RepeatForever::create(eng::Blink::create(1.f, 5));
+    blink->setTag(kMoveBlinkTag);
+    m_pMoveLabel->runAction(blink);
+}
+
+void AWUIGame::MoveLimitSetting_Bonus(int n) {
+    if (!m_bHudBuilt || !m_pMoveLabel) return;
+    MovePulse(n);
+    StopMoveBlink();
+}
+
+void AWUIGame::MovePulse(int n) {
+    eng::Label* label = m_pMoveLabel;
+    label->runAction(eng::Sequence::create(
+        eng::ScaleTo::create(0.07f, 1.056f), eng::ScaleTo::create(0.03f, kMoveRestScale),
+        eng::CallFunc::create([label, n] { label->setString(std::to_string(n)); })));
+}
+
+void AWUIGame::StopMoveBlink() {
+    m_pMoveLabel->stopActionByTag(kMoveBlinkTag);
+    m_pMoveLabel->setVisible(true);
+}
+
+bool AWUIGame::IsMoveBlinking() const { return m_pMoveLabel && m_pMoveLabel->getActionByTag(kMoveBlinkTag); }
+
+void AWUIGame::MoveWarning() {
+    AWObjectPool* pool = AWObjectPool::Instance();
+    eng::Sprite* warn = pool->GetSpriteHandle("move_warn.png", this, kPlay);
+    if (!warn) return;
+    const float w = Visible().width;
+    const float half = warn->getContentSize().width / 2;
+    warn->setAnchorPoint({0.5f, 0.5f});
+    warn->setLocalZOrder(3);
+    warn->setGlobalZOrder(11.f);
+    const eng::Vec2 out{-w / 2 - half, 156.f};
+    warn->setPosition(out);
+    warn->runAction(eng::Sequence::create(
+        eng::MoveTo::create(0.2f, {half - w / 2, 156.f}), eng::DelayTime::create(1.5f),
+        eng::MoveTo::create(0.2f, out),
+        eng::CallFunc::create([pool, warn] { pool->RestoreSprite("move_warn.png", warn); })));
+}
+
+int AWUIGame::ShownStageNumber(int stage, int mode) {
+    return mode >= 1 && mode <= 5 ? stage - (mode * 100 + 9900) : stage;
+}
+
+void AWUIGame::SetStage(int n) {
+    if (!m_bHudBuilt || !m_pStageLabel) return;
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    const int mode = boards ? static_cast<int>(boards->m_StageMode) : 0;
+    m_pStageLabel->setString(std::to_string(ShownStageNumber(n, mode)));
+}

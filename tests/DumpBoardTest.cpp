@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "board/AWBoard.h"
+#include "board/AWBoardDump.h"
+#include "board/AWBoardManager.h"
+#include "board/AWCell.h"
+#include "fixtures/board/BoardWorld.h"
+#include "pieces/AWBlock.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+constexpr const char* kStage =
+    "moves 17 0 0\n"
+    "cells\n"
+    "R Y G B P O . x _\n"
+    "o o o o o o o o o\no o o o o o o o o\no o o o o o o o o\no o o o o o o o o\n"
+    "o o o o o o o o o\no o o o o o o o o\no o o o o o o o o\n- - - - - - - - -\n";
+
+class DumpBoardTest : public ::testing::Test {
+protected:
+    BoardWorld world;
+    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
+};
+
+TEST_F(DumpBoardTest, AHeaderThenNineRowsOfNineTokens) {
+    AWBoard* board = world.Build(kStage);
+    const std::vector<std::string> lines = Lines(AWDumpBoard(*board, 340));
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "board 0 step 0 state 0 moves 17 score 340");
+    EXPECT_EQ(lines[1], "Rn Yn Gn Bn Pn On ## ## ..");
+    const std::regex plain("([RYGB]n )([RYGB]n ){7}[RYGB]n");
+    for (int row = 2; row <= 8; ++row)
+        EXPECT_TRUE(std::regex_match(lines[static_cast<size_t>(row)], plain))
+            << lines[static_cast<size_t>(row)];
+    // A cell without any panel may hold a piece but has none.
+    EXPECT_EQ(lines[9], ".. .. .. .. .. .. .. .. ..");
+}
+
+TEST_F(DumpBoardTest, EveryKindHasItsLetter) {
+    AWBoard* board = world.Build(kStage);
+    AWBlock* piece = BoardWorld::Cell(board, 0, 0)->m_Item;
+    struct Case {
+        BlockType type;
+        ColorType color;
+        const char* token;
+    };
+    const Case cases[] = {
+        {BlockType::Normal, ColorType::None, "-n"},  {BlockType::Line_X, ColorType::RED, "Rh"},
+        {BlockType::Line_Y, ColorType::GREEN, "Gv"}, {BlockType::Line_C, ColorType::BLUE, "Bx"},
+        {BlockType::Bomb, ColorType::PURPLE, "Pb"},  {BlockType::Rainbow, ColorType::None, "-r"},
+        {BlockType::Donut, ColorType::None, "-?"},   {BlockType::Misson_Food3, ColorType::None, "-?"},
+        {BlockType::Key, ColorType::ORANGE, "O?"},
+    };
+    for (const Case& c : cases) {
+        piece->m_BlockType = c.type;
+        piece->m_ColorType = c.color;
+        EXPECT_EQ(Lines(AWDumpBoard(*board, 0))[1].substr(0, 2), c.token);
+    }
+    piece->m_BlockType = BlockType::Normal;
+    piece->m_ColorType = ColorType::RED;
+}
+
+TEST_F(DumpBoardTest, EveryBoardOfTheStageInOrderWithTheStageScoreAndMoves) {
+    world.Provide(
+        5, {"moves 23 0 0\nnext down\n" + std::string(kStage).substr(std::string(kStage).find("cells")),
+            kStage});
+    AWBoardManager* boards = world.Play(5);
+    ASSERT_EQ(boards->m_Boards.size(), 2u) << boards->m_strBuildError;
+    boards->AddScore(120);
+    const std::vector<std::string> lines = Lines(AWDumpBoards(*boards));
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0], "board 0 step 0 state 0 moves 23 score 120");
+    EXPECT_EQ(lines[10], "board 1 step 0 state 0 moves 23 score 120");
+}
+
+TEST(DumpBoardOptionsTest, TheStageAndDumpFlagsParse) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        int stage;
+        bool dump;
+    };
+    const Case cases[] = {
+        {{"vellora", "--stage", "12", "--dump-board"}, true, 12, true},
+        {{"vellora", "--stage=10203"}, true, 10203, false},
+        {{"vellora", "--stage", "0"}, false, 0, false},
+        {{"vellora", "--stage", "x"}, false, 0, false},
+        {{"vellora", "--stage"}, false, 0, false},
+        {{"vellora", "--dump-board=1"}, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        const LaunchParse parsed = parseLaunchOptions(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(parsed.ok, c.ok) << c.args.back();
+        if (!c.ok) continue;
+        EXPECT_EQ(parsed.options.stage.value_or(0), c.stage);
+        EXPECT_EQ(parsed.options.dumpBoard, c.dump);
+    }
+}
+
+}  // namespace
