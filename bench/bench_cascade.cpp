@@ -23,23 +23,7 @@
 #include "services/RandomSeed.h"
 #include "ui/AWUISystem.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -135,11 +119,11 @@ void TimedFrames(benchmark::State& state, bool busy) {
             for (int i = 0; i < 16; ++i)
                 game.harness.step(eng::kDefaultFrameInterval);
         }
-        const uint64_t before = g_allocations.load();
+        const uint64_t before = bench::allocations();
         state.ResumeTiming();
         game.harness.step(eng::kDefaultFrameInterval);
         state.PauseTiming();
-        allocations += g_allocations.load() - before;
+        allocations += bench::allocations() - before;
         state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] =

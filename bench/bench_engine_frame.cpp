@@ -14,24 +14,7 @@
 #include "eng/core/Scene.h"
 #include "eng/testkit/Harness.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// These replace the global pair, so malloc/free underneath is the matching pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -78,11 +61,11 @@ void BM_EngineFrame(benchmark::State& state) {
     Scenario scenario;
     Engine& engine = scenario.harness.engine();
 
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::allocations();
     constexpr int kProbeFrames = 600;
     for (int i = 0; i < kProbeFrames; ++i)
         engine.tick();
-    const uint64_t steadyAllocations = g_allocations.load() - before;
+    const uint64_t steadyAllocations = bench::allocations() - before;
 
     for (auto _ : state)
         engine.tick();
