@@ -10,6 +10,20 @@ namespace eng {
 namespace {
 // A timer whose interval is far below the frame time would otherwise spin.
 constexpr int kMaxFiringsPerTick = 100;
+
+// Stable removal into `dead` without the scratch buffer std::stable_partition takes.
+template <class T>
+void moveOutRemoved(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& dead) {
+    size_t live = 0;
+    for (auto& entry : list) {
+        if (entry->removed) {
+            dead.push_back(std::move(entry));
+        } else {
+            list[live++] = std::move(entry);
+        }
+    }
+    list.resize(live);
+}
 }  // namespace
 
 struct Scheduler::Timer {
@@ -48,7 +62,10 @@ Scheduler::~Scheduler() = default;
 
 void Scheduler::reserve(size_t timers, size_t updates) {
     m_timers.reserve(timers);
+    m_freeTimers.reserve(timers);
+    m_deadTimers.reserve(timers);
     m_updates.reserve(updates);
+    m_deadUpdates.reserve(updates);
 }
 
 // Timers ---------------------------------------------------------------------
@@ -69,13 +86,24 @@ void Scheduler::addOrUpdateTimer(SchedulerFunc callback, void* target, float int
     if (!callback) return;
     Timer* timer = findTimer(target, key, selector);
     if (!timer) {
-        auto fresh = std::make_unique<Timer>();
-        fresh->target = target;
-        if (key) fresh->key = *key;
-        if (selector) {
-            fresh->selector = *selector;
-            fresh->isSelector = true;
+        std::unique_ptr<Timer> fresh;
+        if (m_freeTimers.empty()) {
+            fresh = std::make_unique<Timer>();
+        } else {
+            fresh = std::move(m_freeTimers.back());
+            m_freeTimers.pop_back();
         }
+        fresh->target = target;
+        if (key) {
+            fresh->key.assign(*key);
+        } else {
+            fresh->key.clear();
+        }
+        fresh->selector = selector ? *selector : SelectorId{};
+        fresh->isSelector = selector != nullptr;
+        fresh->removed = false;
+        fresh->executing = false;
+        fresh->hasReplacement = false;
         fresh->addedInTick = m_updating ? m_tick : 0;
         timer = fresh.get();
         m_timers.push_back(std::move(fresh));
@@ -315,25 +343,26 @@ void Scheduler::compact() {
     compacting = true;
     while (m_needsCompaction) {
         m_needsCompaction = false;
-        // Move the dead entries out first: destroying a callback may re-enter the scheduler.
-        std::vector<std::unique_ptr<Timer>> deadTimers;
-        std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
-        auto t = std::stable_partition(m_timers.begin(), m_timers.end(),
-                                       [](const auto& e) { return !e->removed; });
-        for (auto it = t; it != m_timers.end(); ++it)
-            deadTimers.push_back(std::move(*it));
-        m_timers.erase(t, m_timers.end());
-        auto u = std::stable_partition(m_updates.begin(), m_updates.end(),
-                                       [](const auto& e) { return !e->removed; });
-        for (auto it = u; it != m_updates.end(); ++it)
-            deadUpdates.push_back(std::move(*it));
-        m_updates.erase(u, m_updates.end());
-        // Entries added during the tick were appended; sort them into place.
-        std::stable_sort(m_updates.begin(), m_updates.end(), [](const auto& a, const auto& b) {
-            return a->priority != b->priority ? a->priority < b->priority : a->registration < b->registration;
-        });
-        deadTimers.clear();
-        deadUpdates.clear();
+        // Move the dead entries out first (keeping the order of the live ones):
+        // destroying a callback may re-enter the scheduler.
+        moveOutRemoved(m_timers, m_deadTimers);
+        moveOutRemoved(m_updates, m_deadUpdates);
+        // Entries added during the tick were appended; an insertion sort puts them in place
+        // without a scratch buffer.
+        auto before = [](const UpdateEntry& a, const UpdateEntry& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.registration < b.registration;
+        };
+        for (size_t i = 1; i < m_updates.size(); ++i) {
+            for (size_t j = i; j > 0 && before(*m_updates[j], *m_updates[j - 1]); --j)
+                std::swap(m_updates[j], m_updates[j - 1]);
+        }
+        for (auto& timer : m_deadTimers) {
+            timer->callback = nullptr;
+            timer->replacement = nullptr;
+            m_freeTimers.push_back(std::move(timer));
+        }
+        m_deadTimers.clear();
+        m_deadUpdates.clear();
     }
     compacting = false;
 }

@@ -105,6 +105,10 @@ private:
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;  // sorted: priority, then registration
+    // Removed timers are kept for reuse (with their key's buffer) so steady play does not allocate.
+    std::vector<std::unique_ptr<Timer>> m_freeTimers;
+    std::vector<std::unique_ptr<Timer>> m_deadTimers;
+    std::vector<std::unique_ptr<UpdateEntry>> m_deadUpdates;
     ActionManager* m_actionManager = nullptr;
     float m_timeScale = 1.f;
     uint64_t m_tick = 0;

@@ -6,6 +6,7 @@
 #include "board/AWAutoPlay.h"
 #include "board/AWBoardManager.h"
 #include "board/AWMatchDefine.h"
+#include "board/AWMissionSystem.h"
 #include "effects/AWParticleManager.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
@@ -450,6 +451,7 @@ void AWGameManager::Clear() {
         AWBoardManager::release();
         m_pBoardManager = nullptr;
     }
+    AWMissionSystem::release();
     AWPopupSystem::release();
     AWGameDefine::release();
     AWCSVSystem::release();

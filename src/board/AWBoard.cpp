@@ -6,6 +6,7 @@
 #include "board/AWBorder.h"
 #include "board/AWCell.h"
 #include "board/AWMaskManager.h"
+#include "board/AWMission.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
 #include "pieces/AWPanel.h"
@@ -61,6 +62,11 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
     m_bSwitching = m_bTouching = m_bFirstCheck = false;
     m_SwitchBlock = m_SwitchTarget = nullptr;
     m_ScheduleKey.clear();
+    // Steps, pieces and panels keep the goals node from their set-up on.
+    if (!m_Mission) {
+        m_Mission = AWMission::create();
+        if (m_Mission) addChild(m_Mission);
+    }
     MakeSteps();
 
     m_GameManager = AWGameManager::Instance();
@@ -83,8 +89,14 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
 
     BoardCreate();
     m_StageNo = stageNo;
-    // The goals object joins here with the goals.
     m_TableStage = stage;
+    if (m_Mission) {
+        m_Mission->m_Board = this;
+        m_Mission->m_BlockManager = m_BlockManager;
+        m_Mission->m_PanelManager = m_PanelManager;
+        m_Mission->m_UIGame = m_UIGame;
+        m_Mission->MissionSetting(stage);
+    }
     StepInit();
     m_Combo = 1;
     m_WarpInCnt = 0;

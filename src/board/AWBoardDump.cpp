@@ -3,6 +3,7 @@
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "board/AWMissionSystem.h"
 #include "pieces/AWBlock.h"
 #include "tables/AWTableStage.h"
 
@@ -76,9 +77,19 @@ std::string AWDumpBoard(const AWBoard& board, int score) {
     return out;
 }
 
+std::string AWDumpGoals() {
+    const List<MissionInfo*>& goals = AWMissionSystem::Instance()->m_Missions;
+    // A stage without goals keeps the board-only layout.
+    if (goals.empty()) return {};
+    std::string out = "goals";
+    for (const MissionInfo* goal : goals)
+        if (goal) out += ' ' + std::to_string(goal->kind) + ':' + std::to_string(goal->count);
+    return out + '\n';
+}
+
 std::string AWDumpBoards(const AWBoardManager& boards) {
     std::string out;
     for (const AWBoard* board : boards.m_Boards)
-        if (board) out += AWDumpBoard(*board, boards.GetScore());
+        if (board) out += AWDumpBoard(*board, boards.GetScore()) + AWDumpGoals();
     return out;
 }

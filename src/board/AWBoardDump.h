@@ -10,5 +10,9 @@ class AWBoardManager;
 // a piece, ".." no piece, else the colour (R Y G B P O, "-" none) and the kind
 // (n normal, h Line_X, v Line_Y, x Line_C, b bomb, r rainbow, ? any other).
 std::string AWDumpBoard(const AWBoard& board, int score);
-// Every board of the stage in play, in board order.
+// The stage's goals as the in-game screen's copy holds them:
+//   goals <MissionKind>:<count left> ...
+// empty for a stage without goals.
+std::string AWDumpGoals();
+// Every board of the stage in play, in board order, each followed by the goals line.
 std::string AWDumpBoards(const AWBoardManager& boards);

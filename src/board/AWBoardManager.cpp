@@ -1,9 +1,13 @@
 #include "board/AWBoardManager.h"
 
+#include <algorithm>
+
 #include "board/AWBoardUtil.h"
 
 #include "app/AWGameManager.h"
 #include "board/AWBoard.h"
+#include "board/AWMission.h"
+#include "board/AWMissionSystem.h"
 #include "board/AWStageSupport.h"
 #include "effects/AWParticleManager.h"
 #include "eng/base/Log.h"
@@ -222,6 +226,7 @@ void AWBoardManager::BuildGame(int stage) {
         m_UIGame = dynamic_cast<AWUIGame*>(screens->GetHandle(UIState::Game));
     }
     m_FirstBoard = nullptr;
+    AWMissionSystem::Instance()->Clear();
     const std::vector<AWTableStage*> records = LoadBoards(stage);
     for (size_t i = 0; i < records.size(); ++i) {
         AWBoard* board = AWBoard::create_mgr();
@@ -243,6 +248,7 @@ void AWBoardManager::BuildGame(int stage) {
     if (m_UIGame) {
         m_UIGame->setTouchEnabled_Buttons(true);
         m_UIGame->m_pCurBoard = m_CurBoard;
+        WireGoalHooks();
         m_UIGame->Start();
     }
     // The stage-start goals popup starts play when it closes; until it exists play starts at once.
@@ -327,6 +333,32 @@ void AWBoardManager::PlaceBoards() {
                                eng::Vec2{width * static_cast<float>(h), width * static_cast<float>(v)});
         m_DivideInfos[k]->offset = offset;
     }
+}
+
+void AWBoardManager::NextPlay_Divide(AWBoard* from) {
+    if (!from || from != m_CurBoard) return;
+    ++m_PlayIndex;
+    if (m_PlayIndex >= static_cast<int>(m_Boards.size())) return;
+    // The pan to the next board comes with the stage camera; play moves on at once.
+    from->SetActive_Touch(false);
+    m_CurBoard = m_Boards[static_cast<size_t>(m_PlayIndex)];
+    if (m_UIGame) m_UIGame->m_pCurBoard = m_CurBoard;
+    m_CurBoard->SetActive_Touch(true);
+    m_CurBoard->SetMatchState(MatchState::Playing);
+}
+
+void AWBoardManager::WireGoalHooks() {
+    if (!m_UIGame) return;
+    AWUIGame::GoalHooks& hooks = m_UIGame->m_GoalHooks;
+    hooks.goals = [] { return &AWMissionSystem::Instance()->m_Missions; };
+    hooks.startPercent = [] { AWMissionSystem::Instance()->Start_PercentMission(); };
+    hooks.jamBase = [] { return AWMissionSystem::Instance()->m_JamBase; };
+    // The screen hands over the board in play; one that left the stage takes nothing.
+    hooks.landed = [this](AWBoard* board, int slot) {
+        if (!board || board->m_Mission == nullptr) return;
+        if (std::find(m_Boards.begin(), m_Boards.end(), board) == m_Boards.end()) return;
+        board->m_Mission->MissionApply_BindCall(slot);
+    };
 }
 
 void AWBoardManager::Update(float dt) {

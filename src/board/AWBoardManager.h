@@ -67,6 +67,10 @@ public:
     void BuildGame(int stage);
     // Hands the built current board its touch and starts play on the next frame.
     void StartGamePlay();
+    // The current board's goals are met: play moves on to the stage's next board, if any.
+    void NextPlay_Divide(AWBoard* from);
+    // Ties the in-game screen's goal display to the goal registry and the boards' goals.
+    void WireGoalHooks();
     void Update(float dt);
     void Event_HomeKey();
 

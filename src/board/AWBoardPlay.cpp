@@ -14,6 +14,7 @@
 #include "pieces/AWBlock.h"
 #include "pieces/AWNormalBlock.h"
 #include "pieces/AWSpecialBlocks.h"
+#include "services/AWSoundManager.h"
 #include "steps/AWMatchingStep.h"
 #include "steps/AWTurnSteps.h"
 #include "tables/AWTableStage.h"
@@ -93,6 +94,15 @@ void AWBoard::SetMatchState(MatchState state) {
     if (state == MatchState::Playing) SetStep(StepType::Matching);
     // A shuffle needs the move search; until it exists the board plays on as it is.
     if (state == MatchState::Shuffle) SetMatchState(MatchState::Playing);
+    // The end popups and the saved failure streak come with their screens; until then the stage
+    // waits in its end state.
+    if (state == MatchState::Over) {
+        AWSoundManager::Instance()->StopBGM();
+        if (m_BoardManager) {
+            ++m_BoardManager->m_FailCnt;
+            ++m_BoardManager->m_AdFailCnt;
+        }
+    }
 }
 
 void AWBoard::Update(float dt) {

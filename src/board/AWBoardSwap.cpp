@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "board/AWBoard.h"
+
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/core/Engine.h"
 #include "eng/input/EventDispatcher.h"
@@ -247,13 +249,7 @@ void AWBoard::SwapFrame(float dt) {
 }
 
 void AWBoard::AcceptedMove() {
-    AWTableStage* first =
-        m_FirstBoard && m_FirstBoard->m_TableStage ? m_FirstBoard->m_TableStage : m_TableStage;
-    // The goals object takes this over; until then the record's limit counts the moves left.
-    if (first && first->limit_Move > 0) {
-        --first->limit_Move;
-        if (m_UIGame) m_UIGame->MoveLimitSetting(first->limit_Move);
-    }
+    if (m_Mission) m_Mission->MoveLimitApply();
     if (m_BlockManager) m_BlockManager->SwitchingApply();
     m_bPlayerMove = true;
 }

@@ -216,7 +216,8 @@ void AWCell::ShowSore_Init(AWCell* cell, ColorType color) { Co_ShowScore(cell, c
 
 void AWCell::Co_ShowScore(AWCell* cell, ColorType color) {
     m_ShowScore = true;
-    m_ScheduleKey = AWScheduleKey("sch_showscore_");
+    // One label job per cell at a time (m_ShowScore), so a fixed short key serves and never allocates.
+    m_ScheduleKey.assign("sch_showscore");
     schedule([this, cell, color](float) { ScoreLabelFrame(cell, color); }, m_ScheduleKey);
 }
 
@@ -225,7 +226,6 @@ void AWCell::ScoreLabelFrame(AWCell* cell, ColorType color) {
     if (m_Score > 0 && m_Board) m_Board->ScoreTextShow(m_Score, cell, color);
     m_Score = 0;
     m_ShowScore = false;
-    const std::string key = m_ScheduleKey;
+    unschedule(m_ScheduleKey);
     m_ScheduleKey.clear();
-    unschedule(key);
 }

@@ -194,10 +194,11 @@ void AWBlock::Co_DropAnim(const eng::Vec3& target, bool newPiece, bool side, AWC
     }
     m_ItemDrop->StopDrop();
     m_DropRequest = {target, newPiece, side, cell, mode, std::move(done), other};
-    m_schedule_Co_DropAnim = AWScheduleKey("sch_DropAnim_");
+    // One key per piece, made on its first fall: a fall request then allocates nothing.
+    if (m_DropAnimKey.empty()) m_DropAnimKey = AWScheduleKey("sch_DropAnim_");
+    m_schedule_Co_DropAnim = m_DropAnimKey;
     m_bschedule_Co_DropAnim = false;
-    const std::string key = m_schedule_Co_DropAnim;
-    schedule([this](float) { DropAnimStart(); }, key);
+    schedule([this](float) { DropAnimStart(); }, m_DropAnimKey);
 }
 
 void AWBlock::DropAnimStart() {
@@ -228,9 +229,9 @@ bool AWBlock::StartDropAnimCheck() {
 
 void AWBlock::Co_DropAnimCheck() {
     m_bDropCheck = true;
-    m_schedule_Co_DropAnimCheck = AWScheduleKey("sch_DropAnimCheck_");
-    const std::string key = m_schedule_Co_DropAnimCheck;
-    schedule([this](float) { DropAnimCheckFrame(); }, key);
+    if (m_DropAnimCheckKey.empty()) m_DropAnimCheckKey = AWScheduleKey("sch_DropAnimCheck_");
+    m_schedule_Co_DropAnimCheck = m_DropAnimCheckKey;
+    schedule([this](float) { DropAnimCheckFrame(); }, m_DropAnimCheckKey);
 }
 
 void AWBlock::DropAnimCheckFrame() {

@@ -146,4 +146,6 @@ private:
         AWBlock* other = nullptr;
     };
     stDropRequest m_DropRequest;
+    std::string m_DropAnimKey;
+    std::string m_DropAnimCheckKey;
 };

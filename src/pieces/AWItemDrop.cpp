@@ -69,14 +69,15 @@ void AWItemDrop::Co_ItemDrop(AWBlock* piece, const eng::Vec3& target, bool newPi
         return;
     }
     m_Dir = way * (1.f / length);
-    m_schedule_ItemDrop = AWScheduleKey("sch_itemDrop");
+    // One key per faller, reused by every fall.
+    if (m_FallKey.empty()) m_FallKey = AWScheduleKey("sch_itemDrop");
+    m_schedule_ItemDrop = m_FallKey;
     Co_ItemDrop_First();
 }
 
 void AWItemDrop::Co_ItemDrop_First() {
     if (Step(kFirstStep)) return;
-    const std::string key = m_schedule_ItemDrop;
-    schedule([this](float dt) { Step(dt); }, key);
+    schedule([this](float dt) { Step(dt); }, m_FallKey);
 }
 
 bool AWItemDrop::Step(float dt) {

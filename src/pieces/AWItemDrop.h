@@ -48,6 +48,7 @@ public:
     bool m_bAccelGrow = true;
     float m_DropParam[kParamCount] = {};
     std::string m_schedule_ItemDrop;
+    std::string m_FallKey;
     eng::Vec3 m_Dir;
     bool m_bGoalTest = false;
     bool m_bDropTest = false;

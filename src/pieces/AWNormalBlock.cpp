@@ -1,6 +1,8 @@
 #include "pieces/AWNormalBlock.h"
 
 #include "board/AWBoardUtil.h"
+#include "board/AWMission.h"
+#include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
 
 bool AWNormalBlock::init(int variant) {
@@ -34,4 +36,11 @@ void AWNormalBlock::CombineBrust(BlockType other, const Callback& done) {
 
 void AWNormalBlock::Co_CombineBrust(BlockType, const Callback& done) {
     if (done) done();
+}
+
+void AWNormalBlock::MissionApply() {
+    const int color = static_cast<int>(m_ColorType);
+    if (m_Mission && color >= 1 && color <= 6)
+        m_Mission->MissionApply(this, MissionType::OrderN, static_cast<MissionKind>(color),
+                                ObjPropType::Block);
 }

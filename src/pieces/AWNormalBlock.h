@@ -15,6 +15,7 @@ public:
     void Co_CombineBrust(BlockType other, const Callback& done);
     // A normal piece never starts a combination; its partner decides.
     bool CheckCombine(BlockType) override { return false; }
+    void MissionApply() override;
 
     const char* typeName() const override { return "AWNormalBlock"; }
 };

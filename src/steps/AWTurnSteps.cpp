@@ -1,8 +1,13 @@
 #include "steps/AWTurnSteps.h"
 
 #include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
 #include "pieces/AWBlockManager.h"
+#include "pieces/AWPanelManager.h"
+#include "ui/AWUIGame.h"
 
 namespace {
 constexpr float kHintAfter = 5.0f;
@@ -51,9 +56,46 @@ void AWMissionStep::Step_Play() {
             return;
         }
     }
-    // The goals, clear and fail decisions come with the goals object.
+    if (m_PanelManager && m_PanelManager->m_CakeCount > 0) {
+        m_Board->SetStep(StepType::Cake);
+        return;
+    }
+    // The clear comes before the failure test: a goal met on the last move wins the stage.
+    // A stage without any goal (a sandbox board) has nothing to win and plays on.
+    if (m_Mission && m_Mission->HasStageGoals() && m_Mission->CheckMissionClear()) {
+        if (AWBoardManager* boards = AWBoardManager::Instance()) boards->NextPlay_Divide(m_Board);
+        if (m_Mission->CheckMissionClear_TargetMission()) {
+            ToClear();
+            return;
+        }
+        // Icons still in flight (or other boards' goals) hold the screen's copy back.
+        if (m_PollKey.empty()) {
+            m_PollKey = AWScheduleKey("sch_mission_step_");
+            schedule(
+                [this](float) {
+                    if (!m_Mission->CheckMissionClear_TargetMission()) return;
+                    const std::string key = m_PollKey;
+                    m_PollKey.clear();
+                    ToClear();
+                    unschedule(key);
+                },
+                m_PollKey);
+        }
+        return;
+    }
+    if (m_Mission && m_Mission->CheckMissionFail()) {
+        m_Mission->MissionFailAnimation([this] { ac_MissionFailAnimation(); });
+        return;
+    }
     m_Board->SetStep(StepType::Cake);
 }
+
+void AWMissionStep::ToClear() {
+    if (m_Board->m_UIGame) m_Board->m_UIGame->setTouchEnabled_Buttons(false);
+    m_Board->SetStep(StepType::Clear);
+}
+
+void AWMissionStep::ac_MissionFailAnimation() { m_Board->SetStep(StepType::Fail); }
 
 void AWClearStep::Step_Update(float) {
     if (m_bDone) return;

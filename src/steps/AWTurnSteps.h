@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "steps/AWBaseStep.h"
 
 // The short steps of the turn machine. The obstacle steps pass straight on
@@ -59,6 +61,12 @@ public:
 class AWMissionStep : public AWBaseStep {
 public:
     void Step_Play() override;
+    void ac_MissionFailAnimation();
+    // The key of the clear poll while one runs; a second decision never adds another.
+    std::string m_PollKey;
+
+private:
+    void ToClear();
 };
 
 class AWClearStep : public AWBaseStep {

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/AWBoard.h"
+#include "board/AWBoardDump.h"
+#include "board/AWCell.h"
+#include "board/AWMission.h"
+#include "board/AWMissionSystem.h"
+#include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/PlaySupport.h"
+#include "fixtures/board/StageGrid.h"
+#include "pieces/AWBlock.h"
+#include "services/AWObjectPool.h"
+#include "tables/AWTableStage.h"
+
+namespace {
+
+class MissionGoalTest : public ::testing::Test {
+protected:
+    BoardWorld world;
+    void SetUp() override {
+        ASSERT_TRUE(world.Ready()) << world.harness.lastFailure();
+        AWMissionSystem::Instance()->Clear();
+    }
+    void TearDown() override { AWMissionSystem::Instance()->Clear(); }
+
+    AWBoard* Build(const std::string& head, bool colourFamily = true) {
+        std::unique_ptr<AWTableStage> record = StageFromGrid(play::PatternGrid({}, head));
+        record->isOrderNMission = colourFamily;
+        return world.Build(std::move(record));
+    }
+    static int Shown(MissionKind kind) {
+        int index = 0;
+        const MissionInfo* info = AWMissionSystem::Instance()->Get_MissionInfo(kind, index);
+        return info ? info->count : -1;
+    }
+};
+
+TEST_F(MissionGoalTest, TheBoardCountsAtOnceAndTheScreenOnlyWhenTheIconLands) {
+    struct Case {
+        const char* name;
+        bool family;
+        MissionKind kind;
+        int reports;
+        int boardLeft;
+        int shownBeforeLanding;
+    };
+    const Case cases[] = {
+        {"one red", true, MissionKind::Red, 1, 2, 3},
+        {"more reds than the goal", true, MissionKind::Red, 5, 0, 3},
+        {"a colour without a goal", true, MissionKind::Green, 2, 3, 3},
+        {"the colour family switched off", false, MissionKind::Red, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AWMissionSystem::Instance()->Clear();
+        AWBoard* board = Build("goal Red 3\ngoal Blue 2\n", c.family);
+        AWMission* goals = board->m_Mission;
+        ASSERT_NE(goals, nullptr);
+        for (int i = 0; i < c.reports; ++i)
+            goals->MissionApply(BoardWorld::Cell(board, 0, 0)->m_Item, MissionType::OrderN, c.kind,
+                                ObjPropType::Block);
+        EXPECT_EQ(goals->GetMissionLeftCntEx(MissionKind::Red), c.boardLeft);
+        EXPECT_EQ(Shown(MissionKind::Red), c.shownBeforeLanding);
+        EXPECT_EQ(goals->GetMissionLeftCntEx(MissionKind::Blue), 2);
+        world.Remove(board);
+    }
+}
+
+TEST_F(MissionGoalTest, LandingsLowerTheScreensCopyButNeverBelowZero) {
+    AWBoard* board = Build("goal Red 2\ngoal Blue 1\n");
+    AWMission* goals = board->m_Mission;
+    struct Case {
+        int slot;
+        int red;
+        int blue;
+    };
+    // Slot 0 is Red, slot 1 Blue; other slots are ignored.
+    const Case cases[] = {{0, 1, 1}, {1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        goals->MissionApply_BindCall(c.slot);
+        EXPECT_EQ(Shown(MissionKind::Red), c.red) << "slot " << c.slot;
+        EXPECT_EQ(Shown(MissionKind::Blue), c.blue) << "slot " << c.slot;
+    }
+    EXPECT_TRUE(goals->CheckMissionClear_TargetMission());
+    // The board's own goals are untouched by landings.
+    EXPECT_FALSE(goals->CheckMissionClear());
+}
+
+TEST_F(MissionGoalTest, TheBoardTakesOnlyTheFirstFiveGoals) {
+    AWBoard* board =
+        Build("goal Red 1\ngoal Yellow 2\ngoal Green 3\ngoal Blue 4\ngoal Purple 5\ngoal Orange 6\n");
+    EXPECT_EQ(board->m_Mission->m_Missions.size(), 5u);
+    EXPECT_EQ(AWMissionSystem::Instance()->m_Missions.size(), 5u);
+    EXPECT_EQ(Shown(MissionKind::Orange), -1);
+    EXPECT_EQ(board->m_Mission->GetMissionLeftCntEx(MissionKind::Orange), 0);
+}
+
+TEST_F(MissionGoalTest, BoardsOfOneStageMergeTheirGoalsByKind) {
+    AWBoard* first = Build("goal Red 10\ngoal Blue 2\n");
+    AWBoard* second = Build("goal Yellow 4\ngoal Red 10\n");
+    const List<MissionInfo*>& shown = AWMissionSystem::Instance()->m_Missions;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->kind, static_cast<int>(MissionKind::Red));
+    EXPECT_EQ(shown[0]->count, 20);
+    EXPECT_EQ(shown[1]->kind, static_cast<int>(MissionKind::Blue));
+    EXPECT_EQ(shown[2]->kind, static_cast<int>(MissionKind::Yellow));
+    // Each board keeps its own count.
+    EXPECT_EQ(first->m_Mission->GetMissionLeftCntEx(MissionKind::Red), 10);
+    EXPECT_EQ(second->m_Mission->GetMissionLeftCntEx(MissionKind::Red), 10);
+    EXPECT_EQ(AWDumpGoals(), "goals 1:20 4:2 2:4\n");
+}
+
+TEST_F(MissionGoalTest, FailureReasonsAndSpentMoves) {
+    struct Case {
+        const char* name;
+        int moves;
+        bool bear;
+        bool bomb;
+        bool fails;
+        int reason;
+    };
+    const Case cases[] = {
+        {"moves left", 3, false, false, false, 0},
+        {"moves used up", 0, false, false, true, 1},
+        {"a time bomb", 3, false, true, true, 2},
+        {"a bear beats a time bomb", 0, true, true, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AWMissionSystem::Instance()->Clear();
+        AWBoard* board = Build("moves " + std::to_string(c.moves) + " 0 0\ngoal Red 3\n");
+        AWMission* goals = board->m_Mission;
+        goals->m_bBearEscape = c.bear;
+        goals->m_bTimeBombExplode = c.bomb;
+        EXPECT_EQ(goals->CheckMissionFail(), c.fails);
+        EXPECT_EQ(goals->MissionFailReason, c.reason);
+        world.Remove(board);
+    }
+}
+
+TEST_F(MissionGoalTest, AMoveIsSpentOnlyWhileMovesAreLeft) {
+    AWBoard* board = Build("moves 1 0 0\ngoal Red 3\n");
+    board->m_Mission->MoveLimitApply();
+    EXPECT_EQ(board->MovesLeft(), 0);
+    board->m_Mission->MoveLimitApply();
+    EXPECT_EQ(board->MovesLeft(), 0);
+}
+
+TEST_F(MissionGoalTest, TheFailureAnimationEndsAtOnceWhenThereIsNothingToShow) {
+    struct Case {
+        const char* name;
+        int moves;
+        bool bomb;
+    };
+    // A time bomb without its explosion piece must not leave the stage hanging either.
+    const Case cases[] = {{"moves used up", 0, false}, {"a time bomb with no piece", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AWBoard* board = Build("moves " + std::to_string(c.moves) + " 0 0\ngoal Red 3\n");
+        board->m_Mission->m_bTimeBombExplode = c.bomb;
+        int done = 0;
+        board->m_Mission->MissionFailAnimation([&done] { ++done; });
+        for (int frame = 0; frame < 5; ++frame)
+            world.harness.step(1.f / 60.f);
+        EXPECT_EQ(done, 1);
+        world.Remove(board);
+    }
+}
+
+}  // namespace
