@@ -94,6 +94,22 @@ public:
     // Moves left on the stage (kept on the first board's record).
     int MovesLeft() const;
 
+    // Move search, hints and shuffling (AWBoardSearch.cpp) ------------------------------
+    // True when the board has no move and must be shuffled.
+    bool ShufflingCheck();
+    // The animated shuffle of MatchState 2; the silent one run once a board is built.
+    void Co_Shuffling();
+    void start_Shuffling();
+    void HintOffer();
+    void HintInit();
+    // The automatic player's share of the board's frame.
+    void Update_AutoPlay(float dt);
+
+    // Bonus time (AWBoardBonus.cpp) -----------------------------------------------------
+    void Co_BonusTime();
+    // Set when bonus time has ended, where the result popup opens.
+    bool m_bBonusTimeDone = false;
+
     // Touch and swap -----------------------------------------------------------------
     void SetActive_Touch(bool on);
     AWCell* GetCellFromTouch(eng::Touch* touch, eng::Event* event, bool withPiece) const;

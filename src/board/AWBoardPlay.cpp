@@ -92,8 +92,7 @@ void AWBoard::SetStep(StepType type) {
 void AWBoard::SetMatchState(MatchState state) {
     m_MatchState = state;
     if (state == MatchState::Playing) SetStep(StepType::Matching);
-    // A shuffle needs the move search; until it exists the board plays on as it is.
-    if (state == MatchState::Shuffle) SetMatchState(MatchState::Playing);
+    if (state == MatchState::Shuffle) Co_Shuffling();
     // The end popups and the saved failure streak come with their screens; until then the stage
     // waits in its end state.
     if (state == MatchState::Over) {
@@ -107,6 +106,7 @@ void AWBoard::SetMatchState(MatchState state) {
 
 void AWBoard::Update(float dt) {
     if (m_CurStep) m_CurStep->Step_Update(dt);
+    Update_AutoPlay(dt);
 }
 
 bool AWBoard::IsBoardStill() const {
