@@ -2,7 +2,9 @@
 // generator (so they hold ready-made lines) settle through refill, matching,
 // bursts and specials; reported are the frames to settle and the wall time
 // per frame. A second case times one frame of a busy board (falls, bursts,
-// score labels) and counts its heap allocations with the operator new below.
+// score labels) and counts its heap allocations (AllocationCounter.h), once
+// warm-up cascades have grown the pools. The boards' goals cannot be met and
+// their moves do not run out, so every cascade ends in the wait step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,11 +18,16 @@
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
+#include "board/AWMissionSystem.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/NullAudioBackend.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
 #include "eng/testkit/Harness.h"
 #include "pieces/AWBlock.h"
 #include "services/RandomSeed.h"
+#include "tables/AWTableStage.h"
 #include "ui/AWUISystem.h"
 
 #include "AllocationCounter.h"
@@ -54,7 +61,25 @@ struct Game {
         AWGameManager::Instance()->SetStage(1, false, eCurrentStage_Mode::Main);
         AWGameManager::Instance()->Force_Change(1);
         board = AWBoardManager::Instance()->m_CurBoard;
-        return board && Settle() >= 0;
+        if (!board) return false;
+        Endless();
+        // The headless audio's call log is for tests; a window's backend keeps none.
+        if (eng::NullAudioBackend* audio = eng::AudioEngine::instance().nullBackend())
+            audio->setLogging(false);
+        return Settle() >= 0;
+    }
+    // Goals that cannot be met and moves that do not run out: every cascade ends in the wait
+    // step instead of the clear or over state.
+    void Endless() {
+        constexpr int kUnreachable = 1 << 30;
+        if (board->m_Mission) {
+            for (MissionInfo* goal : board->m_Mission->m_Missions)
+                goal->count = kUnreachable;
+        }
+        for (MissionInfo* goal : AWMissionSystem::Instance()->m_Missions)
+            if (goal) goal->count = kUnreachable;
+        AWBoard* first = board->m_FirstBoard ? board->m_FirstBoard : board;
+        if (first->m_TableStage) first->m_TableStage->limit_Move = kUnreachable;
     }
     bool Still() const {
         return board->m_StepType == StepType::Wait && !board->m_bSwitching && board->IsBoardStill();
@@ -65,6 +90,14 @@ struct Game {
             harness.step(eng::kDefaultFrameInterval);
         }
         return -1;
+    }
+    // Cascades until the pools hold what a cascade needs (specials, their sprites, labels);
+    // before that a frame may still grow a pool.
+    void WarmUp() {
+        for (uint32_t seed = 5000; seed < 5010; ++seed) {
+            Scramble(seed);
+            Settle();
+        }
     }
     // Colours drawn without the repair: lines all over the board, then the matching step.
     void Scramble(uint32_t seed) {
@@ -109,8 +142,10 @@ BENCHMARK(BM_SettleFromReadyMadeLines)->Unit(benchmark::kMillisecond)->Iteration
 void TimedFrames(benchmark::State& state, bool busy) {
     Game game;
     if (!game.Start(state)) return;
+    game.WarmUp();
     uint32_t seed = 100;
     uint64_t allocations = 0;
+    int64_t allocatingFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (busy && game.Still()) {
@@ -123,11 +158,15 @@ void TimedFrames(benchmark::State& state, bool busy) {
         state.ResumeTiming();
         game.harness.step(eng::kDefaultFrameInterval);
         state.PauseTiming();
-        allocations += bench::allocations() - before;
+        const uint64_t made = bench::allocations() - before;
+        allocations += made;
+        allocatingFrames += made > 0 ? 1 : 0;
         state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    // Frames that allocated at all: a pool growing past its most-ever-used shows here.
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
 BENCHMARK_CAPTURE(TimedFrames, busy, true)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
 BENCHMARK_CAPTURE(TimedFrames, waiting, false)->Unit(benchmark::kMicrosecond)->Iterations(2000);

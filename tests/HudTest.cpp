@@ -6,6 +6,8 @@
 
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "board/AWMissionSystem.h"
+#include "board/AWTargetMission.h"
 #include "eng/actions/Action.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Scene.h"
@@ -19,7 +21,6 @@
 #include "tables/AWTableStage.h"
 #include "ui/AWNodeFactory.h"
 #include "ui/AWUIGame.h"
-#include "ui/AWUIGameGoalSlot.h"
 #include "ui/AWUISystem.h"
 
 namespace {
@@ -365,7 +366,7 @@ TEST(GoalSlotTest, JamPercentAndIconTable) {
         int base, left, percent;
     };
     for (const Jam& j : {Jam{0, 0, 0}, Jam{10, 10, 0}, Jam{10, 5, 50}, Jam{3, 0, 100}, Jam{7, 5, 28}})
-        EXPECT_EQ(AWUIGameGoalSlot::JamPercent(j.base, j.left), j.percent) << j.base << " " << j.left;
+        EXPECT_EQ(AWTargetMission::JamPercent(j.base, j.left), j.percent) << j.base << " " << j.left;
 
     struct Icon {
         MissionKind kind;
@@ -386,13 +387,13 @@ TEST(GoalSlotTest, JamPercentAndIconTable) {
     };
     for (const Icon& icon : icons) {
         std::string folder = "kept";
-        EXPECT_EQ(AWUIGameGoalSlot::GetMissionSprite(icon.kind, folder), icon.frame);
+        EXPECT_EQ(AWTargetMission::GetMissionSprite(icon.kind, folder), icon.frame);
         EXPECT_EQ(folder, icon.folder);
     }
 }
 
 TEST_F(HudTest, JamGoalShowsPercentAndNeverTheTick) {
-    ui->m_GoalHooks.jamBase = [] { return 20; };
+    AWMissionSystem::Instance()->m_JamBase = 20;
     Start({100, 200, 300}, 20, {{MissionKind::Jam, 20}});
     EXPECT_EQ(ui->GetGoalSlot(0)->GetLabel()->getString(), "0%");
     store[0].count = 0;

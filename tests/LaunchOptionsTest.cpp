@@ -73,3 +73,48 @@ TEST(LaunchOptions, UsageListsEveryFlag) {
         EXPECT_NE(usage.find(flag.name), std::string::npos) << flag.name;
     EXPECT_NE(usage.find("[--profile phone|tablet]"), std::string::npos);
 }
+
+TEST(BotFlags, DefaultsAndValues) {
+    const LaunchParse plain = parse({"--bot", "--stages", "1-3,7"});
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_TRUE(plain.options.bot);
+    EXPECT_EQ(plain.options.botStages, (std::vector<int>{1, 2, 3, 7}));
+    EXPECT_EQ(plain.options.botSeeds, 1u);
+    EXPECT_EQ(plain.options.botJobs, 1);
+    EXPECT_DOUBLE_EQ(plain.options.botMaxSeconds, 900.0);
+
+    const LaunchParse set =
+        parse({"--stages=4", "--seeds", "3", "--jobs=8", "--max-seconds", "2.5", "--bot"});
+    ASSERT_TRUE(set.ok) << set.error;
+    EXPECT_EQ(set.options.botSeeds, 3u);
+    EXPECT_EQ(set.options.botJobs, 8);
+    EXPECT_DOUBLE_EQ(set.options.botMaxSeconds, 2.5);
+    EXPECT_NE(launchHelp().find("--bot"), std::string::npos);
+}
+
+TEST(BotFlags, RefusesBadValuesAndStrayFlags) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bot"}, "--bot needs --stages"},
+        {{"--stages", "1-3"}, "--stages needs --bot"},
+        {{"--seeds", "2"}, "--seeds needs --bot"},
+        {{"--bot", "--stages", "3-1"}, "bad value for --stages"},
+        {{"--bot", "--stages", "1", "--seeds", "0"}, "bad value for --seeds"},
+        {{"--bot", "--stages", "1", "--seeds", "-1"}, "bad value for --seeds"},
+        {{"--bot", "--stages", "1", "--jobs", "0"}, "bad value for --jobs"},
+        {{"--bot", "--stages", "1", "--jobs", "x"}, "bad value for --jobs"},
+        {{"--bot", "--stages", "1", "--max-seconds", "0"}, "bad value for --max-seconds"},
+        {{"--bot", "--stages", "1", "--max-seconds", "nan"}, "bad value for --max-seconds"},
+        {{"--bot", "--stages", "1", "--max-seconds", "inf"}, "bad value for --max-seconds"},
+        {{"--bot", "--stages", "1", "--max-seconds", "5s"}, "bad value for --max-seconds"},
+        {{"--bot=1", "--stages", "1"}, "--bot takes no value"},
+    };
+    for (const Case& c : cases) {
+        const LaunchParse p = parse(c.args);
+        EXPECT_FALSE(p.ok) << c.args.front();
+        EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    }
+}

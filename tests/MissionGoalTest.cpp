@@ -8,14 +8,21 @@
 #include "board/AWCell.h"
 #include "board/AWMission.h"
 #include "board/AWMissionSystem.h"
+#include "eng/core/Scene.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageGrid.h"
 #include "pieces/AWBlock.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWTableStage.h"
+#include "ui/AWNodeFactory.h"
+#include "ui/AWUIGame.h"
 
 namespace {
+
+void Panel(AWTableStage& s, int cell, PanelType type, int defence) {
+    s.panels[cell].Add(new PanelData{static_cast<int32_t>(type), defence, 0, {}});
+}
 
 class MissionGoalTest : public ::testing::Test {
 protected:
@@ -168,6 +175,176 @@ TEST_F(MissionGoalTest, TheFailureAnimationEndsAtOnceWhenThereIsNothingToShow) {
         EXPECT_EQ(done, 1);
         world.Remove(board);
     }
+}
+
+TEST_F(MissionGoalTest, GoalCountsThatDependOnTheBoardComeFromItsContent) {
+    using S = AWTableStage;
+    struct Case {
+        const char* name;
+        void (*setup)(S&);
+        MissionType type;
+        MissionKind kind;
+        int count;
+    };
+    const Case cases[] = {
+        {"donuts placed on the board",
+         [](S& s) {
+             s.isOrderNMission = true;
+             s.items[3] = s.items[40] = s.items[80] = static_cast<int32_t>(BlockType::Donut);
+         },
+         MissionType::OrderN, MissionKind::Donut, 3},
+        {"the family switched off keeps the file's count",
+         [](S& s) {
+             s.isOrderNMission = false;
+             s.items[3] = static_cast<int32_t>(BlockType::Donut);
+         },
+         MissionType::OrderN, MissionKind::Donut, 99},
+        {"bread by its layers, none below 0",
+         [](S& s) {
+             s.isOrderNMission = true;
+             Panel(s, 1, PanelType::Bread_Block, 2);
+             Panel(s, 2, PanelType::Bread_Block, 3);
+             Panel(s, 3, PanelType::Bread_Block, -1);
+         },
+         MissionType::OrderN, MissionKind::Bread, 5},
+        {"crackers by their number",
+         [](S& s) {
+             s.isOrderNMission = true;
+             Panel(s, 1, PanelType::Cracker, 4);
+             Panel(s, 2, PanelType::Cracker, 4);
+         },
+         MissionType::OrderN, MissionKind::Cracker, 2},
+        {"time bombs placed",
+         [](S& s) {
+             s.isOrderSMission = true;
+             s.items[0] = s.items[1] = static_cast<int32_t>(BlockType::TimeBomb);
+         },
+         MissionType::OrderS, MissionKind::TimeBomb, 2},
+        {"wafer floors, whatever the goal's family",
+         [](S& s) {
+             s.isWaferMission = true;
+             Panel(s, 5, PanelType::Wafer_floor, 2);
+         },
+         MissionType::OrderN, MissionKind::Wafer, 2},
+        {"every paintable cell for jam",
+         [](S& s) {
+             s.isJamMission = true;
+             Panel(s, 5, PanelType::Jam, 1);
+             Panel(s, 6, PanelType::Jam, 1);
+         },
+         MissionType::Jam, MissionKind::Jam, 79},
+        {"hidden stones",
+         [](S& s) {
+             s.isStoneMission = true;
+             s.hiddenInfo.Add(new HiddenInfo{});
+             s.hiddenInfo.Add(new HiddenInfo{});
+         },
+         MissionType::Hidden, MissionKind::Hidden, 2},
+        {"eight pieces to each cake",
+         [](S& s) {
+             s.isGodFaceMission = true;
+             Panel(s, 10, PanelType::Cake_A, 1);
+             Panel(s, 30, PanelType::Cake_A, 1);
+         },
+         MissionType::Cake, MissionKind::Cake, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AWMissionSystem::Instance()->Clear();
+        std::unique_ptr<AWTableStage> record = StageFromGrid(play::PatternGrid());
+        record->missionInfo.Add(
+            new MissionInfo{static_cast<int32_t>(c.type), static_cast<int32_t>(c.kind), 99, 0});
+        c.setup(*record);
+        AWMission* goals = AWMission::create();
+        goals->retain();
+        goals->MissionSetting(record.get());
+        EXPECT_EQ(goals->GetMissionLeftCntEx(c.kind), c.count);
+        EXPECT_EQ(Shown(c.kind), c.count);
+        if (c.kind == MissionKind::Jam) {
+            EXPECT_EQ(AWMissionSystem::Instance()->m_JamBase, c.count);
+        }
+        goals->release();
+    }
+}
+
+TEST_F(MissionGoalTest, ARaisedGoalGrowsOnTheBoardAndOnTheScreen) {
+    AWBoard* board = Build("goal Red 3\n");
+    board->m_Mission->MissionPlusCount(MissionType::OrderN, MissionKind::Red, 2);
+    EXPECT_EQ(board->m_Mission->GetMissionLeftCntEx(MissionKind::Red), 5);
+    EXPECT_EQ(Shown(MissionKind::Red), 5);
+    // A kind without a goal on the board changes nothing.
+    board->m_Mission->MissionPlusCount(MissionType::OrderN, MissionKind::Blue, 2);
+    EXPECT_EQ(Shown(MissionKind::Blue), -1);
+}
+
+TEST_F(MissionGoalTest, AContinueAppliesItsKindAndResumesPlay) {
+    struct Case {
+        int kind;
+        int moves;
+        bool bear;
+        bool bomb;
+        bool resumes;
+    };
+    // Before each continue: no move left, a bear out and a time bomb at zero.
+    const Case cases[] = {
+        {0, 5, true, true, true},  {1, 5, true, true, true},  {2, 5, true, true, true},
+        {3, 0, false, true, true}, {4, 5, false, true, true}, {5, 0, true, false, true},
+        {6, 5, true, false, true}, {7, 0, true, true, false}, {-1, 0, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        AWMissionSystem::Instance()->Clear();
+        AWBoard* board = Build("moves 0 0 0\ngoal Red 30\n");
+        AWMission* goals = board->m_Mission;
+        board->m_MatchState = MatchState::Over;
+        goals->m_bBearEscape = goals->m_bTimeBombExplode = true;
+        goals->ContinueBonus(c.kind);
+        // The bonus pieces of kinds 1 and 2 are placed first.
+        for (int frame = 0; frame < 30; ++frame)
+            world.harness.step(1.f / 60.f);
+        EXPECT_EQ(board->MovesLeft(), c.moves);
+        EXPECT_EQ(goals->m_bBearEscape, c.bear);
+        EXPECT_EQ(goals->m_bTimeBombExplode, c.bomb);
+        EXPECT_EQ(board->m_MatchState, c.resumes ? MatchState::Playing : MatchState::Over);
+        world.Remove(board);
+    }
+}
+
+TEST_F(MissionGoalTest, TheMoveWarningComesWhenAMoveLeavesFive) {
+    AWUIGame* ui = AWCreateNode<AWUIGame>(0);
+    ASSERT_NE(ui, nullptr);
+    world.harness.scene()->addChild(ui, 5);
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (int moves : {7, 6, 5, 1}) {
+        SCOPED_TRACE(moves);
+        AWBoard* board = Build("moves " + std::to_string(moves) + " 0 0\ngoal Red 3\n");
+        ui->m_pFirstBoard = ui->m_pCurBoard = board;
+        ui->Start();
+        board->m_Mission->m_UIGame = ui;
+        const int before = pool->GetSpriteUsage("move_warn.png").nInUse;
+        board->m_Mission->MoveLimitApply();
+        EXPECT_EQ(pool->GetSpriteUsage("move_warn.png").nInUse - before, moves == 6 ? 1 : 0);
+        for (int frame = 0; frame < 150; ++frame)
+            world.harness.step(1.f / 60.f);
+        world.Remove(board);
+    }
+    ui->Close();
+    ui->removeFromParentAndCleanup(true);
+}
+
+TEST_F(MissionGoalTest, AnExplodingTimeBombEndsTheStageAfterItsBlast) {
+    AWBoard* board = Build("moves 3 0 0\ngoal Red 3\n");
+    AWMission* goals = board->m_Mission;
+    goals->m_bTimeBombExplode = true;
+    goals->m_ExplodeBlock = BoardWorld::Cell(board, 0, 0)->m_Item;
+    int done = 0;
+    goals->MissionFailAnimation([&done] { ++done; });
+    for (int frame = 0; frame < 70; ++frame)
+        world.harness.step(1.f / 60.f);
+    EXPECT_EQ(done, 0);
+    for (int frame = 0; frame < 20; ++frame)
+        world.harness.step(1.f / 60.f);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace

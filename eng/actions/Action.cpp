@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "eng/actions/ActionMemory.h"
 #include "eng/base/Log.h"
 
 namespace eng {
+
+void* Action::operator new(std::size_t size) { return actionMemory()->allocate(size); }
+
+// Sized: the destructor is virtual, so size is that of the object's own class.
+void Action::operator delete(void* p, std::size_t size) { actionMemory()->deallocate(p, size); }
 
 void Action::startWithTarget(Node* target) {
     m_target = target;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "eng/base/Ref.h"
 
 namespace eng {
@@ -24,6 +26,10 @@ public:
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     virtual const char* typeName() const = 0;
+
+    // From actionMemory(): creating an action in steady play reuses a freed block.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
 protected:
     Action() = default;

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "eng/actions/Action.h"
+#include "eng/actions/ActionMemory.h"
 #include "eng/base/Log.h"
 #include "eng/core/Node.h"
 
 namespace eng {
 
-ActionManager::ActionManager() { reserve(256); }
+ActionManager::ActionManager() : m_index(actionMemory()) { reserve(256); }
 
 ActionManager::~ActionManager() {
     removeAllActions();
@@ -21,6 +22,7 @@ void ActionManager::reserve(size_t targets) {
     m_index.reserve(targets);
     m_deferredRelease.reserve(targets);
     m_releasedTargets.reserve(targets);
+    m_freeEntries.reserve(targets);
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
@@ -51,7 +53,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             entry = m_freeEntries.back();
             m_freeEntries.pop_back();
         } else {
-            entry = new Entry();
+            entry = new Entry{nullptr, std::pmr::vector<Slot>(actionMemory())};
         }
         entry->target = target;
         entry->paused = paused;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -47,9 +48,11 @@ private:
         Action* action;
         uint64_t addedInUpdate;
     };
+    // Entries, their slots and the index's nodes live in action memory: a target's
+    // first action in steady play reuses what an earlier target left.
     struct Entry {
         Node* target = nullptr;
-        std::vector<Slot> slots;
+        std::pmr::vector<Slot> slots;
         bool paused = false;
         bool retainsTarget = true;
     };
@@ -60,7 +63,7 @@ private:
     void compact();
 
     std::vector<Entry*> m_entries;
-    std::unordered_map<const Node*, Entry*> m_index;
+    std::pmr::unordered_map<const Node*, Entry*> m_index;
     std::vector<Action*> m_deferredRelease;
     std::vector<Node*> m_releasedTargets;
     std::vector<Entry*> m_freeEntries;

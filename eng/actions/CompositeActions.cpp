@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eng/actions/ActionMemory.h"
 #include "eng/actions/IntervalActions.h"
 
 namespace eng {
 
 namespace {
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept;
+// The children that are there, retained.
+std::pmr::vector<FiniteTimeAction*> withoutNulls(std::span<FiniteTimeAction* const> actions) {
+    std::pmr::vector<FiniteTimeAction*> kept(actionMemory());
     kept.reserve(actions.size());
     for (FiniteTimeAction* a : actions) {
         if (a) {
@@ -20,26 +22,40 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
     return kept;
 }
 
-void releaseAll(const std::vector<FiniteTimeAction*>& actions) {
+void releaseAll(std::span<FiniteTimeAction* const> actions) {
     for (FiniteTimeAction* a : actions)
         a->release();
+}
+
+float sumOfDurations(std::span<FiniteTimeAction* const> actions) {
+    float at = 0.f;
+    for (FiniteTimeAction* a : actions)
+        if (a) at = at + a->getDuration();
+    return at;
+}
+
+float longestDuration(std::span<FiniteTimeAction* const> actions) {
+    float longest = 0.f;
+    for (FiniteTimeAction* a : actions)
+        if (a) longest = std::max(longest, a->getDuration());
+    return longest;
 }
 }  // namespace
 
 // Sequence -------------------------------------------------------------------
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept = withoutNulls(actions);
-    float at = 0.f;
-    for (FiniteTimeAction* a : kept)
-        at = at + a->getDuration();
-    Sequence* sequence = new Sequence(std::move(kept), at);
+    return createWithList(actions);
+}
+
+Sequence* Sequence::createWithList(std::span<FiniteTimeAction* const> actions) {
+    Sequence* sequence = new Sequence(actions);
     sequence->autorelease();
     return sequence;
 }
 
-Sequence::Sequence(std::vector<FiniteTimeAction*> actions, float duration)
-    : ActionInterval(duration), m_actions(std::move(actions)) {
+Sequence::Sequence(std::span<FiniteTimeAction* const> actions)
+    : ActionInterval(sumOfDurations(actions)), m_actions(withoutNulls(actions)), m_steps(actionMemory()) {
     m_steps.reserve(m_actions.size());
     float at = 0.f;
     for (FiniteTimeAction* a : m_actions) {
@@ -103,17 +119,19 @@ Sequence* Sequence::reverse() const {
 // Spawn ----------------------------------------------------------------------
 
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept = withoutNulls(actions);
-    float longest = 0.f;
-    for (FiniteTimeAction* a : kept)
-        longest = std::max(longest, a->getDuration());
-    Spawn* spawn = new Spawn(std::move(kept), longest);
+    return createWithList(actions);
+}
+
+Spawn* Spawn::createWithList(std::span<FiniteTimeAction* const> actions) {
+    Spawn* spawn = new Spawn(actions);
     spawn->autorelease();
     return spawn;
 }
 
-Spawn::Spawn(std::vector<FiniteTimeAction*> actions, float duration)
-    : ActionInterval(duration), m_actions(std::move(actions)), m_finished(m_actions.size(), 0) {}
+Spawn::Spawn(std::span<FiniteTimeAction* const> actions)
+    : ActionInterval(longestDuration(actions)),
+      m_actions(withoutNulls(actions)),
+      m_finished(m_actions.size(), 0, actionMemory()) {}
 
 Spawn::~Spawn() { releaseAll(m_actions); }
 

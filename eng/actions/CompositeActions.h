@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory_resource>
+#include <span>
 #include <vector>
 
 #include "eng/actions/Action.h"
@@ -14,9 +17,11 @@ class Sequence : public ActionInterval {
 public:
     template <class... Actions>
     static Sequence* create(Actions... actions) {
-        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+        const std::initializer_list<FiniteTimeAction*> list{static_cast<FiniteTimeAction*>(actions)...};
+        return createWithList({list.begin(), list.size()});
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* createWithList(std::span<FiniteTimeAction* const> actions);
     ~Sequence() override;
 
     void startWithTarget(Node* target) override;
@@ -25,7 +30,7 @@ public:
     void updateAt(float elapsed) override;
     Sequence* reverse() const override;
     const char* typeName() const override { return "Sequence"; }
-    const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
+    std::span<FiniteTimeAction* const> getActions() const { return m_actions; }
 
 private:
     struct Step {
@@ -34,10 +39,11 @@ private:
         float end;
         float duration;  // the child's own, so that it reaches exactly t = 1
     };
-    Sequence(std::vector<FiniteTimeAction*> actions, float duration);
+    Sequence(std::span<FiniteTimeAction* const> actions);
 
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<Step> m_steps;  // timing beside the pointer: one array walked per step
+    // In action memory, like the sequence itself.
+    std::pmr::vector<FiniteTimeAction*> m_actions;
+    std::pmr::vector<Step> m_steps;  // timing beside the pointer: one array walked per step
     size_t m_index = 0;
     bool m_childStarted = false;
     uint32_t m_generation = 0;
@@ -48,9 +54,11 @@ class Spawn : public ActionInterval {
 public:
     template <class... Actions>
     static Spawn* create(Actions... actions) {
-        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+        const std::initializer_list<FiniteTimeAction*> list{static_cast<FiniteTimeAction*>(actions)...};
+        return createWithList({list.begin(), list.size()});
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* createWithList(std::span<FiniteTimeAction* const> actions);
     ~Spawn() override;
 
     void startWithTarget(Node* target) override;
@@ -61,10 +69,10 @@ public:
     const char* typeName() const override { return "Spawn"; }
 
 private:
-    Spawn(std::vector<FiniteTimeAction*> actions, float duration);
+    explicit Spawn(std::span<FiniteTimeAction* const> actions);
 
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<uint8_t> m_finished;
+    std::pmr::vector<FiniteTimeAction*> m_actions;
+    std::pmr::vector<uint8_t> m_finished;
     uint32_t m_generation = 0;
 };
 

@@ -13,7 +13,7 @@ T* make(Args&&... args) {
 }
 }  // namespace
 
-CallFunc* CallFunc::create(std::function<void()> function) {
+CallFunc* CallFunc::create(Function function) {
     CallFunc* action = new CallFunc(std::move(function));
     action->autorelease();
     return action;

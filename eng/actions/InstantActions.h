@@ -1,21 +1,22 @@
 #pragma once
-#include <functional>
-
 #include "eng/actions/Action.h"
+#include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 
 namespace eng {
 
 class CallFunc : public ActionInstant {
 public:
-    static CallFunc* create(std::function<void()> function);
+    // Takes lambdas and std::function alike; small closures live inside the action.
+    using Function = SmallFunction<void(), 64>;
+    static CallFunc* create(Function function);
     void update(float t) override;
     CallFunc* reverse() const override;
     const char* typeName() const override { return "CallFunc"; }
 
 private:
-    explicit CallFunc(std::function<void()> function) : m_function(std::move(function)) {}
-    std::function<void()> m_function;
+    explicit CallFunc(Function function) : m_function(std::move(function)) {}
+    Function m_function;
 };
 
 class Show : public ActionInstant {

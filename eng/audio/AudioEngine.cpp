@@ -68,29 +68,34 @@ void AudioEngine::end() {
     m_started = false;
 }
 
+const std::string* AudioEngine::intern(const std::string& path) {
+    auto it = m_paths.find(path);
+    if (it == m_paths.end()) it = m_paths.insert(path).first;
+    return &*it;
+}
+
 bool AudioEngine::preload(const std::string& name) {
     if (!lazyInit()) return false;
-    const std::string path = FileUtils::instance().fullPathForFilename(name);
-    if (path.empty()) return false;
-    return m_backend->load(path);
+    if (!FileUtils::instance().fullPathForFilename(name, m_pathScratch)) return false;
+    return m_backend->load(*intern(m_pathScratch));
 }
 
 int AudioEngine::play2d(const std::string& name, bool loop, float volume) {
     if (!lazyInit()) return kInvalidId;
     if (getPlayingAudioCount() >= m_maxInstances) return kInvalidId;
-    const std::string path = FileUtils::instance().fullPathForFilename(name);
-    if (path.empty()) return kInvalidId;
+    if (!FileUtils::instance().fullPathForFilename(name, m_pathScratch)) return kInvalidId;
+    const std::string* path = intern(m_pathScratch);
 
     volume = clampVolume(volume);
     applyFileLimit(path, volume);
-    const int backendId = m_backend->play(path, loop, volume);
+    const int backendId = m_backend->play(*path, loop, volume);
     if (backendId < 0) return kInvalidId;
     const int id = m_nextId++;
     m_sounds[id] = Sound{path, backendId, volume, AudioState::Playing};
     return id;
 }
 
-void AudioEngine::applyFileLimit(const std::string& path, float& volume) {
+void AudioEngine::applyFileLimit(const std::string* path, float& volume) {
     if (m_fileLimitMode != kFileLimitCapVolume) return;
     int copies = 0;
     for (const auto& [id, sound] : m_sounds)
@@ -115,7 +120,7 @@ void AudioEngine::stop(int id) {
 
 void AudioEngine::stopAll() {
     // Take the list first: a backend may report back while stopping.
-    std::map<int, Sound> sounds;
+    std::pmr::map<int, Sound> sounds(&m_soundMemory);
     sounds.swap(m_sounds);
     for (const auto& [id, sound] : sounds)
         m_backend->stop(sound.backendId);

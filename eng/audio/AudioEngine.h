@@ -1,7 +1,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
+#include <unordered_set>
 
 #include "eng/audio/AudioBackend.h"
 
@@ -67,20 +69,26 @@ public:
 
 private:
     struct Sound {
-        std::string path;  // full path
+        const std::string* path = nullptr;  // full path, interned in m_paths
         int backendId = -1;
         float volume = 1.0f;
         AudioState state = AudioState::Playing;
     };
 
     void onFinished(int backendId);
-    void applyFileLimit(const std::string& path, float& volume);
+    void applyFileLimit(const std::string* path, float& volume);
+    // The one copy of a full path; the same pointer for every sound of that file.
+    const std::string* intern(const std::string& path);
 
     std::unique_ptr<AudioBackend> m_backend;
     bool m_started = false;
     bool m_openFailed = false;
     int m_nextId = 0;
-    std::map<int, Sound> m_sounds;
+    // Map nodes of finished sounds are reused, so playing a sound in steady play allocates nothing.
+    std::pmr::unsynchronized_pool_resource m_soundMemory;
+    std::pmr::map<int, Sound> m_sounds{&m_soundMemory};
+    std::unordered_set<std::string> m_paths;
+    std::string m_pathScratch;
     int m_maxInstances = kDefaultMaxInstances;
     int m_fileLimitMode = 0;
     int m_fileLimitCount = 0;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace eng {
 
@@ -23,6 +23,11 @@ std::string formatVolume(float volume) {
     std::array<char, 32> buf{};
     std::snprintf(buf.data(), buf.size(), "%g", static_cast<double>(volume));
     return buf.data();
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -62,13 +67,13 @@ float wavLengthSeconds(const std::string& path) {
 }
 
 bool NullAudioBackend::open() {
-    record("open");
+    if (m_logging) record("open");
     m_open = true;
     return true;
 }
 
 void NullAudioBackend::close() {
-    record("close");
+    if (m_logging) record("close");
     m_open = false;
     m_sounds.clear();
     m_lengths.clear();
@@ -82,48 +87,48 @@ float NullAudioBackend::lengthOf(const std::string& path) {
 }
 
 bool NullAudioBackend::load(const std::string& path) {
-    record("load " + path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (m_logging) record("load " + path);
+    if (!isRegularFile(path)) return false;
     m_lengths[path] = lengthOf(path);
     return true;
 }
 
 void NullAudioBackend::unload(const std::string& path) {
-    record("unload " + path);
+    if (m_logging) record("unload " + path);
     m_lengths.erase(path);
 }
 
 int NullAudioBackend::play(const std::string& path, bool loop, float volume) {
-    std::error_code ec;
-    if (!m_open || !std::filesystem::is_regular_file(path, ec)) {
-        record("play refused " + path);
+    if (!m_open || !isRegularFile(path)) {
+        if (m_logging) record("play refused " + path);
         return -1;
     }
     const int id = m_nextId++;
-    m_sounds[id] = Sound{path, loop, false, volume, lengthOf(path), 0.0};
-    record("play " + std::to_string(id) + " " + path + " loop=" + (loop ? "1" : "0") +
-           " volume=" + formatVolume(volume));
+    m_sounds[id] = Sound{loop, false, volume, lengthOf(path), 0.0};
+    if (m_logging) {
+        record("play " + std::to_string(id) + " " + path + " loop=" + (loop ? "1" : "0") +
+               " volume=" + formatVolume(volume));
+    }
     return id;
 }
 
 void NullAudioBackend::stop(int backendId) {
-    record("stop " + std::to_string(backendId));
+    if (m_logging) record("stop " + std::to_string(backendId));
     m_sounds.erase(backendId);
 }
 
 void NullAudioBackend::pause(int backendId) {
-    record("pause " + std::to_string(backendId));
+    if (m_logging) record("pause " + std::to_string(backendId));
     if (auto it = m_sounds.find(backendId); it != m_sounds.end()) it->second.paused = true;
 }
 
 void NullAudioBackend::resume(int backendId) {
-    record("resume " + std::to_string(backendId));
+    if (m_logging) record("resume " + std::to_string(backendId));
     if (auto it = m_sounds.find(backendId); it != m_sounds.end()) it->second.paused = false;
 }
 
 void NullAudioBackend::setVolume(int backendId, float volume) {
-    record("volume " + std::to_string(backendId) + " " + formatVolume(volume));
+    if (m_logging) record("volume " + std::to_string(backendId) + " " + formatVolume(volume));
     if (auto it = m_sounds.find(backendId); it != m_sounds.end()) it->second.volume = volume;
 }
 
@@ -154,7 +159,7 @@ void NullAudioBackend::update(float dt) {
     // Erase first: the handler may call back into this backend.
     for (const int id : m_finishedScratch) {
         m_sounds.erase(id);
-        record("finished " + std::to_string(id));
+        if (m_logging) record("finished " + std::to_string(id));
     }
     for (const int id : m_finishedScratch)
         notifyFinished(id);

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@ public:
 
     const std::vector<std::string>& log() const { return m_log; }
     void clearLog() { m_log.clear(); }
+    // On by default. The log grows with every call, so a long headless run or a
+    // benchmark switches it off; nothing else changes.
+    void setLogging(bool on) { m_logging = on; }
 
 private:
     struct Sound {
-        std::string path;
         bool loop = false;
         bool paused = false;
         float volume = 1.0f;
@@ -51,8 +54,11 @@ private:
     void record(std::string line);
 
     bool m_open = false;
+    bool m_logging = true;
     int m_nextId = 0;
-    std::map<int, Sound> m_sounds;
+    // Reuses the nodes of finished sounds.
+    std::pmr::unsynchronized_pool_resource m_soundMemory;
+    std::pmr::map<int, Sound> m_sounds{&m_soundMemory};
     std::map<std::string, float> m_lengths;  // the load cache
     std::map<std::string, float> m_lengthOverrides;
     std::vector<int> m_finishedScratch;  // reused so a steady frame allocates nothing

@@ -240,10 +240,22 @@ void Engine::dispatchInput() {
 }
 
 void Engine::visitScene() {
+    if (m_skipHeadlessVisit && !m_renderer) {
+        m_unstampedFrame = m_frameCount + 1;
+        return;
+    }
+    m_unstampedFrame = 0;
     if (m_beforeVisit) m_beforeVisit();
     Node::beginTraversal(m_frameCount + 1);
     if (m_runningScene) m_runningScene->visit(m_renderer, Mat4::IDENTITY, 0);
     if (m_afterVisit) m_afterVisit();
+}
+
+void Engine::ensureTraversalOrder() {
+    if (m_unstampedFrame == 0) return;
+    Node::beginTraversal(m_unstampedFrame);
+    if (m_runningScene) m_runningScene->stampTraversalOrder();
+    m_unstampedFrame = 0;
 }
 
 // Hooks ----------------------------------------------------------------------

@@ -100,6 +100,11 @@ public:
     Renderer* getRenderer() const { return m_renderer; }
     // Called around the visit of every drawn frame (begin and flush a frame).
     void setFrameHooks(std::function<void()> beforeVisit, std::function<void()> afterVisit);
+    // Headless runs that never look at the scene (the bot) may skip the per-frame visit; the
+    // draw order that input needs is then stamped when input asks for it.
+    void setSkipHeadlessVisit(bool skip) { m_skipHeadlessVisit = skip; }
+    // Stamps the draw order of the running scene if the last frame skipped its visit.
+    void ensureTraversalOrder();
     // Makes the window; headless, the view only records the title.
     void setWindowFactory(std::function<bool(View& view, const std::string& title)> factory);
     bool createWindow(const std::string& title);
@@ -133,6 +138,9 @@ private:
     bool m_hasLastTickTime = false;
     std::chrono::steady_clock::time_point m_lastTickTime;
     bool m_displayStats = false;
+    bool m_skipHeadlessVisit = false;
+    // The frame whose visit was skipped, 0 when the stamps are current.
+    uint64_t m_unstampedFrame = 0;
     uint64_t m_frameCount = 0;
     double m_totalTime = 0.0;
     float m_lastDelta = 0.f;

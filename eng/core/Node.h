@@ -225,6 +225,8 @@ public:
     static void beginTraversal(uint64_t frame);
     // The frame number of the latest traversal.
     static uint64_t currentTraversalFrame();
+    // Stamps this subtree in visit order without drawing (for an engine that skips its visits).
+    void stampTraversalOrder() { stampSubtree(); }
 
     // Description ------------------------------------------------------------
     virtual const char* typeName() const { return "Node"; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eng/base/Log.h"
+#include "eng/core/Engine.h"
 #include "eng/core/Node.h"
 #include "eng/input/Touch.h"
 
@@ -131,6 +132,7 @@ std::vector<EventListener*>& EventDispatcher::collectOrdered(EventListener::Type
     if (m_ordered.size() <= depth) m_ordered.resize(depth + 1);
     std::vector<EventListener*>& order = m_ordered[depth];
     order.clear();
+    if (Engine* engine = Engine::current()) engine->ensureTraversalOrder();
     for (EventListener* l : m_listeners) {
         if (l->m_registered && l->m_type == type) order.push_back(l);
     }

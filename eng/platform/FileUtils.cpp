@@ -1,6 +1,7 @@
 #include "eng/platform/FileUtils.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,9 +22,10 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
+// stat on the string itself: no filesystem::path copy for a check made per sound.
 bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string homeFolder() {
@@ -80,14 +82,25 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths) {
 void FileUtils::addSearchPath(const std::string& path) { m_searchPaths.push_back(withTrailingSlash(path)); }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return "";
-    if (name.front() == '/') return isRegularFile(name) ? name : "";
-    if (m_searchPaths.empty()) return isRegularFile(name) ? name : "";
-    for (const auto& root : m_searchPaths) {
-        std::string candidate = root + name;
-        if (isRegularFile(candidate)) return candidate;
+    std::string path;
+    fullPathForFilename(name, path);
+    return path;
+}
+
+bool FileUtils::fullPathForFilename(const std::string& name, std::string& out) const {
+    out.clear();
+    if (name.empty()) return false;
+    if (name.front() == '/' || m_searchPaths.empty()) {
+        if (!isRegularFile(name)) return false;
+        out.assign(name);
+        return true;
     }
-    return "";
+    for (const auto& root : m_searchPaths) {
+        out.assign(root).append(name);
+        if (isRegularFile(out)) return true;
+    }
+    out.clear();
+    return false;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }

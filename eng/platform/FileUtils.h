@@ -22,6 +22,9 @@ public:
 
     // Full path of the first search path holding the file; "" when none does.
     std::string fullPathForFilename(const std::string& name) const;
+    // The same into `out`, whose buffer is reused: no allocation once it has grown to the
+    // longest path. False (and `out` empty) when no search path holds the file.
+    bool fullPathForFilename(const std::string& name, std::string& out) const;
     bool isFileExist(const std::string& name) const;
 
     // Whole file content; empty when the file is missing (logged) or empty.

@@ -140,6 +140,25 @@ TEST_F(AudioEngineTest, FinishedCopiesNoLongerCountTowardsTheLimit) {
     EXPECT_FLOAT_EQ(audio().getVolume(audio().play2d("Sound/bomb.ogg", false, 1.0f)), 1.0f);
 }
 
+// A long headless run switches the call log off; the sounds' bookkeeping must not notice.
+TEST_F(AudioEngineTest, WithTheLogOffSoundsStillPlayLimitAndFinish) {
+    backend().setLogging(false);
+    audio().setFileLimit(AudioEngine::kFileLimitCapVolume, 1, 0.7f, 0.05f);
+    const int first = audio().play2d("Sound/tone.wav");
+    const int second = audio().play2d("Sound/tone.wav");
+    ASSERT_NE(second, AudioEngine::kInvalidId);
+    EXPECT_FLOAT_EQ(audio().getVolume(first), 0.7f);
+    EXPECT_FLOAT_EQ(audio().getVolume(second), 0.7f);
+    EXPECT_EQ(audio().play2d("Sound/none.ogg"), AudioEngine::kInvalidId);
+    run(15);
+    EXPECT_EQ(audio().getState(first), AudioState::Error);
+    EXPECT_EQ(audio().getPlayingAudioCount(), 0);
+    EXPECT_TRUE(backend().log().empty());
+    backend().setLogging(true);
+    audio().play2d("Sound/bomb.ogg");
+    EXPECT_EQ(countLines("play "), 1);
+}
+
 TEST_F(AudioEngineTest, StartsLazilyAndRefusesMissingFiles) {
     EXPECT_TRUE(backend().log().empty());
     EXPECT_EQ(audio().play2d("Sound/goal.ogg"), AudioEngine::kInvalidId);

@@ -65,6 +65,21 @@ TEST_F(FileUtilsTest, MissingFilesAndFoldersGiveEmptyData) {
     }
 }
 
+// The form that fills a caller's buffer: it must never leave an older path in it.
+TEST_F(FileUtilsTest, ResolvingIntoABufferMatchesTheReturnedPath) {
+    write("root/data/a.txt", "a");
+    write("override/data/b.txt", "b");
+    files().setSearchPaths({path("root"), path("override")});
+    std::string out = "stale";
+    for (const std::string& name : std::vector<std::string>{"data/b.txt", "data/none.txt", "data/a.txt", "",
+                                                            path("root/data/a.txt"), path("none.txt")}) {
+        SCOPED_TRACE(name);
+        const std::string expected = files().fullPathForFilename(name);
+        EXPECT_EQ(files().fullPathForFilename(name, out), !expected.empty());
+        EXPECT_EQ(out, expected);
+    }
+}
+
 TEST_F(FileUtilsTest, ReadsBinaryBytesExactly) {
     const std::string bytes("\x00\x01\xff\r\n\x1a", 6);
     write("root/data/blob.bin", bytes);

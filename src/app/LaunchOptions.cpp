@@ -3,7 +3,9 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
+#include "app/AWBotStages.h"
 #include "board/AWInputScript.h"
 #include "eng/platform/Device.h"
 
@@ -70,6 +72,35 @@ bool setProfile(LaunchOptions& o, std::string_view v) {
     return true;
 }
 
+bool setBotStages(LaunchOptions& o, std::string_view v) {
+    BotStageList list = ParseBotStages(v);
+    if (!list.ok) return false;
+    o.botStages = std::move(list.stages);
+    o.botFlag = o.botFlag ? o.botFlag : "--stages";
+    return true;
+}
+
+bool setBotSeeds(LaunchOptions& o, std::string_view v) {
+    if (!parseNumber<uint32_t>(v, 1, 1000000, o.botSeeds)) return false;
+    o.botFlag = o.botFlag ? o.botFlag : "--seeds";
+    return true;
+}
+
+bool setBotJobs(LaunchOptions& o, std::string_view v) {
+    if (!parseNumber<int>(v, 1, 256, o.botJobs)) return false;
+    o.botFlag = o.botFlag ? o.botFlag : "--jobs";
+    return true;
+}
+
+bool setBotMaxSeconds(LaunchOptions& o, std::string_view v) {
+    double seconds = 0;
+    // At most a day of game time: the frame count of an attempt stays far inside its range.
+    if (!parseNumber<double>(v, 0.0, 86400.0, seconds) || !(seconds > 0)) return false;
+    o.botMaxSeconds = seconds;
+    o.botFlag = o.botFlag ? o.botFlag : "--max-seconds";
+    return true;
+}
+
 }  // namespace
 
 const std::vector<LaunchFlag>& launchFlags() {
@@ -99,6 +130,13 @@ const std::vector<LaunchFlag>& launchFlags() {
          }},
         {"--dump-board", nullptr, "after the last frame, print every board of the stage in play",
          [](LaunchOptions& o, std::string_view) { return o.dumpBoard = true; }},
+        {"--bot", nullptr, "the automatic player plays the --stages headless, one line per attempt",
+         [](LaunchOptions& o, std::string_view) { return o.bot = true; }},
+        {"--stages", "LIST", "with --bot: stages to play, e.g. 1-30 or 1-3,7,10001", setBotStages},
+        {"--seeds", "N", "with --bot: attempts per stage, with seeds 1..N (default 1)", setBotSeeds},
+        {"--jobs", "N", "with --bot: worker processes (default 1)", setBotJobs},
+        {"--max-seconds", "S", "with --bot: game time of an attempt before it counts as a hang (default 900)",
+         setBotMaxSeconds},
         {"--help", nullptr, "print this help",
          [](LaunchOptions& o, std::string_view) { return o.help = true; }},
     };
@@ -140,6 +178,15 @@ LaunchParse parseLaunchOptions(int argc, const char* const* argv) {
             result.error = "bad value for " + std::string(flag->name) + ": \"" + std::string(value) + "\"";
             return result;
         }
+    }
+    const LaunchOptions& o = result.options;
+    if (o.bot && o.botStages.empty()) {
+        result.error = "--bot needs --stages";
+        return result;
+    }
+    if (!o.bot && o.botFlag) {
+        result.error = std::string(o.botFlag) + " needs --bot";
+        return result;
     }
     result.ok = true;
     return result;

@@ -23,6 +23,15 @@ struct LaunchOptions {
     std::optional<int> stage;  // start this stage once the game has started
     bool dumpBoard = false;    // print the boards after the last frame
     bool help = false;
+
+    // `--bot`: the automatic player plays stages headless (see AWBotRunner.h).
+    bool bot = false;
+    std::vector<int> botStages;
+    uint32_t botSeeds = 1;  // attempts per stage, seeds 1..N
+    int botJobs = 1;
+    double botMaxSeconds = 900.0;  // game time of one attempt before it counts as a hang
+    // The first of the flags above given, so that one without --bot is refused.
+    const char* botFlag = nullptr;
 };
 
 // One command-line flag. A flag without a value name is a switch; `apply`

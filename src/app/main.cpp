@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/AWApplication.h"
+#include "app/AWBotRunner.h"
 #include "app/LaunchOptions.h"
 #include "app/Trace.h"
 #include "board/AWBoardDump.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     vellora::setTraceEnabled(options.trace);
+    if (options.bot) {
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+        return AWRunBot(options, configurePlatform, [] { return g_stopRequested != 0; });
+    }
     std::optional<AWInputScript> script;
     if (!AWInputScript::RequestedFile().empty()) {
         script.emplace();

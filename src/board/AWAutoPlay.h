@@ -1,10 +1,18 @@
 #pragma once
+#include "services/List.h"
+#include "tables/AWCommon.h"
+
+class AWBoard;
+class AWCell;
 
 // The settings of the test player that plays stages by itself. Nothing in
 // the running game switches it on; the game definition switches it off at
 // launch, so every part that consults it behaves as with the switches off.
 class AWAutoPlay {
 public:
+    static constexpr const char* kConfigFile = "auto_config.txt";
+    static constexpr const char* kConfigFileEditor = "../auto_config.txt";
+
     static AWAutoPlay* Instance();
     static void release();
 
@@ -12,6 +20,17 @@ public:
     void Start() {}
     void Apply_Auto(bool on);
 
+    // The cell on which a booster serves a goal of that kind; null when none does.
+    AWCell* GetMissionCell(MissionKind kind, List<AWCell*>* candidates);
+    // Plays per stage and the move count from the settings file, once; a missing file is written.
+    void Read_AutoConfig();
+
+    AWCell* FindCell_Block(List<AWCell*>* cells, BlockType type, ColorType color);
+    AWCell* FindCell_Panel(List<AWCell*>* cells, PanelType type);
+    AWCell* FindCell_Block_All(BlockType type);
+    AWCell* FindCell_Panel_All(PanelType type);
+
+    // Hooks for the test player's statistics.
     void Begin_SaveData() {}
     void Update_SaveData(bool cleared) { (void)cleared; }
     void End_SaveData() {}
@@ -29,5 +48,7 @@ public:
 
 private:
     AWAutoPlay() = default;
+    // The board in play, or null outside a stage.
+    static AWBoard* PlayBoard();
     static AWAutoPlay* m_pInstance;
 };

@@ -125,7 +125,7 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
 
     BoardPosionSetting();
     m_MaskManager->Build(this, m_bWarpOrBelt);
-    m_PathStartCells.clear();
+    Build_PathAnimaton();
 
     m_MatchState = MatchState::None;
     m_bBuilt = true;

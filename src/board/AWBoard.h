@@ -30,6 +30,7 @@ class AWPanelManager;
 class AWStoneUnderLayer;
 class AWTableStage;
 class AWUIGame;
+enum class PopupType : int;
 
 // One 9 x 9 board of a stage: its cells, panels and pieces, the difficulty
 // that chose its colours and move limit, its masks and outline.
@@ -104,11 +105,96 @@ public:
     void HintInit();
     // The automatic player's share of the board's frame.
     void Update_AutoPlay(float dt);
+    // A colour in play, by weight, that makes no line on cell and is not except; None when every
+    // colour lines up (drawing until none does would never end).
+    ColorType DrawColorWithoutLine(const AWCell* cell, ColorType except) const;
+
+    // Move search, hints, shuffles and the automatic swaps (AWBoardSearch.cpp,
+    // AWBoardHint.cpp, AWBoardShuffle.cpp) -------------------------------------------
+    // back is the direction from target to the cell the moving piece comes from.
+    bool IsPossibleMatch(AWCell* target, ColorType color, SQR_DIR back);
+    std::vector<AWCell*> GetPossibleMatch(AWCell* target, ColorType color, SQR_DIR back);
+    bool IsPossibleCombin(AWCell* a, AWCell* b);
+    std::vector<AWCell*> GetCanSwitching(AWCell* cell);
+    std::vector<AWCell*> GetHintBoard();
+    // GetHintBoard without the copy: fills m_HintCells, true when a move was found.
+    bool FindHint();
+    // GetPossibleMatch into m_MatchRowList and m_MatchColList; true when either holds a run.
+    bool PossibleMatchRuns(AWCell* target, ColorType color, SQR_DIR back);
+    std::vector<AWCell*> GetPossibleMatchHint();
+    void Co_StopHint_schedule(float dt);
+    void Co_StopHint();
+    void Force_StopHint_schedule();
+    void Update_HintGlobalZorder(bool raise);
+    void Shuffling();
+    std::vector<AWCell*> GetHintBoard_ex();
+    void SwitchBlock_AutoPlay();
+    // Tutorial steps remain to be shown: hints and shuffles wait for them.
+    bool IsTutorialPending() const;
+    // One recolouring pass over the ordinary pieces; then a move check. True when a move exists.
+    bool ShufflePass();
+    // Hint markers from the effect pool, given back with the hint.
+    std::vector<eng::Node*> m_HintMarkers;
+    std::string m_HintWatchKey;
+
+    // Drop-path display (AWDropPath.cpp) ------------------------------------------------
+    void Build_PathAnimaton();
+    void Recursive_PathAnimaton(AWCell* cell);
+    void RecursiveSide_PathAnimaton(AWCell* cell);
+    void Play_PathAnimaton();
+    void Stop_PathAnimaton() {}
+    void CheckWarning_PathAnimaton();
+    void Reset_ExitMonCell();
 
     // Bonus time (AWBoardBonus.cpp) -----------------------------------------------------
     void Co_BonusTime();
     // Set when bonus time has ended, where the result popup opens.
     bool m_bBonusTimeDone = false;
+    void Co_BonusTime_run();
+    void CreateBonusItem(AWCell* cell, bool flag);
+    void CreateBonusItem_BindCall(AWCell* cell);
+    // Bursts every special piece, one per 0.15 s, then runs done once the board is in the clear step.
+    void Co_AllBrustSpecialPiece(std::function<void()> done);
+    AWCell* GetSpecialItem() const;
+    void Co_BonusTime_run_BindCall();
+    // A bought continue's bomb (count 1) or bomb and rainbow (count 2) on distinct plain
+    // pieces; done runs once, after the last piece, or at once when none can be placed.
+    void Continue_BonusItem(int count, std::function<void()> done);
+    void Co_Continue_BonusItem(int count, std::function<void()> done);
+    // A retry booster (0 bomb, 1 Line_C, 2 rainbow) on a plain piece; false when none was placed.
+    bool CreateBoostItem(int kind);
+    // Cells a bonus shot is flying to: later shots choose other pieces.
+    std::vector<AWCell*> m_BonusTargets;
+    // Starts one shot: the plain piece it flies to, or null when none is left.
+    AWCell* BonusShot();
+    void BonusShotLanded(AWCell* cell);
+    AWCell* DrawBonusTarget() const;
+    // A bonus piece's kind: 30 % Bomb, 35 % Line_Y, 35 % Line_X.
+    static BlockType DrawBonusKind();
+
+    // Match states, the end of a stage and small forwards (AWBoardPlay.cpp) ------------
+    // Marks every piece over stacked panels, so that the first matching pass looks at it.
+    void StartMatchState();
+    void Play() {}
+    // Counts the play and sends the end-of-game events.
+    void Analytics_GameEnd(bool cleared);
+    void TutorialCheck();
+    bool IsTutorial_Stage() const { return !m_Tutorials.empty(); }
+    bool IsTutorialCheck() const { return IsTutorialPending(); }
+    void Update_GlobalZorder(bool flag);
+    void SetTouchState(TouchState state) { m_TouchState = state; }
+    void Shake_Boarder(float x, float y);
+    void SetText_JellyMon();
+    // The app goes to the background during a stage.
+    void Event_HomeKey();
+    // The stage's saved failure streak: one more when failed, else 0; then saved.
+    void StageFailCount(bool failed);
+    // The popup and argument a failure opens, by the goals' fail reason.
+    struct FailPopup {
+        PopupType type;
+        int param;
+    };
+    FailPopup GetFailPopup() const;
 
     // Touch and swap -----------------------------------------------------------------
     void SetActive_Touch(bool on);
@@ -162,6 +248,8 @@ public:
     std::vector<int> m_ColorCumWeights;
     int m_Combo = 1;
     bool m_bAbilityRun = false;
+    // Abilities holding the special-effect flag (m_bAbilityRun) now; the flag drops when the last one ends.
+    int m_AbilityRunCnt = 0;
     int m_TopRow = 0;
     int m_BottomRow = 0;
     int m_BonusMoveCnt = 0;

@@ -5,15 +5,21 @@
 #include "board/AWBoardUtil.h"
 
 #include "app/AWGameManager.h"
+#include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWMission.h"
 #include "board/AWMissionSystem.h"
 #include "board/AWStageSupport.h"
 #include "effects/AWParticleManager.h"
+#include "eng/actions/CompositeActions.h"
+#include "eng/actions/Ease.h"
+#include "eng/actions/InstantActions.h"
+#include "eng/actions/IntervalActions.h"
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Layer.h"
 #include "eng/render/Sprite.h"
+#include "pieces/AWAbilityManager.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
 #include "services/List.h"
@@ -36,6 +42,9 @@ constexpr AWBoardManager::stIntersAds kPacing[] = {
 
 // A stage has one to four boards.
 constexpr int kMaxBoards = 4;
+
+// Booster stock entries 3, 4 and 5 hold the bomb, Line_C and rainbow boosters.
+constexpr int kBoostStockSlot = 3;
 
 // From stage 30 on, the main map's music is drawn: track 0 below 30 of 100, 2 below 50, else 4.
 constexpr int kRandomMusicFromStage = 30;
@@ -105,6 +114,7 @@ void AWBoardManager::DropPlayLayer() {
     m_PlayLayer->removeAllChildren();
     removeChild(m_PlayLayer, true);
     m_PlayLayer = nullptr;
+    m_bCameraMoving = false;
 }
 
 void AWBoardManager::Clear() {
@@ -133,6 +143,9 @@ void AWBoardManager::Close() {
     setVisible(false);
     DeleteDivideInfos();
     DropPlayLayer();
+    // The frame update runs until the map is shown; it must not reach the boards just dropped.
+    m_Boards.clear();
+    m_CurBoard = m_FirstBoard = nullptr;
     AWParticleManager::Instance()->NullLink();
 }
 
@@ -150,8 +163,11 @@ void AWBoardManager::Chage_Stage(int stage, eCurrentStage_Mode mode) {
         m_CurBoard = nullptr;
     }
     BuildGame(stage);
-    if (m_strBuildError.empty()) return;
     // Nothing to play: back to the stage map.
+    if (!m_strBuildError.empty()) LeaveToMap();
+}
+
+void AWBoardManager::LeaveToMap() {
     Close();
     if (AWGameManager* game = AWGameManager::Instance()) {
         if (getParent() == game) game->removeChild(this, true);
@@ -161,7 +177,29 @@ void AWBoardManager::Chage_Stage(int stage, eCurrentStage_Mode mode) {
 
 void AWBoardManager::Retry_Stage() { Chage_Stage(m_StageNo, m_StageMode); }
 
-void AWBoardManager::Next_Stage() { Chage_Stage(m_StageNo + 1, m_StageMode); }
+bool AWBoardManager::Next_Stage() {
+    m_bStageSetEnd = false;
+    const int current = m_StageNo;
+    const int next = current + 1;
+    const int mode = static_cast<int>(m_StageMode);
+    const bool inSet =
+        mode >= 0 && mode < AWGameDefine::kStageModeCount &&
+        next <= AWGameDefine::StageBase(m_StageMode) + AWGameDefine::Instance()->m_nStageCount[mode];
+    if (inSet) {
+        // A missing record is found only after the old boards are gone, as for any stage.
+        Chage_Stage(next, m_StageMode);
+        if (m_strBuildError.empty()) return true;
+        m_StageNo = current;
+        // A stage this build refuses is not the end of its set.
+        if (!m_bRecordMissing) return false;
+    } else {
+        LeaveToMap();
+    }
+    eng::log("stage %d: no further stage in this set", current);
+    m_StageNo = current;
+    m_bStageSetEnd = true;
+    return false;
+}
 
 void AWBoardManager::StartPlayBGM() {
     const AWGameManager* manager = AWGameManager::Instance();
@@ -203,6 +241,7 @@ void AWBoardManager::BuildGame(int stage) {
         AWParticleManager::Instance()->NullLink();
         removeChild(m_PlayLayer, true);
         m_PlayLayer = nullptr;
+        m_bCameraMoving = false;
     }
     eng::Node* playLayer = eng::Node::create();
     playLayer->setAnchorPoint({0.5f, 0.5f});
@@ -244,15 +283,100 @@ void AWBoardManager::BuildGame(int stage) {
             new sDivideInfo{records[i]->divide_index, records[i]->divide_dir, {0.f, 0.f}});
     }
     PlaceBoards();
-    // The opening pan follows here with the stage in play.
     if (m_UIGame) {
         m_UIGame->setTouchEnabled_Buttons(true);
         m_UIGame->m_pCurBoard = m_CurBoard;
         WireGoalHooks();
         m_UIGame->Start();
     }
-    // The stage-start goals popup starts play when it closes; until it exists play starts at once.
+    if (!m_Boards.empty()) StartPlayCamera();
+    if (AWAutoPlay* autoPlay = AWAutoPlay::Instance(); autoPlay->m_bAutoPlay) ++autoPlay->m_nPlayCount;
+}
+
+eng::FiniteTimeAction* AWBoardManager::PanTo(const eng::Vec2& target, float seconds) {
+    return eng::EaseQuadInOut::create(eng::MoveTo::create(seconds, target));
+}
+
+void AWBoardManager::RunPan(std::vector<eng::FiniteTimeAction*> steps, std::function<void()> arrived) {
+    m_bCameraMoving = true;
+    steps.push_back(eng::CallFunc::create([this, arrived = std::move(arrived)] {
+        m_bCameraMoving = false;
+        arrived();
+    }));
+    m_PlayLayer->runAction(eng::Sequence::createWithVector(steps));
+}
+
+void AWBoardManager::StartPlayCamera() {
+    if (m_Boards.size() < 2 || m_DivideInfos.size() < m_Boards.size()) {
+        StartFirstBoard();
+        return;
+    }
+    const int last = static_cast<int>(m_Boards.size()) - 1;
+    const eng::Vec2 offset = m_DivideInfos[static_cast<size_t>(last)]->offset;
+    m_PlayLayer->setPosition(offset);
+    MoveCamera(last, kOpeningRest, offset);
+}
+
+// The legs back to board 0 run as one sequence: chained actions would each start a frame late.
+void AWBoardManager::MoveCamera(int index, float seconds, const eng::Vec2& target) {
+    std::vector<eng::FiniteTimeAction*> steps{PanTo(target, seconds)};
+    for (int i = index - 1; i >= 0; --i)
+        steps.push_back(PanTo(m_DivideInfos[static_cast<size_t>(i)]->offset, kPanTime));
+    RunPan(std::move(steps), [this] { StartFirstBoard(); });
+}
+
+void AWBoardManager::MoveCamera(int index) {
+    if (index < 0 || index >= static_cast<int>(m_DivideInfos.size())) return;
+    RunPan({PanTo(m_DivideInfos[static_cast<size_t>(index)]->offset, kPanTime)}, [this, index] {
+        SetPlayBoard(index);
+        BuildBoostItem();
+    });
+}
+
+void AWBoardManager::MakeCurrent(int index) {
+    m_CurBoard->Change_SubStage(true);
+    m_CurBoard = m_Boards[static_cast<size_t>(index)];
+    if (AWAbilityManager* abilities = AWAbilityManager::Instance()) abilities->SetHandle(m_CurBoard);
+    if (m_UIGame) m_UIGame->m_pCurBoard = m_CurBoard;
+    m_CurBoard->SetActive_Touch(true);
+    m_CurBoard->SetMatchState(MatchState::Playing);
+    AWParticleManager::Instance()->SetLink_LineMesh(m_CurBoard->m_GameField);
+}
+
+void AWBoardManager::StartFirstBoard() {
+    if (!m_CurBoard) return;
+    MakeCurrent(0);
+    BuildBoostItem();
+    // The stage-start goals popup would open here and call StartGamePlay when it has faded;
+    // until it exists play goes on at once.
     StartGamePlay();
+}
+
+void AWBoardManager::SetPlayBoard(int index) {
+    if (!m_CurBoard || index < 0 || index >= static_cast<int>(m_Boards.size())) return;
+    if (index > 0) m_CurBoard->SetActive_Touch(false);
+    MakeCurrent(index);
+}
+
+void AWBoardManager::BuildBoostItem() {
+    GameData* data = AWGameManager::Instance() ? AWGameManager::Instance()->m_pGameData : nullptr;
+    bool picked = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!m_bBoostItem[i]) continue;
+        picked = true;
+        m_bBoostItem[i] = false;
+        if (!m_CurBoard || !m_CurBoard->CreateBoostItem(i) || !data) continue;
+        const size_t slot = static_cast<size_t>(kBoostStockSlot + i);
+        if (slot < data->m_vecItem.size() && data->m_vecItem[slot] > 0) --data->m_vecItem[slot];
+    }
+    if (picked && data) data->ApplyItem();
+}
+
+const AWBoardManager::stIntersAds* AWBoardManager::GetIntersAds(int stage) const {
+    const stIntersAds* found = nullptr;
+    for (const stIntersAds* row : m_IntersAds)
+        if (stage >= row->nStageFrom && stage <= row->nStageTo) found = row;
+    return found;
 }
 
 void AWBoardManager::StartGamePlay() {
@@ -260,10 +384,21 @@ void AWBoardManager::StartGamePlay() {
     m_StartKey = AWScheduleKey("sch_bms_");
     schedule(
         [this](float) {
-            if (!m_CurBoard || !m_CurBoard->m_bBuilt) return;
-            m_CurBoard->SetActive_Touch(true);
-            m_CurBoard->SetMatchState(MatchState::Playing);
-            m_CurBoard->m_bBuilt = false;
+            AWBoard* board = m_CurBoard;
+            if (!board || !board->m_bBuilt) return;
+            // The board started matching at the opening; it starts again only once it waits,
+            // so that a shuffle under way is not cut short, and never once the stage has ended.
+            const bool ended = board->m_MatchState == MatchState::BonusTime ||
+                               board->m_MatchState == MatchState::Clear ||
+                               board->m_MatchState == MatchState::Over;
+            if (!ended && !(board->m_MatchState == MatchState::Playing && board->IsStepWait_NoSwitch()))
+                return;
+            if (!ended) {
+                board->StartMatchState();
+                board->SetMatchState(MatchState::Playing);
+                board->Play();
+            }
+            board->m_bBuilt = false;
             const std::string key = m_StartKey;
             m_StartKey.clear();
             unschedule(key);
@@ -273,11 +408,13 @@ void AWBoardManager::StartGamePlay() {
 
 std::vector<AWTableStage*> AWBoardManager::LoadBoards(int stage) {
     m_strBuildError.clear();
+    m_bRecordMissing = false;
     AWTableManager* tables = AWTableManager::Instance();
     std::vector<AWTableStage*> records;
     for (int i = 0; i < kMaxBoards; ++i) {
         AWTableStage* record = i == 0 ? tables->LoadStage(stage, 0) : tables->LoadStage_Sub(stage, i, 0);
         if (!record) {
+            m_bRecordMissing = i == 0;
             const std::string file = std::to_string(stage) + (i == 0 ? "" : "_" + std::to_string(i));
             m_strBuildError = "stage " + std::to_string(stage) + ": no stage record (" +
                               AWTableManager::Path_Stage + file + ".stg is missing or unreadable)";
@@ -336,15 +473,10 @@ void AWBoardManager::PlaceBoards() {
 }
 
 void AWBoardManager::NextPlay_Divide(AWBoard* from) {
-    if (!from || from != m_CurBoard) return;
+    // A board's mission step can decide again while the pan is under way; it moves play on once.
+    if (!from || from != m_CurBoard || m_bCameraMoving) return;
     ++m_PlayIndex;
-    if (m_PlayIndex >= static_cast<int>(m_Boards.size())) return;
-    // The pan to the next board comes with the stage camera; play moves on at once.
-    from->SetActive_Touch(false);
-    m_CurBoard = m_Boards[static_cast<size_t>(m_PlayIndex)];
-    if (m_UIGame) m_UIGame->m_pCurBoard = m_CurBoard;
-    m_CurBoard->SetActive_Touch(true);
-    m_CurBoard->SetMatchState(MatchState::Playing);
+    if (m_PlayIndex < static_cast<int>(m_Boards.size())) MoveCamera(m_PlayIndex);
 }
 
 void AWBoardManager::WireGoalHooks() {
@@ -368,8 +500,18 @@ void AWBoardManager::Update(float dt) {
 }
 
 void AWBoardManager::Event_HomeKey() {
-    // Forwards to the current board's handler once boards exist; none is ever current before.
+    if (m_CurBoard) m_CurBoard->Event_HomeKey();
 }
+
+void AWBoardManager::TutorialCheck() {
+    if (m_CurBoard) m_CurBoard->TutorialCheck();
+}
+
+void AWBoardManager::CheckWarning_PathAnimaton() {
+    if (m_CurBoard) m_CurBoard->CheckWarning_PathAnimaton();
+}
+
+bool AWBoardManager::IsTutorial_Stage() const { return m_CurBoard && m_CurBoard->IsTutorial_Stage(); }
 
 void AWBoardManager::SetPause(bool pause) { RecursivePause(this, pause); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "eng/core/Node.h"
 
 namespace eng {
+class FiniteTimeAction;
 class Layer;
 class Sprite;
 }  // namespace eng
@@ -41,6 +43,8 @@ public:
     static constexpr const char* kBackgroundName = "playbg_middle.png";
     static constexpr const char* kBackgroundFolder = "play/";
     static constexpr float kSideSetVolume = 0.7f;
+    static constexpr float kOpeningRest = 0.8f;
+    static constexpr float kPanTime = 0.5f;
 
     static AWBoardManager* create();
     static AWBoardManager* create_mgr();
@@ -61,18 +65,38 @@ public:
     // without its record, or with kinds this build cannot show, gets no board:
     // the reason is logged and kept in m_strBuildError, and play goes back to the map.
     void Chage_Stage(int stage, eCurrentStage_Mode mode);
+    // Rebuilds the stage in play; the saved failure streak and m_AdFailCnt carry over.
     void Retry_Stage();
-    void Next_Stage();
+    // The next stage of the set; false when nothing was built and play went back to the map.
+    // Past the set's last stage, or without a record, m_bStageSetEnd is set as well.
+    bool Next_Stage();
     void StartPlayBGM();
     void BuildGame(int stage);
-    // Hands the built current board its touch and starts play on the next frame.
+    // The opening: at once on one board, else a rest on the last board and pans back to board 0.
+    void StartPlayCamera();
+    // Moves the play layer to target, then back board by board from index to board 0, where play starts.
+    void MoveCamera(int index, float seconds, const eng::Vec2& target);
+    // Moves the play layer to board index, then hands it play.
+    void MoveCamera(int index);
+    void SetPlayBoard(int index);
+    // Places the boosters picked for a retry on the current board; a booster leaves the
+    // stock only when it was placed.
+    void BuildBoostItem();
+    // Starts play once the stage-start goals popup has gone.
     void StartGamePlay();
     // The current board's goals are met: play moves on to the stage's next board, if any.
     void NextPlay_Divide(AWBoard* from);
+    bool IsCameraMoving() const { return m_bCameraMoving; }
+    // The last pacing row whose range holds stage; null when none does.
+    const stIntersAds* GetIntersAds(int stage) const;
     // Ties the in-game screen's goal display to the goal registry and the boards' goals.
     void WireGoalHooks();
     void Update(float dt);
+    // Forwards to the board in play; nothing without one.
     void Event_HomeKey();
+    void TutorialCheck();
+    void CheckWarning_PathAnimaton();
+    bool IsTutorial_Stage() const;
 
     eng::Sprite* GetSprite_Background() const { return m_Background; }
     void SetPause(bool pause);
@@ -111,10 +135,22 @@ public:
     bool m_bTutorial = false;
     // Why the last build made no board; empty when it built the stage.
     std::string m_strBuildError;
+    // Set when Next_Stage found no further stage of the set.
+    bool m_bStageSetEnd = false;
 
 private:
     AWBoardManager() = default;
     std::string m_StartKey;
+    bool m_bCameraMoving = false;
+    // The last build found no record for the stage itself.
+    bool m_bRecordMissing = false;
+    // The opening's end on board 0: play starts there.
+    void StartFirstBoard();
+    // Board index becomes the one in play.
+    void MakeCurrent(int index);
+    static eng::FiniteTimeAction* PanTo(const eng::Vec2& target, float seconds);
+    void RunPan(std::vector<eng::FiniteTimeAction*> steps, std::function<void()> arrived);
+    void LeaveToMap();
     void DeleteDivideInfos();
     void DropPlayLayer();
     void ForgetBoardsOnScreen();

@@ -1,24 +1,34 @@
 // The board in play: its step machine, the first pieces without ready-made
 // lines, match bursts, combos and scores.
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <typeinfo>
 
+#include "app/AWGameManager.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWBoardUtil.h"
+#include "board/AWBorder.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWNormalBlock.h"
+#include "pieces/AWPanel.h"
 #include "pieces/AWSpecialBlocks.h"
+#include "platform/AWPlugin_AdMob.h"
+#include "platform/AWPlugin_Analytics.h"
 #include "services/AWSoundManager.h"
 #include "steps/AWMatchingStep.h"
 #include "steps/AWTurnSteps.h"
 #include "tables/AWTableStage.h"
+#include "tables/GameData.h"
+#include "ui/AWPopupSystem.h"
 #include "ui/AWUIGame.h"
+#include "ui/AWUISystem.h"
 
 namespace {
 
@@ -26,6 +36,10 @@ namespace {
 constexpr int kMaxRepairPasses = 8;
 constexpr float kSpecialDelay = 0.1f;
 constexpr float kLineBurstDelay = 0.1f;
+// The pause between the board coming to rest and the end popups.
+constexpr float kEndDelay = 0.5f;
+// The pause popup's argument when the app went to the background over a spotlight or a tutorial.
+constexpr int kPauseFromBackground = 1000;
 
 template <class Step>
 AWBaseStep* MakeStep() {
@@ -42,17 +56,6 @@ AWBaseStep* MakeStep() {
 bool IsPlain(const AWCell* cell) {
     return cell->m_Item && typeid(*cell->m_Item) == typeid(AWNormalBlock) && cell->IsPanelItemExist() &&
            cell->IsPanelItemBrust();
-}
-
-// True when the piece on cell would stand in a row or column of three of colour.
-bool MakesLine(const AWCell* cell, ColorType color) {
-    auto run = [&](SQR_DIR a, SQR_DIR b) {
-        List<AWCell*> list;
-        cell->FindMatches_Dir_Recursive(color, list, a);
-        cell->FindMatches_Dir_Recursive(color, list, b);
-        return list.size() >= 2;
-    };
-    return run(SQR_DIR::Left, SQR_DIR::Right) || run(SQR_DIR::Top, SQR_DIR::Bottom);
 }
 
 }  // namespace
@@ -91,17 +94,148 @@ void AWBoard::SetStep(StepType type) {
 
 void AWBoard::SetMatchState(MatchState state) {
     m_MatchState = state;
-    if (state == MatchState::Playing) SetStep(StepType::Matching);
-    if (state == MatchState::Shuffle) Co_Shuffling();
-    // The end popups and the saved failure streak come with their screens; until then the stage
-    // waits in its end state.
-    if (state == MatchState::Over) {
-        AWSoundManager::Instance()->StopBGM();
-        if (m_BoardManager) {
-            ++m_BoardManager->m_FailCnt;
-            ++m_BoardManager->m_AdFailCnt;
-        }
+    switch (state) {
+        case MatchState::Playing:
+            SetStep(StepType::Matching);
+            break;
+        case MatchState::Shuffle:
+            // No reshuffle while a tutorial runs: matching again instead.
+            if (IsTutorialPending()) {
+                m_MatchState = MatchState::Playing;
+                SetStep(StepType::Matching);
+            } else {
+                Co_Shuffling();
+            }
+            break;
+        case MatchState::BonusTime:
+            AWPlugin_Analytics::Instance()->LogEvent_RemainMove(m_StageNo, MovesLeft());
+            Co_BonusTime();
+            break;
+        case MatchState::Clear:
+            // On the board, so that a stage rebuilt meanwhile never sees it.
+            runAction(eng::Sequence::create(eng::DelayTime::create(kEndDelay), eng::CallFunc::create([this] {
+                                                if (AWPopupSystem* popups = AWPopupSystem::Instance())
+                                                    popups->Open(PopupType::InClearStage, 0);
+                                                StageFailCount(false);
+                                                Analytics_GameEnd(true);
+                                            })));
+            break;
+        case MatchState::Over:
+            AWSoundManager::Instance()->StopBGM();
+            runAction(eng::Sequence::create(eng::DelayTime::create(kEndDelay), eng::CallFunc::create([this] {
+                                                const FailPopup popup = GetFailPopup();
+                                                if (AWPopupSystem* popups = AWPopupSystem::Instance())
+                                                    popups->Open(popup.type, popup.param);
+                                                if (m_BoardManager) {
+                                                    ++m_BoardManager->m_FailCnt;
+                                                    ++m_BoardManager->m_AdFailCnt;
+                                                }
+                                                StageFailCount(true);
+                                            })));
+            break;
+        default:
+            break;
     }
+}
+
+AWBoard::FailPopup AWBoard::GetFailPopup() const {
+    const int reason = m_Mission ? m_Mission->MissionFailReason : 0;
+    const bool movesLeft = MovesLeft() != 0;
+    switch (reason) {
+        case AWMission::kFailMoves:
+            return {PopupType::InContinue, std::min(m_BoardManager ? m_BoardManager->m_FailCnt : 0, 2)};
+        case AWMission::kFailTimeBomb:
+            return {PopupType::InContinue, movesLeft ? 5 : 6};
+        case AWMission::kFailNoMove:
+            return {PopupType::InNoMatch, 0};
+        case AWMission::kFailBear:
+            return {PopupType::InContinue, movesLeft ? 3 : 4};
+        default:
+            return {PopupType::InOver, 0};
+    }
+}
+
+void AWBoard::StageFailCount(bool failed) {
+    GameData* data = m_GameManager ? m_GameManager->m_pGameData : nullptr;
+    SSD* record = data ? data->SSD_GetData(m_StageNo) : nullptr;
+    if (!record) return;
+    if (!failed)
+        record->m_nFailCount = 0;
+    else if (record->m_nFailCount < INT32_MAX)
+        ++record->m_nFailCount;
+    data->SSD_Save(m_StageNo, record);
+}
+
+void AWBoard::Analytics_GameEnd(bool cleared) {
+    GameData* data = m_GameManager ? m_GameManager->m_pGameData : nullptr;
+    if (!data) return;
+    AWPlugin_Analytics* analytics = AWPlugin_Analytics::Instance();
+    const int stage = m_StageNo;
+    const int plays = data->SSD_TotalPlayCnt_Plus(stage);
+    analytics->LogEvent_Play(stage, plays);
+    if (cleared) {
+        analytics->LogEvent_Clear(stage, data->SSD_TotalClearCnt_Plus(stage), plays);
+        analytics->LogEvent_Star(stage, m_BoardManager ? m_BoardManager->GetStar() : 0);
+    } else {
+        analytics->LogEvent_Fail(stage, data->SSD_TotalFailCnt_Plus(stage), plays);
+    }
+    if (!m_UIGame) return;
+    const int* used = m_UIGame->m_nCashItemUseCount;
+    if (used[0] > 0) analytics->LogEvent_CashItem_H(stage, used[0], plays);
+    if (used[1] > 0) analytics->LogEvent_CashItem_B(stage, used[1], plays);
+    if (used[2] > 0) analytics->LogEvent_CashItem_L(stage, used[2], plays);
+}
+
+void AWBoard::StartMatchState() {
+    for (AWCell* cell : m_Cells)
+        if (cell->m_Item && !cell->m_Panels.empty()) cell->m_MatchCheck = true;
+}
+
+void AWBoard::TutorialCheck() {
+    if (m_Tutorials.empty()) return;
+    const std::string key = AWScheduleKey("sch_tch");
+    schedule(
+        [this, key](float) {
+            if (IsTutorialCheck())
+                if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::InTutorial, 0);
+            unschedule(key);
+        },
+        key);
+}
+
+void AWBoard::Update_GlobalZorder(bool flag) {
+    for (AWCell* cell : m_Cells)
+        cell->Update_GlobalZorder(flag);
+    for (AWPanel* belt : m_ConveyerBelts)
+        belt->Update_GlobalZorder(flag);
+    m_bGlobalZorder = flag;
+    Update_HintGlobalZorder(flag);
+}
+
+void AWBoard::Shake_Boarder(float x, float y) {
+    if (m_Border) m_Border->Shake(x, y);
+}
+
+void AWBoard::SetText_JellyMon() {
+    if (m_UIGame) m_UIGame->SetText_JellyMon();
+}
+
+void AWBoard::Event_HomeKey() {
+    if (m_Mission && m_Mission->CheckMissionClear()) return;
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    if (!popups) return;
+    if (popups->IsOpen()) {
+        if (popups->IsOpen(PopupType::InItemFire) || popups->IsOpen(PopupType::InTutorial))
+            popups->Open(PopupType::InStop, kPauseFromBackground);
+        return;
+    }
+    if (const AWUISystem* screens = AWUISystem::Instance(); screens && screens->m_bLeaveGame) return;
+    if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance(); ads && ads->m_bBalloonVideo) {
+        // Coming back from the balloon's video is not a pause.
+        ads->m_bBalloonVideo = false;
+        return;
+    }
+    popups->Open(PopupType::InStop, 0);
 }
 
 void AWBoard::Update(float dt) {
@@ -139,21 +273,10 @@ bool AWBoard::MatchsCheckAndChange(AWTableStage* stage) {
         const bool onRing = below && below->m_Ring;
         if (!onRing && cell->FindMatchesAround(2).empty()) continue;
         // Only a colour in play that makes no line; with none the cell stays as it is.
-        int total = 0;
-        for (ColorType color : m_Colors)
-            if (color != piece->m_ColorType && !MakesLine(cell, color))
-                total += m_ColorWeights[static_cast<size_t>(color) - 1];
-        if (total <= 0) continue;
-        int r = AWBoardRandom(total);
-        for (ColorType color : m_Colors) {
-            if (color == piece->m_ColorType || MakesLine(cell, color)) continue;
-            r -= m_ColorWeights[static_cast<size_t>(color) - 1];
-            if (r < 0) {
-                piece->SetColor(color);
-                changed = true;
-                break;
-            }
-        }
+        const ColorType color = DrawColorWithoutLine(cell, piece->m_ColorType);
+        if (color == ColorType::None) continue;
+        piece->SetColor(color);
+        changed = true;
     }
     return changed;
 }

@@ -108,7 +108,7 @@ void AWBoard::onTouchCancelled(eng::Touch*, eng::Event*) { m_bTouching = false; 
 
 void AWBoard::touchSwapStart(AWBlock* target) {
     m_SwitchTarget = target;
-    // The hint stops here once the move search exists.
+    Force_StopHint_schedule();
     Coroutine_Switching(m_SwitchBlock, m_SwitchTarget);
 }
 

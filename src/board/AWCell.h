@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/AWBoardDefine.h"
+#include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
 #include "services/List.h"
@@ -166,6 +167,12 @@ public:
     bool IsCondItemDrop() const;
     bool IsJamPanelPossible() const;
 
+    // Jam from abilities (AWCellAbility.cpp) ----------------------------------------------
+    // A jam floor after delay seconds (at once for 0) when the cell has none and every panel takes jam.
+    void JamPanelCreate(float delay);
+    // The jam carry of a shot passing this cell: whether the next cell still gets jam.
+    bool JamPanelCreateCountinue(bool carry);
+
     // Drop-path arrows -----------------------------------------------------------
     void Play_PathAnimation();
     void CheckPlay_PathAnimation();
@@ -222,6 +229,9 @@ public:
     std::vector<AWCell*> m_AroundCells;
     bool m_ShowScore = false;
     int m_Score = 0;
+    // Where and in which colour the running score-label job shows its sum.
+    AWCell* m_ScoreCell = nullptr;
+    ColorType m_ScoreColor = ColorType::None;
     bool m_ItemScoreWait = false;
     bool m_PanelScoreWait = false;
     eng::Sprite* m_DropPathSprite = nullptr;
@@ -250,8 +260,9 @@ private:
     void FinishItemBrust(AWBlock* piece);
     void FinishPanelBrust(AWPanel* panel, bool hit, bool destroyed);
     void ScoreLabelFrame(AWCell* cell, ColorType color);
-    // Runs fn after delay seconds on this cell (at once for 0 or less).
-    void After(float delay, std::function<void()> fn);
+    // Runs fn after delay seconds on this cell (at once for 0 or less). The burst
+    // closures fit inside the function object, so a delay allocates nothing.
+    void After(float delay, eng::SmallFunction<void(), 64> fn);
     void ResumeMatching();
     // A burst whose piece left the cell ends without touching the new one.
     void AbandonBurst();

@@ -29,7 +29,7 @@ void AWCell::ResumeMatching() {
     if (m_Board && m_Board->m_StepType != StepType::Matching) m_Board->SetStep(StepType::Matching);
 }
 
-void AWCell::After(float delay, std::function<void()> fn) {
+void AWCell::After(float delay, eng::SmallFunction<void(), 64> fn) {
     if (delay <= 0.f) {
         fn();
         return;
@@ -216,9 +216,12 @@ void AWCell::ShowSore_Init(AWCell* cell, ColorType color) { Co_ShowScore(cell, c
 
 void AWCell::Co_ShowScore(AWCell* cell, ColorType color) {
     m_ShowScore = true;
-    // One label job per cell at a time (m_ShowScore), so a fixed short key serves and never allocates.
+    // One label job per cell at a time (m_ShowScore), so a fixed short key serves and never allocates;
+    // its cell and colour wait in members, which keeps the closure inside std::function.
+    m_ScoreCell = cell;
+    m_ScoreColor = color;
     m_ScheduleKey.assign("sch_showscore");
-    schedule([this, cell, color](float) { ScoreLabelFrame(cell, color); }, m_ScheduleKey);
+    schedule([this](float) { ScoreLabelFrame(m_ScoreCell, m_ScoreColor); }, m_ScheduleKey);
 }
 
 void AWCell::ScoreLabelFrame(AWCell* cell, ColorType color) {

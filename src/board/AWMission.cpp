@@ -1,11 +1,23 @@
 #include "board/AWMission.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "board/AWBoard.h"
+#include "board/AWBoardUtil.h"
 #include "board/AWMissionSystem.h"
+#include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
+#include "eng/actions/IntervalActions.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWUIGame.h"
+
+namespace {
+constexpr int kMoveWarningAt = 5;
+constexpr float kBombBurstDelay = 0.3f;
+constexpr float kBombFailDelay = 1.0f;
+}  // namespace
 
 AWMission* AWMission::create() {
     AWMission* mission = new (std::nothrow) AWMission();
@@ -60,14 +72,114 @@ AWTableStage* AWMission::MoveRecord() const {
     return m_TableStage;
 }
 
+int AWMission::CheckItemCnt(BlockType type) const {
+    if (!m_TableStage) return 0;
+    return static_cast<int>(std::count(std::begin(m_TableStage->items), std::end(m_TableStage->items),
+                                       static_cast<int32_t>(type)));
+}
+
+int AWMission::CheckPanelCnt(PanelType type) const {
+    if (!m_TableStage) return 0;
+    int sum = 0;
+    for (const List<PanelData*>& cell : m_TableStage->panels)
+        for (const PanelData* panel : cell)
+            if (panel && panel->type == static_cast<int32_t>(type)) sum += std::max(panel->defence, 0);
+    return sum;
+}
+
+int AWMission::CheckPanelCnt_NotDef(PanelType type) const {
+    if (!m_TableStage) return 0;
+    int n = 0;
+    for (const List<PanelData*>& cell : m_TableStage->panels)
+        for (const PanelData* panel : cell)
+            if (panel && panel->type == static_cast<int32_t>(type)) ++n;
+    return n;
+}
+
+int AWMission::CheckIceCreamCnt() const { return CheckPanelCnt(PanelType::IceCream_Block); }
+
+int AWMission::CheckNotJamBoard() const {
+    if (!m_TableStage) return 0;
+    int n = 0;
+    for (const List<PanelData*>& cell : m_TableStage->panels) {
+        if (cell.empty()) continue;
+        const bool blocked = std::any_of(cell.begin(), cell.end(), [](const PanelData* panel) {
+            return panel && (panel->type == static_cast<int32_t>(PanelType::Jam) ||
+                             panel->type == static_cast<int32_t>(PanelType::Default_Empty));
+        });
+        if (!blocked) ++n;
+    }
+    return n;
+}
+
+void AWMission::CountGoalsFromBoard(AWTableStage& stage) {
+    auto each = [&stage](auto&& pick, auto&& count) {
+        for (MissionInfo* goal : stage.missionInfo)
+            if (goal && pick(*goal)) goal->count = count(*goal);
+    };
+    auto ofType = [](MissionType type) {
+        return [type](const MissionInfo& goal) { return goal.type == static_cast<int32_t>(type); };
+    };
+    if (stage.isOrderNMission) {
+        each(ofType(MissionType::OrderN), [this](const MissionInfo& goal) {
+            switch (static_cast<MissionKind>(goal.kind)) {
+                case MissionKind::Donut:
+                    return CheckItemCnt(BlockType::Donut);
+                case MissionKind::Spiral:
+                    return CheckItemCnt(BlockType::Spiral);
+                case MissionKind::Bread:
+                    return CheckPanelCnt(PanelType::Bread_Block);
+                case MissionKind::LollyCage:
+                    return CheckPanelCnt(PanelType::Lolly_Cage);
+                case MissionKind::IceCage:
+                    return CheckPanelCnt(PanelType::Ice_Cage);
+                case MissionKind::Cracker:
+                    return CheckPanelCnt_NotDef(PanelType::Cracker);
+                case MissionKind::Bottle:
+                    return CheckPanelCnt(PanelType::Bottle_Cage);
+                case MissionKind::S_Tree:
+                    return CheckPanelCnt(PanelType::S_Tree);
+                default:
+                    return goal.count;
+            }
+        });
+    }
+    if (stage.isOrderSMission)
+        each(
+            [](const MissionInfo& goal) {
+                return goal.type == static_cast<int32_t>(MissionType::OrderS) &&
+                       goal.kind == static_cast<int32_t>(MissionKind::TimeBomb);
+            },
+            [this](const MissionInfo&) { return CheckItemCnt(BlockType::TimeBomb); });
+    if (stage.isWaferMission)
+        each([](const MissionInfo& goal) { return goal.kind == static_cast<int32_t>(MissionKind::Wafer); },
+             [this](const MissionInfo&) { return CheckPanelCnt(PanelType::Wafer_floor); });
+    if (stage.isIceCreamMission)
+        each(ofType(MissionType::IceCream), [this](const MissionInfo&) { return CheckIceCreamCnt(); });
+    if (stage.isJamMission)
+        each(ofType(MissionType::Jam),
+             [this](const MissionInfo&) { return m_JamCellCnt = CheckNotJamBoard(); });
+    if (stage.isStoneMission) {
+        const int stones = static_cast<int>(stage.hiddenInfo.size());
+        each(ofType(MissionType::Hidden), [stones](const MissionInfo&) { return stones; });
+    }
+    if (stage.isGodFaceMission) {
+        // Eight pieces of cake to each cake.
+        const int cakes = 8 * CheckPanelCnt_NotDef(PanelType::Cake_A);
+        each(ofType(MissionType::Cake), [cakes](const MissionInfo&) { return cakes; });
+    }
+}
+
 void AWMission::MissionSetting(AWTableStage* stage) {
     MissionFailReason = 0;
     m_bTimeBombExplode = m_bBearEscape = false;
+    m_ExplodeBlock = nullptr;
+    m_JamCellCnt = 0;
     m_TableStage = stage;
     ClearMissions();
     AWMissionSystem* registry = AWMissionSystem::Instance();
     if (stage) {
-        // Only colour goals exist so far; the goals counted from the board's content come with their pieces.
+        CountGoalsFromBoard(*stage);
         for (const MissionInfo* goal : stage->missionInfo) {
             if (static_cast<int>(m_Missions.size()) >= kMaxGoals) break;
             if (!goal) continue;
@@ -103,11 +215,31 @@ void AWMission::MissionApply(eng::Node* node, MissionType type, MissionKind kind
 }
 
 void AWMission::MissionApply_BindCall(int index) {
-    if (!m_TargetMissions || index < 0 || index >= static_cast<int>(m_TargetMissions->size())) return;
-    MissionInfo* goal = (*m_TargetMissions)[static_cast<size_t>(index)];
-    if (!goal) return;
-    if (goal->count > 0) --goal->count;
-    if (m_UIGame) m_UIGame->MissionUpdate(index, goal);
+    if (m_TargetMissions && index >= 0 && index < static_cast<int>(m_TargetMissions->size())) {
+        if (MissionInfo* goal = (*m_TargetMissions)[static_cast<size_t>(index)]) {
+            if (goal->count > 0) --goal->count;
+            if (m_UIGame) m_UIGame->MissionUpdate(index, goal);
+        }
+    }
+    AWMissionSystem::Instance()->Check_RewardAds();
+}
+
+void AWMission::MissionPlusCount(MissionType type, MissionKind kind, int n) {
+    if (!FamilyOn(type)) return;
+    MissionInfo* own = nullptr;
+    for (MissionInfo* info : m_Missions) {
+        if (info->kind == static_cast<int32_t>(kind)) {
+            own = info;
+            break;
+        }
+    }
+    if (!own) return;
+    own->count += n;
+    int index = 0;
+    MissionInfo* shown = AWMissionSystem::Instance()->Get_MissionInfo(kind, index);
+    if (!shown) return;
+    shown->count += n;
+    if (m_UIGame) m_UIGame->MissionUpdate(index, shown);
 }
 
 int AWMission::GetMissionLeftCnt(MissionType, MissionKind kind) const { return GetMissionLeftCntEx(kind); }
@@ -133,16 +265,16 @@ bool AWMission::CheckMissionClear_TargetMission() const {
 
 bool AWMission::CheckMissionFail() {
     if (m_bBearEscape) {
-        MissionFailReason = 4;
+        MissionFailReason = kFailBear;
         return true;
     }
     if (m_bTimeBombExplode) {
-        MissionFailReason = 2;
+        MissionFailReason = kFailTimeBomb;
         return true;
     }
     const AWTableStage* moves = MoveRecord();
     if (!moves || moves->limit_Move <= 0) {
-        MissionFailReason = 1;
+        MissionFailReason = kFailMoves;
         return true;
     }
     return false;
@@ -153,16 +285,79 @@ void AWMission::MissionFailAnimation(std::function<void()> done) {
 }
 
 void AWMission::Co_MissionFailAnimation(const std::function<void()>& done) {
-    // The time bomb's explosion comes with the time bomb; until then every failure ends at once
-    // rather than leaving the stage without an end.
+    const AWTableStage* moves = MoveRecord();
+    if (m_bTimeBombExplode && m_ExplodeBlock && !m_bBearEscape && moves && moves->limit_Move > 0) {
+        // The explosion's effects come with the time bomb; its sound and pacing stay.
+        runAction(eng::Sequence::create(eng::DelayTime::create(kBombBurstDelay),
+                                        eng::CallFunc::create([] { AWPlayBoardEffect("timebomb_explode"); }),
+                                        eng::DelayTime::create(kBombFailDelay), eng::CallFunc::create([done] {
+                                            if (done) done();
+                                        })));
+        return;
+    }
+    // Every other failure ends at once, so that a stage never waits for an animation it lacks.
     if (done) done();
+}
+
+void AWMission::AddMoves(int n) {
+    AWTableStage* moves = MoveRecord();
+    if (!moves) return;
+    moves->limit_Move += n;
+    if (m_UIGame) m_UIGame->MoveLimitSetting(moves->limit_Move);
+}
+
+void AWMission::ResetTimeBombs() {
+    // Time bombs on the board go back to 5 once the time bomb piece exists; none can be on a board yet.
+}
+
+void AWMission::Continue_BonusItem_BindCall() {
+    if (m_Board) m_Board->SetMatchState(MatchState::Playing);
+}
+
+void AWMission::ContinueBonus(int kind) {
+    if (kind < 0 || kind >= kContinueKinds) return;
+    switch (kind) {
+        case 0:
+            AddMoves(kContinueMoves);
+            break;
+        case 1:
+        case 2:
+            AddMoves(kContinueMoves);
+            // The bonus pieces resume play once they are placed.
+            if (m_Board) m_Board->Continue_BonusItem(kind, [this] { Continue_BonusItem_BindCall(); });
+            return;
+        case 3:
+        case 4:
+            m_bBearEscape = false;
+            if (m_Board) m_Board->Reset_ExitMonCell();
+            if (kind == 4) AddMoves(kContinueMoves);
+            break;
+        default:
+            if (kind == 6) AddMoves(kContinueMoves);
+            m_bTimeBombExplode = false;
+            ResetTimeBombs();
+            break;
+    }
+    Continue_BonusItem_BindCall();
+}
+
+void AWMission::ApplyOfBonusTime(int n) {
+    if (m_UIGame) m_UIGame->MoveLimitSetting(n);
 }
 
 void AWMission::MoveLimitApply() {
     AWTableStage* moves = MoveRecord();
     if (!moves || moves->limit_Move < 1) return;
     --moves->limit_Move;
-    if (!m_UIGame) return;
-    m_UIGame->MoveLimitSetting(moves->limit_Move);
-    if (moves->limit_Move == 5) m_UIGame->MoveWarning();
+    if (m_UIGame) {
+        m_UIGame->MoveLimitSetting(moves->limit_Move);
+        if (moves->limit_Move == kMoveWarningAt) m_UIGame->MoveWarning();
+    }
+    AWMissionSystem* registry = AWMissionSystem::Instance();
+    registry->Check_RewardAds();
+    // A balloon stays up for its cool-down of moves.
+    if (registry->m_OfferMoves - moves->limit_Move >= registry->m_OfferCoolDown) {
+        if (m_UIGame) m_UIGame->SetShow_AdsBalloon(false);
+        registry->m_OfferMoves = 0;
+    }
 }

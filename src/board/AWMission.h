@@ -5,6 +5,7 @@
 #include "services/List.h"
 #include "tables/AWCommon.h"
 
+class AWBlock;
 class AWBlockManager;
 class AWBoard;
 class AWPanelManager;
@@ -24,9 +25,29 @@ public:
     using eng::Node::init;
     virtual bool init(int);
 
+    // Why a stage was lost (MissionFailReason).
+    static constexpr int kFailNone = 0;
+    static constexpr int kFailMoves = 1;
+    static constexpr int kFailTimeBomb = 2;
+    static constexpr int kFailNoMove = 3;
+    static constexpr int kFailBear = 4;
+    // Continue kinds a continue offer sells.
+    static constexpr int kContinueKinds = 7;
+    static constexpr int kContinueMoves = 5;
+
     void MissionSetting(AWTableStage* stage);
+    // Counts over the stage record's 81 starting cells.
+    int CheckItemCnt(BlockType type) const;
+    // The sum of the entries' defences (negative ones count 0), and the number of entries.
+    int CheckPanelCnt(PanelType type) const;
+    int CheckPanelCnt_NotDef(PanelType type) const;
+    int CheckIceCreamCnt() const;
+    // Cells with floor that holds neither jam nor an empty default.
+    int CheckNotJamBoard() const;
     void MissionApply(eng::Node* node, MissionType type, MissionKind kind, ObjPropType prop);
     void MissionApply_BindCall(int index);
+    // Raises the first goal of kind, on the board and on the screen, by n.
+    void MissionPlusCount(MissionType type, MissionKind kind, int n);
     int GetMissionLeftCnt(MissionType type, MissionKind kind) const;
     int GetMissionLeftCntEx(MissionKind kind) const;
     bool CheckMissionClear() const;
@@ -36,6 +57,10 @@ public:
     void MissionFailAnimation(std::function<void()> done);
     void Co_MissionFailAnimation(const std::function<void()>& done);
     void MoveLimitApply();
+    // A bought continue of kind 0 to 6, then play resumes.
+    void ContinueBonus(int kind);
+    void Continue_BonusItem_BindCall();
+    void ApplyOfBonusTime(int n);
 
     const char* typeName() const override { return "AWMission"; }
 
@@ -48,6 +73,7 @@ public:
     List<MissionInfo*>* m_TargetMissions = nullptr;
     bool m_bTimeBombExplode = false;
     bool m_bBearEscape = false;
+    AWBlock* m_ExplodeBlock = nullptr;
     int MissionFailReason = 0;
     int m_JamCellCnt = 0;
 
@@ -58,4 +84,8 @@ private:
     bool FamilyOn(MissionType type) const;
     // The stage record that keeps the live move count.
     AWTableStage* MoveRecord() const;
+    // Counts that depend on the board's content replace the file's, family by family.
+    void CountGoalsFromBoard(AWTableStage& stage);
+    void AddMoves(int n);
+    void ResetTimeBombs();
 };

@@ -1,25 +1,91 @@
 #pragma once
+#include <span>
+#include <vector>
+
+#include "board/AWBoardDefine.h"
+#include "eng/actions/InstantActions.h"
+#include "eng/base/Math.h"
 #include "eng/core/Node.h"
+#include "pieces/AWBlock.h"
+#include "tables/AWCommon.h"
 
 class AWBoard;
+class AWCell;
 class AWPanelManager;
 
-// The single node that turns special pieces, combinations and boosters into
-// timed cell bursts on the board in play. Start-up makes it and keeps it as a
-// child of the game manager; the abilities arrive with the pieces.
+// The single node that turns special pieces and their combinations into timed
+// cell bursts on the board in play. Every hit goes through the cell's burst
+// operations and every change of a piece through AWCell::GenItem, so scores,
+// goals, panels and chained specials follow by themselves.
 class AWAbilityManager : public eng::Node {
 public:
+    using Callback = AWBlock::Callback;
+    using Step = eng::CallFunc::Function;
+
     static constexpr float kStepDelay = 0.07f;
     static constexpr float kStepExtra = 0.03f;
 
     static AWAbilityManager* create_mgr();
     static AWAbilityManager* Instance() { return m_pInstance; }
     static void release() {}
+    // The manager with board as the board in play; null before start-up. Pieces ask through
+    // this, so an ability never works on a board other than the bursting piece's.
+    static AWAbilityManager* For(AWBoard* board);
 
     ~AWAbilityManager() override;
     bool init() override;
     void Awake() {}
     void Start() {}
+    void SetHandle(AWBoard* board);
+
+    // Shared mechanics ---------------------------------------------------------------
+    // Every piece and panel sprite of the board in play and its outline jump for frames frames.
+    void Co_Shake(float a, float b, int frames);
+    // The effect shake of the setting table.
+    void EffectShake();
+    // Hits start and each next cell towards dir, one per step delay; a spiral piece ends it.
+    void Shot_Dir(AWCell* start, SQR_DIR dir, bool jam);
+
+    // Lines and crosses (AWAbilityLine.cpp) ------------------------------------------------
+    void Ability_LineX(AWCell* cell) { Co_Ability_LineX(cell); }
+    void Ability_LineY(AWCell* cell) { Co_Ability_LineY(cell); }
+    void Ability_Cross(AWCell* cell) { Co_Ability_Cross(cell); }
+    void Co_Ability_LineX(AWCell* cell);
+    void Co_Ability_LineY(AWCell* cell);
+    void Co_Ability_Cross(AWCell* cell);
+    // The colour does not change the pattern.
+    void Ability_LineLine(ColorType color);
+    void Ability_CrossLine(ColorType color);
+    void Co_Ability_LineLine(ColorType color) { Ability_LineLine(color); }
+    void Co_Ability_CrossLine(ColorType color) { Ability_CrossLine(color); }
+
+    // Bombs (AWAbilityBomb.cpp); done is called when the explosion goes off ------------------
+    void Ability_Bomb(AWCell* cell, int radius, const Callback& done) { Co_Ability_Bomb(cell, radius, done); }
+    void Ability_BombLine(ColorType color, const Callback& done) { Co_Ability_BombLine(color, done); }
+    void Ability_BombCross(ColorType color, const Callback& done) { Co_Ability_BombCross(color, done); }
+    void Ability_BombBomb(AWCell* cell, int radius, const Callback& done) {
+        Co_Ability_BombBomb(cell, radius, done);
+    }
+    void Co_Ability_Bomb(AWCell* cell, int radius, const Callback& done);
+    void Co_Ability_BombLine(ColorType color, const Callback& done);
+    void Co_Ability_BombCross(ColorType color, const Callback& done);
+    void Co_Ability_BombBomb(AWCell* cell, int radius, const Callback& done);
+
+    // Rainbows (AWAbilityRainbow.cpp) ---------------------------------------------------------
+    void Ability_Rainbow(AWCell* cell) { Co_Ability_Rainbow(cell); }
+    void Ability_RainbowNormal(AWCell* cell) { Co_Ability_RainbowNormal(cell); }
+    void Ability_RainbowLine(AWCell* cell) { Co_Ability_RainBowChangeItem(cell, BlockType::Line_X); }
+    void Ability_RainbowCross(AWCell* cell) { Co_Ability_RainBowChangeItem(cell, BlockType::Line_C); }
+    void Ability_RainbowBomb(AWCell* cell) { Co_Ability_RainBowChangeItem(cell, BlockType::Bomb); }
+    void Ability_RainbowRainbow(AWCell* cell, const Callback& done) { Co_Ability_RainbowRainbow(cell, done); }
+    void Co_Ability_Rainbow(AWCell* cell);
+    void Co_Ability_RainbowNormal(AWCell* cell);
+    void Co_Ability_RainBowChangeItem(AWCell* cell, BlockType type);
+    void Co_Ability_RainbowRainbow(AWCell* cell, const Callback& done);
+
+    // Runs step after delay seconds on the board in play (at once for 0 or less). The
+    // board's actions stop with the board, so no step outlives the cells it names.
+    void After(float delay, Step step);
 
     const char* typeName() const override { return "AWAbilityManager"; }
 
@@ -27,8 +93,36 @@ public:
     AWPanelManager* m_pPanelManager = nullptr;
     float m_fStepDelay = kStepDelay;
     float m_fStepExtra = kStepExtra;
+    // The pieces a rainbow change made, in order of making, each with its placement.
+    struct stChanged {
+        AWBlock* piece = nullptr;
+        unsigned life = 0;
+    };
+    std::vector<stChanged> m_ChangeBlocks;
 
 private:
     AWAbilityManager() = default;
+
+    // The three forms of a hit.
+    static void Hit(AWCell* cell);
+    static void HeldHit(AWCell* cell, float delay);
+    // Rings 1 to n around centre, ring k (k - 1) x step after the call; jam paints every ring cell.
+    void HitRings(AWCell* centre, int n, float step, bool jam);
+    // The dragged cell and the partner cell of the last swap; false without a pair on the board.
+    bool SwapPair(AWCell*& dragged, AWCell*& partner) const;
+    // The abilities with long animations keep the board from refilling and matching meanwhile.
+    void SetSpecialEffect(bool on);
+    // A pooled effect of that kind under parent; kinds the pool cannot make yet are skipped.
+    void PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos);
+    // The blast effect and sound at origin, then one shot per direction from the neighbour that way.
+    void LineBlast(AWCell* origin, std::span<const SQR_DIR> dirs);
+    // Before a bomb + bomb or rainbow + rainbow blast the dragged piece grows over the pair,
+    // is highlighted at 0.3 s and a big light shows at light's cell at 0.6 s.
+    void GrowDragged(AWCell* dragged, AWCell* light);
+    // Bomb + line and bomb + diagonal: two stages of six shots each around the partner cell.
+    void BombBand(bool diagonal, const Callback& done);
+    // Every piece and panel sprite of the board in play at (x, y) inside its node, and the outline.
+    void ShakeSprites(float x, float y);
+
     static AWAbilityManager* m_pInstance;
 };

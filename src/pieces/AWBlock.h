@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
 #include "services/List.h"
@@ -24,7 +25,8 @@ class AWParticleNormal;
 // for a board, placed on a cell with Init, and given back by Destroy.
 class AWBlock : public eng::Node {
 public:
-    using Callback = std::function<void()>;
+    // Room for the cell's burst and fall closures without a heap allocation.
+    using Callback = eng::SmallFunction<void(), 48>;
 
     AWBlock() = default;
     using eng::Node::init;

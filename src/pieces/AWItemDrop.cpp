@@ -49,7 +49,7 @@ void AWItemDrop::Copy(const AWItemDrop* from) {
 }
 
 void AWItemDrop::Co_ItemDrop(AWBlock* piece, const eng::Vec3& target, bool newPiece, bool side, AWCell* cell,
-                             int mode, std::function<void()> callback, AWBlock*) {
+                             int mode, AWBlock::Callback callback, AWBlock*) {
     m_Piece = piece;
     m_Target = target;
     m_bSide = side;
@@ -140,7 +140,7 @@ void AWItemDrop::Land() {
     if (IsFallJobLive()) unschedule(m_schedule_ItemDrop);
     m_schedule_ItemDrop = "1";
     AWBlock* piece = m_Piece;
-    std::function<void()> callback = std::move(m_Callback);
+    AWBlock::Callback callback = std::move(m_Callback);
     m_Callback = nullptr;
     if (m_Mode == kModeWarpIn)
         piece->Destroy();

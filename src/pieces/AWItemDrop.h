@@ -1,11 +1,10 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
+#include "pieces/AWBlock.h"
 
-class AWBlock;
 class AWCell;
 
 // The accelerated one-cell slide of a piece, integrated frame by frame from
@@ -30,7 +29,7 @@ public:
 
     // Starts the slide of `piece` to target; lands at once when it is there already.
     void Co_ItemDrop(AWBlock* piece, const eng::Vec3& target, bool newPiece, bool side, AWCell* cell,
-                     int mode, std::function<void()> callback, AWBlock* other);
+                     int mode, AWBlock::Callback callback, AWBlock* other);
     void Co_ItemDrop_First();
     void StopDrop();
     void Destory() { StopDrop(); }
@@ -66,5 +65,5 @@ private:
     bool m_bSide = false;
     AWCell* m_TargetCell = nullptr;
     int m_Mode = 0;
-    std::function<void()> m_Callback;
+    AWBlock::Callback m_Callback;
 };

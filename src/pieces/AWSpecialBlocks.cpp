@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/AWBoardUtil.h"
+#include "pieces/AWAbilityManager.h"
 #include "tables/AWCSVSystem.h"
 
 using BT = BlockType;
@@ -34,13 +35,85 @@ bool AWSpecialBlock::CheckCombine(BlockType other) {
 
 void AWSpecialBlock::Brust(const Callback& done) {
     AWBlock::Brust(done);
-    // The row, column, area and colour clears come with the ability manager.
-    if (m_bBrustSound) AWPlayBoardEffect("combo1");
+    AWAbilityManager* ability = m_Cell ? AWAbilityManager::For(m_Board) : nullptr;
+    if (!ability) {
+        if (done) done();
+        return;
+    }
+    switch (m_BlockType) {
+        case BT::Line_X:
+            ability->Ability_LineX(m_Cell);
+            break;
+        case BT::Line_Y:
+            ability->Ability_LineY(m_Cell);
+            break;
+        case BT::Line_C:
+            ability->Ability_Cross(m_Cell);
+            break;
+        case BT::Bomb:
+            // The bomb stays on its cell until the explosion calls back.
+            ability->Ability_Bomb(m_Cell, 1, done);
+            return;
+        case BT::Rainbow:
+            ability->Ability_Rainbow(m_Cell);
+            // Timed on the board, not the piece: a piece given back early must not leave its cell bursting.
+            if (done) ability->After(1.0f, [done] { done(); });
+            return;
+        default:
+            break;
+    }
+    // The shots travel on while the line piece finishes at once.
     if (done) done();
 }
 
 void AWSpecialBlock::CombineBrust(BlockType other, const Callback& done) {
     AWBlock::CombineBrust(other, done);
+    AWAbilityManager* ability = m_Cell ? AWAbilityManager::For(m_Board) : nullptr;
+    // A partner outside the set (-1 from an ability's second piece) fires nothing.
+    if (!ability || !CheckCombine(other)) {
+        if (done) done();
+        return;
+    }
+    switch (m_BlockType) {
+        case BT::Line_X:
+        case BT::Line_Y:
+            ability->Ability_LineLine(m_ColorType);
+            break;
+        case BT::Line_C:
+            ability->Ability_CrossLine(m_ColorType);
+            break;
+        case BT::Bomb:
+            if (other == BT::Bomb)
+                ability->Ability_BombBomb(m_Cell, 2, done);
+            else if (other == BT::Line_C)
+                ability->Ability_BombCross(m_ColorType, done);
+            else
+                ability->Ability_BombLine(m_ColorType, done);
+            return;
+        case BT::Rainbow:
+            switch (other) {
+                case BT::Line_X:
+                case BT::Line_Y:
+                    ability->Ability_RainbowLine(m_Cell);
+                    break;
+                case BT::Line_C:
+                    ability->Ability_RainbowCross(m_Cell);
+                    break;
+                case BT::Bomb:
+                    ability->Ability_RainbowBomb(m_Cell);
+                    break;
+                case BT::Rainbow:
+                    ability->Ability_RainbowRainbow(m_Cell, done);
+                    return;
+                default:
+                    ability->Ability_RainbowNormal(m_Cell);
+                    if (done) ability->After(1.0f, [done] { done(); });
+                    return;
+            }
+            break;
+        default:
+            break;
+    }
     if (done) done();
 }
 

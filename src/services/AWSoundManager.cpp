@@ -113,11 +113,15 @@ std::string AWSoundManager::GetPath(const std::string& name) const {
     return it == m_mapPath.end() ? std::string() : it->second;
 }
 
-void AWSoundManager::PlayEffect(const std::string& name, float volume) {
+void AWSoundManager::PlayEffect(std::string_view name, float volume) {
     if (!m_bEffectOn) return;
     if (Audio().getPlayingAudioCount() > m_nEffectLimit) return;
-    Load(false, "ogg", name);
-    Audio().play2d(m_mapPath[name], false, volume);
+    auto it = m_mapPath.find(name);
+    if (it == m_mapPath.end()) {
+        Load(false, "ogg", std::string(name));
+        it = m_mapPath.find(name);
+    }
+    Audio().play2d(it->second, false, volume);
 }
 
 void AWSoundManager::SetEffectState(bool on) { m_bEffectOn = on; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "services/DictionaryE.h"
 
@@ -38,7 +39,8 @@ public:
     // Builds the path and preloads it the first time a name is seen.
     void Load(bool music, const std::string& extension, const std::string& name);
 
-    void PlayEffect(const std::string& name, float volume);
+    // Looks the name up without a copy: a sound already loaded plays without an allocation.
+    void PlayEffect(std::string_view name, float volume);
     // Sounds already playing go on.
     void SetEffectState(bool on);
     bool IsEffectOn() const { return m_bEffectOn; }
@@ -68,7 +70,7 @@ private:
     static AWSoundManager* m_pInstance;
 
     int m_nEffectLimit = kEffectLimit;
-    DictionaryE<std::string, std::string> m_mapPath;
+    DictionaryE<std::string, std::string, std::less<>> m_mapPath;
     const char* m_BGMList[eBGM_Count];
     int m_nBGMID = -1;
     bool m_bEffectOn = false;

@@ -157,8 +157,10 @@ void AWMatchingStep::mergeCopiesRemove(AWBlock* last) {
     auto end = std::find(m_MergeCopies.begin(), m_MergeCopies.end(), last);
     if (end == m_MergeCopies.end()) return;
     ++end;
-    std::vector<AWBlock*> done(m_MergeCopies.begin(), end);
+    // Taken out first, into a list kept between merges: destroying a copy stops its actions.
+    m_DoneCopies.assign(m_MergeCopies.begin(), end);
     m_MergeCopies.erase(m_MergeCopies.begin(), end);
-    for (AWBlock* copy : done)
+    for (AWBlock* copy : m_DoneCopies)
         copy->Destroy();
+    m_DoneCopies.clear();
 }

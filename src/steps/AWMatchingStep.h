@@ -40,6 +40,7 @@ private:
 
     List<AWCell*> m_Copy;
     std::vector<AWBlock*> m_MergeCopies;
+    std::vector<AWBlock*> m_DoneCopies;
     List<AWCell*> m_H;
     List<AWCell*> m_V;
 };

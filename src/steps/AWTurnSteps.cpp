@@ -1,5 +1,6 @@
 #include "steps/AWTurnSteps.h"
 
+#include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWBoardUtil.h"
@@ -12,20 +13,40 @@
 namespace {
 constexpr float kHintAfter = 5.0f;
 constexpr float kPathAfter = 4.5f;
+constexpr float kAutoAfter = 0.5f;
 }  // namespace
 
 void AWWaitStep::Step_Play() {
-    // The no-move check, the tutorial check and the hint arrive with the move search.
-    m_bEntered = true;
+    // Only a board in play reshuffles: a shuffle ends in MatchState 1, which would reopen a board in
+    // bonus time or past its end. The shuffle's start-up runs first; this one still finishes after it.
+    if (m_Board->m_MatchState == MatchState::Playing && m_Board->ShufflingCheck())
+        m_Board->SetStep(StepType::Shuffling);
+    // The first wait after a build skips the tutorial check.
+    if (m_bEntered)
+        m_Board->TutorialCheck();
+    else
+        m_bEntered = true;
     m_HintTime = m_PathTime = m_AutoTime = 0.f;
     m_bAutoPulse = false;
 }
 
 void AWWaitStep::Step_Update(float dt) {
     m_HintTime += dt;
-    if (m_HintTime > kHintAfter) m_HintTime = 0.f;
+    if (m_HintTime > kHintAfter) {
+        m_HintTime = 0.f;
+        m_Board->HintOffer();
+    }
     m_PathTime += dt;
-    if (m_PathTime > kPathAfter) m_PathTime = 0.f;
+    if (m_PathTime > kPathAfter) {
+        m_PathTime = 0.f;
+        m_Board->Play_PathAnimaton();
+    }
+    if (!AWAutoPlay::Instance()->m_bAutoPlay) return;
+    m_AutoTime += dt;
+    if (m_AutoTime > kAutoAfter) {
+        m_AutoTime = 0.f;
+        m_bAutoPulse = true;
+    }
 }
 
 void AWShufflingStep::Step_Play() { m_Board->SetMatchState(MatchState::Shuffle); }

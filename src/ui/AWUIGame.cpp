@@ -2,21 +2,25 @@
 
 #include <string>
 
+#include "app/AWGameManager.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "board/AWMissionSystem.h"
+#include "board/AWTargetMission.h"
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
+#include "platform/AWPlugin_AdMob.h"
 #include "platform/AWPlugin_Analytics.h"
 #include "services/AWFontSystem.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
 #include "tables/AWTableStage.h"
+#include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
-#include "ui/AWUIGameGoalSlot.h"
 
 namespace {
 
@@ -79,6 +83,7 @@ void AWUIGame::Build() {
 }
 
 void AWUIGame::Open() {
+    ClearAdsBalloon();
     m_fScoreCountTime = 0.f;
     m_nScoreShown = 0;
     m_nScoreTarget = 0;
@@ -95,6 +100,7 @@ void AWUIGame::Close() {
 }
 
 void AWUIGame::Start() {
+    ClearAdsBalloon();
     m_fScoreCountTime = 0.f;
     m_nScoreShown = 0;
     m_nScoreTarget = 0;
@@ -108,7 +114,7 @@ void AWUIGame::Start() {
         MissionInit(*goals);
     } else {
         m_pGoals = nullptr;
-        for (AWUIGameGoalSlot* slot : m_listTargetMission)
+        for (AWTargetMission* slot : m_listTargetMission)
             slot->SetActive(false);
     }
     if (m_GoalHooks.startPercent) m_GoalHooks.startPercent();
@@ -148,7 +154,7 @@ void AWUIGame::Begin_DayNight() {
 
 void AWUIGame::End_DayNight() {
     RemoveStarMarks();
-    for (AWUIGameGoalSlot* slot : m_listTargetMission)
+    for (AWTargetMission* slot : m_listTargetMission)
         slot->ReturnSprites();
     m_listTargetMission.clear();
     m_pGoals = nullptr;
@@ -241,4 +247,31 @@ void AWUIGame::SetStage(int n) {
     const AWBoardManager* boards = AWBoardManager::Instance();
     const int mode = boards ? static_cast<int>(boards->m_StageMode) : 0;
     m_pStageLabel->setString(std::to_string(ShownStageNumber(n, mode)));
+}
+
+void AWUIGame::ClearAdsBalloon() {
+    m_nAdsBalloonKind = 0;
+    m_bAdsBalloonCheck = false;
+    m_fAdsBalloonCheckTime = 0.f;
+    m_bAdsBalloonUp = false;
+}
+
+void AWUIGame::Check_AdsBalloon(eAdsBallon kind) {
+    m_nAdsBalloonKind = static_cast<int>(kind);
+    m_bAdsBalloonCheck = true;
+    m_fAdsBalloonCheckTime = 0.f;
+}
+
+void AWUIGame::SetShow_AdsBalloon(bool show) { m_bAdsBalloonUp = show; }
+
+void AWUIGame::Show_Banner_ex() {
+    const AWPopupSystem* popups = AWPopupSystem::Instance();
+    if (popups && popups->IsOpen(PopupType::InTutorial)) return;
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    if (!boards || boards->m_StageMode == eCurrentStage_Mode::Main) {
+        const AWGameManager* game = AWGameManager::Instance();
+        const GameData* data = game ? game->m_pGameData : nullptr;
+        if (!data || data->m_nProgress[0] < AWGameDefine::Instance()->m_nBannerStage) return;
+    }
+    if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance()) ads->Show_Banner_Real();
 }

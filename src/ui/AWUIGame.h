@@ -18,9 +18,10 @@ class Sprite;
 
 class AWBoard;
 class AWCell;
-class AWUIGameGoalSlot;
+class AWTargetMission;
 struct MissionInfo;
 enum class ObjPropType : int;
+enum class eAdsBallon : int;
 
 // The in-game screen (UIState 3), shown over the boards while a stage plays.
 // It holds no rules: the board and the goals push every change into it.
@@ -54,7 +55,7 @@ public:
         std::function<void()> startPercent;
         // A flying icon reached `slot`; the goals node of `board` takes it.
         std::function<void(AWBoard* board, int slot)> landed;
-        // Cells that could take jam when the stage was built.
+        // Not read: the goal nodes take the jam base from the goal registry.
         std::function<int()> jamBase;
     };
 
@@ -100,8 +101,14 @@ public:
     // Returns every icon in flight to the pool; their landings never run.
     void CancelGoalFlights();
     int GetFlightCount() const { return static_cast<int>(m_listFlyGoal.size()); }
-    AWUIGameGoalSlot* GetGoalSlot(int slot) const;
+    AWTargetMission* GetGoalSlot(int slot) const;
     const List<MissionInfo*>* GetGoals() const { return m_pGoals; }
+
+    // Advertisement balloon: the goal registry's offers; the balloon itself is not drawn yet.
+    void Check_AdsBalloon(eAdsBallon kind);
+    void SetShow_AdsBalloon(bool show);
+    // The top banner again, where the banner rules allow it.
+    void Show_Banner_ex();
 
     // Floating texts.
     void ScoreText(AWBoard* board, int score, const eng::Vec3& pos, ColorType color);
@@ -136,7 +143,7 @@ public:
     float m_fStarRatio[3] = {0.f, 0.f, 100.f};
     std::vector<sStarInfo*> m_listStarInfo;
     int m_nSelectCashItem = -1;
-    std::vector<AWUIGameGoalSlot*> m_listTargetMission;
+    std::vector<AWTargetMission*> m_listTargetMission;
     eng::Node* m_pTargetHolder = nullptr;
     float m_fScoreCountTime = 0.f;
     int m_nScoreShown = 0;
@@ -145,6 +152,10 @@ public:
     bool m_bHudBuilt = true;
     bool m_bHudActive = false;
     GoalHooks m_GoalHooks;
+    int m_nAdsBalloonKind = 0;
+    bool m_bAdsBalloonCheck = false;
+    float m_fAdsBalloonCheckTime = 0.f;
+    bool m_bAdsBalloonUp = false;
 
 private:
     // One icon on its way to a slot: the pooled sprite, the stone's carrier node
@@ -155,6 +166,7 @@ private:
         std::string frame;
     };
 
+    void ClearAdsBalloon();
     void MovePulse(int n);
     void StopMoveBlink();
     eng::Label* MakeTopLabel(int size, float anchorX, const eng::Vec2& pos);

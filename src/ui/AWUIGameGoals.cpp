@@ -2,6 +2,7 @@
 #include <string>
 
 #include "board/AWMatchDefine.h"
+#include "board/AWTargetMission.h"
 #include "eng/actions/Actions.h"
 #include "eng/render/Sprite.h"
 #include "eng/render/SpriteFrame.h"
@@ -11,7 +12,6 @@
 #include "services/RandomSeed.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWUIGame.h"
-#include "ui/AWUIGameGoalSlot.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void AWUIGame::Build_TargetMission() {
     m_pTargetHolder->setPosition(m_SkySize.width / 2 + 131.f, 39.6f);
     m_listTargetMission.clear();
     for (int i = 0; i < kGoalSlotCount; ++i) {
-        AWUIGameGoalSlot* slot = AWUIGameGoalSlot::create();
+        AWTargetMission* slot = AWTargetMission::create();
         if (!slot) continue;
         slot->setAnchorPoint({0.5f, 0.5f});
         slot->setPosition(static_cast<float>(i) * 96.f - 182.8f, 0.f);
@@ -61,24 +61,23 @@ void AWUIGame::Build_TargetMission() {
 
 void AWUIGame::MissionInit(List<MissionInfo*>& goals) {
     m_pGoals = &goals;
-    for (AWUIGameGoalSlot* slot : m_listTargetMission)
+    for (AWTargetMission* slot : m_listTargetMission)
         slot->SetActive(false);
-    const int jamBase = m_GoalHooks.jamBase ? m_GoalHooks.jamBase() : 0;
     const int n = std::min<int>(static_cast<int>(goals.size()), static_cast<int>(m_listTargetMission.size()));
     for (int i = 0; i < n; ++i)
-        m_listTargetMission[i]->SetInfo(goals[i], jamBase);
+        m_listTargetMission[i]->SetInfo(goals[i], 0, 0);
     if (n > kMaxShownGoals) return;
     for (int i = 0; i < n; ++i)
         m_listTargetMission[i]->setPosition(SlotX(i, n), 0.f);
 }
 
-AWUIGameGoalSlot* AWUIGame::GetGoalSlot(int slot) const {
+AWTargetMission* AWUIGame::GetGoalSlot(int slot) const {
     return slot >= 0 && slot < static_cast<int>(m_listTargetMission.size()) ? m_listTargetMission[slot]
                                                                             : nullptr;
 }
 
 void AWUIGame::MissionUpdate(int slot, MissionInfo* info) {
-    if (AWUIGameGoalSlot* target = GetGoalSlot(slot)) target->MissionUpdate(info);
+    if (AWTargetMission* target = GetGoalSlot(slot)) target->MissionUpdate(info);
 }
 
 void AWUIGame::LowerGoalCopy(int slot) {
@@ -90,7 +89,7 @@ void AWUIGame::LowerGoalCopy(int slot) {
 }
 
 eng::Vec2 AWUIGame::SlotTarget(int slot) const {
-    const AWUIGameGoalSlot* target = GetGoalSlot(slot);
+    const AWTargetMission* target = GetGoalSlot(slot);
     const eng::Vec2 local = target->GetIcon() ? target->GetIcon()->getPosition() : eng::Vec2{12.f, -0.9f};
     return convertToNodeSpace(target->convertToWorldSpace(local));
 }
@@ -110,7 +109,7 @@ void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKin
         const auto* panel = dynamic_cast<const AWPanel*>(piece);
         frame = PanelIconFrame(panel ? panel->m_SpriteName : std::string());
     } else {
-        frame = AWUIGameGoalSlot::GetMissionSprite(kind, folder);
+        frame = AWTargetMission::GetMissionSprite(kind, folder);
     }
     eng::Sprite* sprite = AWObjectPool::Instance()->GetSpriteHandle(frame, this, folder);
     if (!sprite) return;
@@ -129,7 +128,7 @@ void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKin
     // The icon dips below its start first, bending away from its slot.
     const eng::BezierConfig path{
         {start.x > target.x ? start.x - d : start.x + d, start.y - e}, target, target};
-    const float scale = GetGoalSlot(slot)->GetIconScale();
+    const float scale = GetGoalSlot(slot)->GetIconRatio();
     sprite->setPosition(start);
     sprite->runAction(
         eng::Sequence::create(eng::Spawn::create(eng::EaseIn::create(eng::BezierTo::create(c, path), r),
@@ -159,13 +158,13 @@ void AWUIGame::FlyStone(eng::Node* stone, int slot) {
     sprite->setFlippedY(stoneSprite->isFlippedY());
     sprite->setRotation(stone->getRotation());
     m_listFlyGoal.push_back({sprite, carrier, frame});
-    AWSoundManager::Instance()->PlayEffect("hidden_get", AWUIGameGoalSlot::EffectVolume());
+    AWSoundManager::Instance()->PlayEffect("hidden_get", AWTargetMission::EffectVolume());
 
     const eng::Node* space = stone->getParent() ? stone->getParent() : stone;
     carrier->setPosition(convertToNodeSpace(space->convertToWorldSpace(stone->getPosition())));
     const eng::Vec2 target = SlotTarget(slot);
     const eng::Size size = sprite->getContentSize();
-    const float iconSide = GetGoalSlot(slot)->GetIconScale() * AWMatchDefine::Instance()->m_fCellWidth;
+    const float iconSide = GetGoalSlot(slot)->GetIconRatio() * AWMatchDefine::Instance()->m_fCellWidth;
     const float finalX = size.width > 0.f ? iconSide / size.width : 1.f;
     const float finalY = size.height > 0.f ? iconSide / size.height : 1.f;
 
@@ -181,7 +180,7 @@ void AWUIGame::FlyStone(eng::Node* stone, int slot) {
                               eng::CallFunc::create([this, slot, carrier] { LandGoal(slot, carrier); })));
     carrier->runAction(eng::Sequence::create(wobble, eng::CallFunc::create([] {
                                                  AWSoundManager::Instance()->PlayEffect(
-                                                     "object_down", AWUIGameGoalSlot::EffectVolume());
+                                                     "object_down", AWTargetMission::EffectVolume());
                                              }),
                                              fly));
 }
@@ -198,7 +197,7 @@ void AWUIGame::LandGoal(int slot, eng::Node* mover) {
         ReturnFlight(flight);
         return;
     }
-    AWSoundManager::Instance()->PlayEffect("goal", AWUIGameGoalSlot::EffectVolume());
+    AWSoundManager::Instance()->PlayEffect("goal", AWTargetMission::EffectVolume());
     if (m_GoalHooks.landed)
         m_GoalHooks.landed(m_pCurBoard, slot);
     else

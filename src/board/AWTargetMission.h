@@ -11,51 +11,55 @@ class Sprite;
 
 struct MissionInfo;
 
-// One goal slot of the in-game top bar: the goal's icon, its count left (the
+// One goal on the in-game top bar: the goal's icon, its count left (the
 // painted percentage for jam) and a tick once it is met.
-class AWUIGameGoalSlot : public eng::Node {
+class AWTargetMission : public eng::Node {
 public:
-    static constexpr float kIconRatio = 0.75f;
-
-    static AWUIGameGoalSlot* create();
-    ~AWUIGameGoalSlot() override;
+    static AWTargetMission* create();
+    ~AWTargetMission() override;
     bool init() override;
 
     // Hides label and tick and gives a bound icon back to the pool.
     void SetActive(bool on);
-    // jamBase: cells that could take jam at the start, for the percentage.
-    void SetInfo(MissionInfo* info, int jamBase);
+    // Binds a goal; the two numbers are not used.
+    void SetInfo(MissionInfo* info, int, int);
     // Refreshes the count after a change and pops icon and label.
     void MissionUpdate(MissionInfo* info);
     void SetLabelCount(int n, bool percent);
     void SetSpriteIcon(MissionKind kind);
     // The icon frame of a goal kind; folder is left alone for an unknown kind.
     static std::string GetMissionSprite(MissionKind kind, std::string& folder);
+    // The painted share of the cells that could take jam at the start.
     static int JamPercent(int base, int left);
     // In-stage sound effects are quieter in the side sets.
     static float EffectVolume();
-    // Gives the icon and the tick back to the pool before the slot goes away.
+    // Gives the icon and the tick back to the pool before the node goes away.
     void ReturnSprites();
 
     eng::Sprite* GetIcon() const { return m_Icon; }
     eng::Label* GetLabel() const { return m_Label; }
     eng::Sprite* GetTick() const { return m_Clear; }
     MissionInfo* GetInfo() const { return m_Info; }
-    float GetIconScale() const { return kIconRatio; }
+    // The icon's size as a share of a board cell; a flying icon lands at it.
+    float GetIconRatio() const { return m_IconRatio; }
 
-    const char* typeName() const override { return "AWUIGameGoalSlot"; }
-
-private:
-    AWUIGameGoalSlot() = default;
-    void ReleaseIcon();
-    void ShowCount(MissionInfo* info);
+    const char* typeName() const override { return "AWTargetMission"; }
 
     eng::Sprite* m_Icon = nullptr;
-    std::string m_IconFrame;
-    eng::Size m_IconOrgSize;
     eng::Sprite* m_Clear = nullptr;
     eng::Label* m_Label = nullptr;
     float m_IconScale = 1.f;
     MissionInfo* m_Info = nullptr;
-    int m_nJamBase = 0;
+    float m_IconRatio = 0.75f;
+    eng::Size m_IconOrgSize;
+    bool m_bLabel = true;
+
+protected:
+    AWTargetMission() = default;
+
+private:
+    void ReleaseIcon();
+    void ShowCount(MissionInfo* info);
+    // The pool keeps the icon under the frame it was taken by.
+    std::string m_IconFrame;
 };

@@ -1,4 +1,4 @@
-#include "ui/AWUIGameGoalSlot.h"
+#include "board/AWTargetMission.h"
 
 #include <array>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "board/AWBoardManager.h"
 #include "board/AWMatchDefine.h"
+#include "board/AWMissionSystem.h"
 #include "eng/actions/Actions.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
@@ -47,25 +48,25 @@ void Pop(eng::Node* node, float rest) {
 
 }  // namespace
 
-AWUIGameGoalSlot* AWUIGameGoalSlot::create() {
-    auto* slot = new AWUIGameGoalSlot();
-    if (slot->init()) {
-        slot->autorelease();
-        return slot;
+AWTargetMission* AWTargetMission::create() {
+    auto* node = new AWTargetMission();
+    if (node->init()) {
+        node->autorelease();
+        return node;
     }
-    delete slot;
+    delete node;
     return nullptr;
 }
 
-AWUIGameGoalSlot::~AWUIGameGoalSlot() = default;
+AWTargetMission::~AWTargetMission() = default;
 
-void AWUIGameGoalSlot::ReturnSprites() {
+void AWTargetMission::ReturnSprites() {
     ReleaseIcon();
     if (m_Clear) AWObjectPool::Instance()->RestoreSprite(kTickFrame, m_Clear);
     m_Clear = nullptr;
 }
 
-bool AWUIGameGoalSlot::init() {
+bool AWTargetMission::init() {
     if (!eng::Node::init()) return false;
     m_Clear = AWObjectPool::Instance()->GetSpriteHandle(kTickFrame, this, kPlay);
     if (m_Clear) {
@@ -75,6 +76,7 @@ bool AWUIGameGoalSlot::init() {
         m_Clear->setGlobalZOrder(0.f);
         m_Clear->setVisible(false);
     }
+    if (!m_bLabel) return true;
     m_Label = AWFontSystem::Instance()->GetText_Number("", 42.f, -7.f, 3, eng::Color3B::WHITE, 28, 0.5f,
                                                        eng::Size::ZERO, eng::TextHAlignment::CENTER,
                                                        eng::TextVAlignment::CENTER);
@@ -87,7 +89,7 @@ bool AWUIGameGoalSlot::init() {
     return true;
 }
 
-void AWUIGameGoalSlot::ReleaseIcon() {
+void AWTargetMission::ReleaseIcon() {
     if (!m_Icon) return;
     m_Icon->setContentSize(m_IconOrgSize);
     AWObjectPool::Instance()->RestoreSprite(m_IconFrame, m_Icon);
@@ -95,16 +97,15 @@ void AWUIGameGoalSlot::ReleaseIcon() {
     m_IconFrame.clear();
 }
 
-void AWUIGameGoalSlot::SetActive(bool on) {
+void AWTargetMission::SetActive(bool on) {
     if (m_Label) m_Label->setVisible(on);
     if (m_Clear) m_Clear->setVisible(on);
     ReleaseIcon();
     if (!on) m_Info = nullptr;
 }
 
-void AWUIGameGoalSlot::SetInfo(MissionInfo* info, int jamBase) {
+void AWTargetMission::SetInfo(MissionInfo* info, int, int) {
     m_Info = info;
-    m_nJamBase = jamBase;
     if (!info) return;
     SetSpriteIcon(static_cast<MissionKind>(info->kind));
     if (m_Label) m_Label->setVisible(true);
@@ -112,21 +113,21 @@ void AWUIGameGoalSlot::SetInfo(MissionInfo* info, int jamBase) {
     ShowCount(info);
 }
 
-void AWUIGameGoalSlot::ShowCount(MissionInfo* info) {
+void AWTargetMission::ShowCount(MissionInfo* info) {
     if (static_cast<MissionKind>(info->kind) == MissionKind::Jam)
-        SetLabelCount(JamPercent(m_nJamBase, info->count), true);
+        SetLabelCount(JamPercent(AWMissionSystem::Instance()->m_JamBase, info->count), true);
     else
         SetLabelCount(info->count, false);
 }
 
-void AWUIGameGoalSlot::MissionUpdate(MissionInfo* info) {
+void AWTargetMission::MissionUpdate(MissionInfo* info) {
     if (!info) return;
     if (m_Label) ShowCount(info);
     if (m_Icon) Pop(m_Icon, m_IconScale);
     if (m_Label) Pop(m_Label, 1.f);
 }
 
-void AWUIGameGoalSlot::SetLabelCount(int n, bool percent) {
+void AWTargetMission::SetLabelCount(int n, bool percent) {
     if (!m_Label) return;
     if (n > 0 || percent) {
         m_Label->setVisible(true);
@@ -139,7 +140,7 @@ void AWUIGameGoalSlot::SetLabelCount(int n, bool percent) {
     AWSoundManager::Instance()->PlayEffect("mission_clear", EffectVolume());
 }
 
-void AWUIGameGoalSlot::SetSpriteIcon(MissionKind kind) {
+void AWTargetMission::SetSpriteIcon(MissionKind kind) {
     ReleaseIcon();
     std::string folder;
     const std::string frame = GetMissionSprite(kind, folder);
@@ -151,19 +152,19 @@ void AWUIGameGoalSlot::SetSpriteIcon(MissionKind kind) {
     m_Icon->setLocalZOrder(1);
     m_IconOrgSize = m_Icon->getContentSize();
     const AWMatchDefine* match = AWMatchDefine::Instance();
-    m_Icon->setContentSize({match->m_fCellWidth * kIconRatio, match->m_fCellHeight * kIconRatio});
+    m_Icon->setContentSize({match->m_fCellWidth * m_IconRatio, match->m_fCellHeight * m_IconRatio});
 }
 
-std::string AWUIGameGoalSlot::GetMissionSprite(MissionKind kind, std::string& folder) {
+std::string AWTargetMission::GetMissionSprite(MissionKind kind, std::string& folder) {
     const int index = static_cast<int>(kind) - 1;
     if (index < 0 || index >= static_cast<int>(kGoalIcons.size())) return {};
     folder = kGoalIcons[index].second;
     return kGoalIcons[index].first;
 }
 
-float AWUIGameGoalSlot::EffectVolume() {
+float AWTargetMission::EffectVolume() {
     const AWBoardManager* boards = AWBoardManager::Instance();
     return boards ? boards->GetEffectVolume() : 1.f;
 }
 
-int AWUIGameGoalSlot::JamPercent(int base, int left) { return base == 0 ? 0 : (base - left) * 100 / base; }
+int AWTargetMission::JamPercent(int base, int left) { return base == 0 ? 0 : (base - left) * 100 / base; }

@@ -1,0 +1,240 @@
+#include "app/AWBotRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "app/AWApplication.h"
+#include "app/AWBotPool.h"
+#include "app/AWBotSaveDir.h"
+#include "app/AWGameManager.h"
+#include "app/LaunchOptions.h"
+#include "board/AWAutoPlay.h"
+#include "board/AWBoard.h"
+#include "board/AWBoardDump.h"
+#include "board/AWBoardManager.h"
+#include "board/AWMission.h"
+#include "board/AWStageLaunch.h"
+#include "eng/base/Random.h"
+#include "eng/core/Engine.h"
+#include "tables/GameData.h"
+#include "ui/AWPopupSystem.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+bool IsMapShown() {
+    const AWUISystem* screens = AWUISystem::GetPtr();
+    return screens && screens->GetCurState() == UIState::MainMenu && !screens->IsFading();
+}
+
+}  // namespace
+
+AWBotSession::AWBotSession(double maxSeconds, std::function<bool()> stopRequested)
+    : m_MaxFrames(std::max<int64_t>(1, std::llround(maxSeconds / kFrameSeconds))),
+      m_StopRequested(std::move(stopRequested)) {}
+
+bool AWBotSession::Stop() {
+    if (!m_bStopped && m_StopRequested && m_StopRequested()) m_bStopped = true;
+    return m_bStopped;
+}
+
+bool AWBotSession::WaitForMap() {
+    eng::Engine& engine = eng::Engine::instance();
+    for (int64_t frame = 0; !IsMapShown(); ++frame) {
+        if (Stop()) return false;
+        if (frame >= AWStageLaunch::kMaxWaitFrames || engine.isEnded()) {
+            m_Error = "the game never reached the stage map";
+            return false;
+        }
+        engine.tick();
+    }
+    return true;
+}
+
+bool AWBotSession::Start() {
+    AWApplication* app = AWApplication_CreateHook(nullptr);
+    if (!app->launch()) {
+        m_Error = "the game did not start";
+        return false;
+    }
+    if (!WaitForMap()) return false;
+    // The game definition switched the automatic player off at start-up.
+    AWAutoPlay* bot = AWAutoPlay::Instance();
+    bot->Apply_Auto(true);
+    // Boosters wait for the abilities that use them.
+    bot->m_bUseBooster = false;
+    return true;
+}
+
+bool AWBotSession::Build(int stage, bool first) {
+    AWGameManager* game = AWGameManager::Instance();
+    if (!game) {
+        m_Error = "stage " + std::to_string(stage) + ": the game is not running";
+        return false;
+    }
+    // The player's tap on the end popup of the attempt before closes it.
+    if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->CloseAll();
+    if (first) {
+        // A failed build went back to the map; the next stage starts from there.
+        if (m_bLeftForMap && !WaitForMap()) return false;
+        m_bLeftForMap = false;
+        // A fresh record, so that a stage plays the same whatever this process played before it.
+        if (game->m_pGameData)
+            if (SSD* record = game->m_pGameData->SSD_GetData(stage)) *record = SSD{};
+        game->SetStage(stage, false, static_cast<eCurrentStage_Mode>(AWStageLaunch::StageMode(stage)));
+        game->Force_Change(stage);
+    } else if (AWBoardManager* boards = AWBoardManager::Instance()) {
+        boards->Retry_Stage();
+    }
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    if (!boards)
+        m_Error = "stage " + std::to_string(stage) + ": no board manager";
+    else if (!boards->m_strBuildError.empty())
+        m_Error = boards->m_strBuildError;
+    else if (!boards->m_CurBoard)
+        m_Error = "stage " + std::to_string(stage) + ": no board was built";
+    else
+        return true;
+    m_bLeftForMap = true;
+    return false;
+}
+
+BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {
+    BotAttempt attempt;
+    attempt.stage = stage;
+    attempt.seed = seed;
+    m_Error.clear();
+    eng::seedSharedRandom(seed);
+    if (!Build(stage, first)) return attempt;
+
+    eng::Engine& engine = eng::Engine::instance();
+    AWBoardManager* boards = AWBoardManager::Instance();
+    const int movesAtStart = boards->m_CurBoard->MovesLeft();
+    enum class Phase { Playing, Banner, BonusTime } phase = Phase::Playing;
+    double clearedAt = 0;
+    while (attempt.frames < m_MaxFrames && !engine.isEnded()) {
+        if (Stop()) return attempt;
+        engine.tick();
+        ++attempt.frames;
+        AWBoard* board = boards->m_CurBoard;
+        if (!board) continue;
+        switch (phase) {
+            case Phase::Playing:
+                if (board->m_MatchState == MatchState::Over) {
+                    attempt.result = BotAttempt::Result::Fail;
+                    attempt.reason = board->m_Mission ? board->m_Mission->MissionFailReason : 0;
+                    attempt.moves = movesAtStart - board->MovesLeft();
+                    attempt.score = boards->GetScore();
+                    attempt.stars = boards->GetStar();
+                    return attempt;
+                }
+                if (board->m_MatchState == MatchState::Clear) {
+                    // Read before bonus time spends the moves left.
+                    attempt.moves = movesAtStart - board->MovesLeft();
+                    clearedAt = engine.getTotalVirtualTime();
+                    phase = Phase::Banner;
+                }
+                break;
+            case Phase::Banner:
+                // Half a frame of slack against the float sum of the frame times.
+                if (engine.getTotalVirtualTime() - clearedAt + kFrameSeconds / 2 < kClearBannerSeconds) break;
+                // The banner's closing starts bonus time, unless something else already moved on.
+                if (board->m_MatchState == MatchState::Clear) board->SetMatchState(MatchState::BonusTime);
+                phase = Phase::BonusTime;
+                [[fallthrough]];
+            case Phase::BonusTime:
+                if (board->m_bBonusTimeDone) {
+                    attempt.result = BotAttempt::Result::Clear;
+                    attempt.score = boards->GetScore();
+                    attempt.stars = boards->GetStar();
+                    return attempt;
+                }
+                break;
+        }
+    }
+    attempt.result = BotAttempt::Result::Hang;
+    if (phase == Phase::Playing && boards->m_CurBoard)
+        attempt.moves = movesAtStart - boards->m_CurBoard->MovesLeft();
+    attempt.score = boards->GetScore();
+    attempt.stars = boards->GetStar();
+    return attempt;
+}
+
+std::string AWBotSession::Dump() const {
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    return boards ? AWDumpBoards(*boards) : std::string();
+}
+
+namespace {
+
+// Plays every stage in this process, printing as it goes.
+int RunHere(const LaunchOptions& options, const std::function<bool()>& stopRequested, BotTotals& totals) {
+    AWBotSession session(options.botMaxSeconds, stopRequested);
+    const bool started = session.Start();
+    int status = started ? 0 : 1;
+    if (!started && !session.Stopped()) std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
+    for (size_t i = 0; started && !session.Stopped() && i < options.botStages.size(); ++i) {
+        const int stage = options.botStages[i];
+        bool built = true;
+        for (uint32_t seed = 1; seed <= options.botSeeds; ++seed) {
+            // A stage that could not be built is not built again for its other seeds.
+            const BotAttempt attempt = built ? session.Play(stage, seed, seed == 1) : BotAttempt{stage, seed};
+            if (session.Stopped()) break;
+            totals.Add(attempt);
+            std::printf("%s\n", FormatBotAttempt(attempt).c_str());
+            if (built && !session.Error().empty()) {
+                std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
+                built = false;
+            }
+            if (attempt.result == BotAttempt::Result::Hang) {
+                std::fputs(session.Dump().c_str(), stdout);
+                status = 1;
+            }
+            std::fflush(stdout);
+        }
+    }
+    if (session.Stopped()) {
+        std::fprintf(stderr, "vellora: --bot: stopped\n");
+        status = 1;
+    }
+    eng::Engine& engine = eng::Engine::instance();
+    engine.end();
+    eng::Engine::destroyInstance();
+    AWApplication_DestroyHook();
+    return status;
+}
+
+}  // namespace
+
+int AWRunBot(const LaunchOptions& options, const std::function<void(const LaunchOptions&)>& configurePlatform,
+             const std::function<bool()>& stopRequested) {
+    // The runner's own timing: a tool's figure, never seen by game logic.
+    const auto started = std::chrono::steady_clock::now();
+    BotTotals totals;
+    int status = 0;
+    if (options.botJobs > 1) {
+        status = AWRunBotWorkers(options, stopRequested, totals);
+    } else {
+        const AWBotSaveDir saveDir(options.saveDir);
+        if (saveDir.Path().empty()) {
+            std::fprintf(stderr, "vellora: --bot: cannot make the save folder\n");
+            return 1;
+        }
+        LaunchOptions here = options;
+        here.saveDir = saveDir.Path();
+        here.headless = true;
+        configurePlatform(here);
+        eng::Engine::instance().setClock(eng::Engine::Clock::Virtual);
+        // Nothing looks at the scene: frames skip the draw traversal.
+        eng::Engine::instance().setSkipHeadlessVisit(true);
+        status = RunHere(here, stopRequested, totals);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+    std::printf("%s\n", FormatBotSummary(totals, wall.count()).c_str());
+    return status;
+}

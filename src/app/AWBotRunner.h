@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/AWBotReport.h"
+
+struct LaunchOptions;
+class AWBoardManager;
+
+// `vellora --bot`: starts the game once, headless on the virtual clock, switches
+// the automatic player on and plays every listed stage once per seed, printing
+// one line per attempt and then the summary. With --jobs above 1 the stages go
+// to worker processes (AWBotPool.h). Returns the exit status: 1 when an attempt
+// hung or a worker failed, else 0.
+// stopRequested (asked between frames) ends the run early, with status 1.
+int AWRunBot(const LaunchOptions& options, const std::function<void(const LaunchOptions&)>& configurePlatform,
+             const std::function<bool()>& stopRequested);
+
+// Plays stages in this process, on the running engine.
+class AWBotSession {
+public:
+    // The clear banner shows this long before it starts bonus time.
+    static constexpr double kClearBannerSeconds = 2.0;
+
+    AWBotSession(double maxSeconds, std::function<bool()> stopRequested);
+
+    // Launches the game and waits for the stage map; false with Error() set when it never gets there.
+    bool Start();
+    // One attempt: the stage built fresh (first) or retried, played to its end on the given seed.
+    // A stage that cannot be built is a failure with reason 0 and sets Error().
+    BotAttempt Play(int stage, uint32_t seed, bool first);
+    // The dump of the boards in play, for a hang.
+    std::string Dump() const;
+    const std::string& Error() const { return m_Error; }
+    // The stop was asked for: the attempt under way was cut short and means nothing.
+    bool Stopped() const { return m_bStopped; }
+
+private:
+    bool WaitForMap();
+    bool Build(int stage, bool first);
+
+    bool Stop();
+
+    int64_t m_MaxFrames;
+    std::function<bool()> m_StopRequested;
+    bool m_bStopped = false;
+    std::string m_Error;
+    bool m_bLeftForMap = false;  // the last build failed and play went back to the map
+};

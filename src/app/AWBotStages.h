@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The stage list of `vellora --bot --stages`: comma-separated stage numbers and
+// inclusive ranges ("1-3,7,10001"), kept in the order given. Stage numbers are
+// 1 or more, ranges run upwards and no stage appears twice.
+struct BotStageList {
+    // More than this many stages is refused rather than held in memory.
+    static constexpr size_t kMaxStages = 100000;
+
+    bool ok = false;
+    std::string error;
+    std::vector<int> stages;
+};
+
+BotStageList ParseBotStages(std::string_view text);

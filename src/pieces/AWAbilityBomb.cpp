@@ -1,0 +1,116 @@
+// The bomb's square blast and the bomb combinations: bands of shots and the wide square.
+#include "board/AWBoard.h"
+#include "board/AWBoardUtil.h"
+#include "board/AWCell.h"
+#include "eng/actions/CompositeActions.h"
+#include "eng/actions/IntervalActions.h"
+#include "pieces/AWAbilityManager.h"
+
+namespace {
+constexpr int kSignEffect = 7;
+constexpr int kBombLight = 10;
+constexpr int kLineEffect = 17;
+
+constexpr float kFuse = 0.8f;
+constexpr float kPulse = 0.25f;
+constexpr float kBandSprite = 0.1f;
+constexpr float kBandFirst = 1.14f;
+constexpr float kBandSecond = 2.29f;
+constexpr float kBandEnd = 2.59f;
+constexpr float kGrowBlast = 0.9f;
+constexpr float kWideRingStep = 0.1f;
+
+// A shot of a band: from the partner's neighbour in `from`, towards `to`.
+struct stBandShot {
+    SQR_DIR from;
+    SQR_DIR to;
+};
+using Band = stBandShot[6];
+using D = SQR_DIR;
+// Three columns, then three rows.
+constexpr Band kLineFirst = {{D::Left, D::Top},    {D::Top, D::Top},       {D::Right, D::Top},
+                             {D::Left, D::Bottom}, {D::Bottom, D::Bottom}, {D::Right, D::Bottom}};
+constexpr Band kLineSecond = {{D::Top, D::Right}, {D::Right, D::Right}, {D::Bottom, D::Right},
+                              {D::Top, D::Left},  {D::Left, D::Left},   {D::Bottom, D::Left}};
+// Three "\" diagonals, then three "/" diagonals.
+constexpr Band kCrossFirst = {{D::Top, D::TopLeft},       {D::Left, D::TopLeft},
+                              {D::TopLeft, D::TopLeft},   {D::Bottom, D::BottomRight},
+                              {D::Right, D::BottomRight}, {D::BottomRight, D::BottomRight}};
+constexpr Band kCrossSecond = {{D::Top, D::TopRight},      {D::Right, D::TopRight},
+                               {D::TopRight, D::TopRight}, {D::Bottom, D::BottomLeft},
+                               {D::Left, D::BottomLeft},   {D::BottomLeft, D::BottomLeft}};
+}  // namespace
+
+void AWAbilityManager::Co_Ability_Bomb(AWCell* cell, int radius, const Callback& done) {
+    if (!cell || !m_pBoard) {
+        if (done) done();
+        return;
+    }
+    if (AWBlock* piece = cell->m_Item) {
+        PlayEffect(kSignEffect, piece, eng::Vec3{});
+        piece->runAction(eng::Repeat::create(
+            eng::Sequence::create(eng::ScaleTo::create(kPulse, 1.3f), eng::ScaleTo::create(kPulse, 1.f)), 2));
+    }
+    After(kFuse, [this, cell, radius, done] {
+        PlayEffect(kBombLight, m_pBoard->m_GameField, cell->GetPos());
+        EffectShake();
+        AWPlayBoardEffect("bomb");
+        if (done) done();
+        HitRings(cell, radius, m_fStepDelay, cell->m_Jam);
+    });
+}
+
+void AWAbilityManager::BombBand(bool diagonal, const Callback& done) {
+    AWCell* dragged = nullptr;
+    AWCell* partner = nullptr;
+    if (!SwapPair(dragged, partner)) {
+        if (done) done();
+        return;
+    }
+    SetSpecialEffect(true);
+    eng::Node* field = m_pBoard->m_GameField;
+    After(kBandSprite, [this, field, partner] { PlayEffect(kLineEffect, field, partner->GetPos()); });
+    auto shoot = [this, partner](const Band& band) {
+        for (const stBandShot& shot : band)
+            Shot_Dir(partner->get(shot.from, true), shot.to, partner->m_Jam);
+    };
+    const Band& first = diagonal ? kCrossFirst : kLineFirst;
+    const Band& second = diagonal ? kCrossSecond : kLineSecond;
+    After(kBandFirst, [this, field, dragged, partner, done, shoot, &first] {
+        PlayEffect(kLineEffect, field, partner->GetPos());
+        // The bomb that started the combination is bursting already; its partner bursts plainly.
+        dragged->CombineBrust(BlockType::None);
+        partner->CombineBrust(BlockType::None);
+        if (done) done();
+        EffectShake();
+        shoot(first);
+        PlayEffect(kLineEffect, field, partner->GetPos());
+    });
+    After(kBandSecond, [this, field, partner, shoot, &second] {
+        PlayEffect(kLineEffect, field, partner->GetPos());
+        EffectShake();
+        shoot(second);
+    });
+    After(kBandEnd, [this] { SetSpecialEffect(false); });
+}
+
+void AWAbilityManager::Co_Ability_BombLine(ColorType, const Callback& done) { BombBand(false, done); }
+
+void AWAbilityManager::Co_Ability_BombCross(ColorType, const Callback& done) { BombBand(true, done); }
+
+void AWAbilityManager::Co_Ability_BombBomb(AWCell*, int radius, const Callback& done) {
+    AWCell* dragged = nullptr;
+    AWCell* partner = nullptr;
+    if (!SwapPair(dragged, partner)) {
+        if (done) done();
+        return;
+    }
+    GrowDragged(dragged, partner);
+    After(kGrowBlast, [this, partner, radius, done] {
+        EffectShake();
+        AWPlayBoardEffect("bomb");
+        partner->CombineBrust(BlockType::None);
+        if (done) done();
+        HitRings(partner, radius, kWideRingStep, partner->m_Jam);
+    });
+}

@@ -1,0 +1,49 @@
+// Row, column and diagonal blasts and the line + line combinations.
+#include <span>
+
+#include "board/AWBoard.h"
+#include "board/AWBoardUtil.h"
+#include "board/AWCell.h"
+#include "pieces/AWAbilityManager.h"
+
+namespace {
+constexpr int kLineEffect = 17;
+constexpr SQR_DIR kRow[] = {SQR_DIR::Left, SQR_DIR::Right};
+constexpr SQR_DIR kColumn[] = {SQR_DIR::Top, SQR_DIR::Bottom};
+constexpr SQR_DIR kDiagonals[] = {SQR_DIR::TopLeft, SQR_DIR::TopRight, SQR_DIR::BottomLeft,
+                                  SQR_DIR::BottomRight};
+}  // namespace
+
+void AWAbilityManager::LineBlast(AWCell* origin, std::span<const SQR_DIR> dirs) {
+    if (!origin) return;
+    PlayEffect(kLineEffect, m_pBoard ? m_pBoard->m_GameField : nullptr, origin->GetPos());
+    AWPlayBoardEffect("line");
+    // Screen directions whatever the cells' gravity; the origin's jam rides along each shot.
+    for (SQR_DIR dir : dirs)
+        Shot_Dir(origin->get(dir, true), dir, origin->m_Jam);
+}
+
+void AWAbilityManager::Co_Ability_LineX(AWCell* cell) { LineBlast(cell, kRow); }
+
+void AWAbilityManager::Co_Ability_LineY(AWCell* cell) { LineBlast(cell, kColumn); }
+
+void AWAbilityManager::Co_Ability_Cross(AWCell* cell) { LineBlast(cell, kDiagonals); }
+
+void AWAbilityManager::Ability_LineLine(ColorType) {
+    AWCell* dragged = nullptr;
+    AWCell* partner = nullptr;
+    if (!SwapPair(dragged, partner)) return;
+    // The piece that started the combination is bursting already and is left alone.
+    dragged->CombineBrust(BlockType::None);
+    partner->CombineBrust(BlockType::None);
+    Co_Ability_LineX(partner);
+    Co_Ability_LineY(partner);
+}
+
+void AWAbilityManager::Ability_CrossLine(ColorType color) {
+    AWCell* dragged = nullptr;
+    AWCell* partner = nullptr;
+    if (!SwapPair(dragged, partner)) return;
+    Ability_LineLine(color);
+    Co_Ability_Cross(partner);
+}
