@@ -23,6 +23,16 @@ void ActionManager::reserve(size_t targets) {
     m_deferredRelease.reserve(targets);
     m_releasedTargets.reserve(targets);
     m_freeEntries.reserve(targets);
+    // Free entries with room for a few actions: a target's first action in play takes one.
+    while (m_entries.size() + m_freeEntries.size() < targets) {
+        m_freeEntries.push_back(makeEntry());
+    }
+}
+
+ActionManager::Entry* ActionManager::makeEntry() {
+    auto* entry = new Entry{nullptr, std::pmr::vector<Slot>(actionMemory())};
+    entry->slots.reserve(kSlotRoom);
+    return entry;
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
@@ -53,7 +63,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             entry = m_freeEntries.back();
             m_freeEntries.pop_back();
         } else {
-            entry = new Entry{nullptr, std::pmr::vector<Slot>(actionMemory())};
+            entry = makeEntry();
         }
         entry->target = target;
         entry->paused = paused;

@@ -44,6 +44,7 @@ public:
     void reserve(size_t targets);
 
 private:
+    static constexpr size_t kSlotRoom = 4;
     struct Slot {
         Action* action;
         uint64_t addedInUpdate;
@@ -57,6 +58,7 @@ private:
         bool retainsTarget = true;
     };
 
+    static Entry* makeEntry();
     Entry* find(const Node* target) const;
     void removeByTag(int tag, const Node* target, bool all);
     void removeSlot(Entry& entry, size_t index);

@@ -63,6 +63,12 @@ Scheduler::~Scheduler() = default;
 void Scheduler::reserve(size_t timers, size_t updates) {
     m_timers.reserve(timers);
     m_freeTimers.reserve(timers);
+    // Stock of free timers, keys with room for a job key: a new job in play takes one of these.
+    while (m_freeTimers.size() < timers) {
+        auto timer = std::make_unique<Timer>();
+        timer->key.reserve(kKeyRoom);
+        m_freeTimers.push_back(std::move(timer));
+    }
     m_deadTimers.reserve(timers);
     m_updates.reserve(updates);
     m_deadUpdates.reserve(updates);

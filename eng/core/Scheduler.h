@@ -88,12 +88,14 @@ public:
     std::vector<std::string> jobKeysForTarget(const void* target) const;
     size_t jobCount() const;
 
-    // Reserve room so that steady ticks never grow the lists.
+    // Reserve room (and free timers) so that steady ticks never grow the lists.
     void reserve(size_t timers, size_t updates);
 
 private:
     struct Timer;
     struct UpdateEntry;
+    // Job keys such as "sch_DropAnim_12345" fit without growing.
+    static constexpr size_t kKeyRoom = 32;
 
     Timer* findTimer(const void* target, const std::string* key, const SelectorId* selector) const;
     void addOrUpdateTimer(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay,

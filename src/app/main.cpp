@@ -11,6 +11,8 @@
 #include "board/AWBoardManager.h"
 #include "board/AWInputScript.h"
 #include "board/AWStageLaunch.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/NullAudioBackend.h"
 #include "eng/backend/sdl/SdlRun.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
@@ -48,6 +50,8 @@ void configurePlatform(const LaunchOptions& options) {
     const DeviceProfile device = profileFor(options.profile);
     eng::Device::instance().setDPI(device.dpi);
     eng::Engine::instance().getView().setFrameSize(device.width, device.height);
+    // Nobody reads the silent backend's call log outside tests, and it grows with every sound.
+    if (eng::NullAudioBackend* silent = eng::AudioEngine::instance().nullBackend()) silent->setLogging(false);
 }
 
 }  // namespace

@@ -484,7 +484,6 @@ void AWBoardManager::WireGoalHooks() {
     AWUIGame::GoalHooks& hooks = m_UIGame->m_GoalHooks;
     hooks.goals = [] { return &AWMissionSystem::Instance()->m_Missions; };
     hooks.startPercent = [] { AWMissionSystem::Instance()->Start_PercentMission(); };
-    hooks.jamBase = [] { return AWMissionSystem::Instance()->m_JamBase; };
     // The screen hands over the board in play; one that left the stage takes nothing.
     hooks.landed = [this](AWBoard* board, int slot) {
         if (!board || board->m_Mission == nullptr) return;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kMaxShufflePasses = 999;
 constexpr float kShrinkSeconds = 0.5f;
-constexpr int kNoMoveReason = 3;
 
 // Exactly the ordinary piece: specials, collectables and obstacles keep their colours.
 AWBlock* Recolourable(const AWCell* cell) {
@@ -49,7 +48,7 @@ void AWBoard::start_Shuffling() {
     if (IsTutorialPending() || !ShufflingCheck()) return;
     for (int pass = 0; pass < kMaxShufflePasses; ++pass)
         if (ShufflePass()) return;
-    if (m_Mission) m_Mission->MissionFailReason = kNoMoveReason;
+    if (m_Mission) m_Mission->MissionFailReason = AWMission::kFailNoMove;
     SetStep(StepType::Fail);
 }
 
@@ -85,7 +84,7 @@ void AWBoard::Co_Shuffling() {
             SetStep(StepType::Matching);
             return;
         }
-        if (m_Mission) m_Mission->MissionFailReason = kNoMoveReason;
+        if (m_Mission) m_Mission->MissionFailReason = AWMission::kFailNoMove;
         SetStep(StepType::Fail);
     };
     runAction(eng::Sequence::create(eng::DelayTime::create(kShrinkSeconds), eng::CallFunc::create(recolour),

@@ -74,22 +74,22 @@ void AWAbilityManager::BombBand(bool diagonal, const Callback& done) {
         for (const stBandShot& shot : band)
             Shot_Dir(partner->get(shot.from, true), shot.to, partner->m_Jam);
     };
-    const Band& first = diagonal ? kCrossFirst : kLineFirst;
-    const Band& second = diagonal ? kCrossSecond : kLineSecond;
-    After(kBandFirst, [this, field, dragged, partner, done, shoot, &first] {
+    const Band* first = diagonal ? &kCrossFirst : &kLineFirst;
+    const Band* second = diagonal ? &kCrossSecond : &kLineSecond;
+    After(kBandFirst, [this, field, dragged, partner, done, shoot, first] {
         PlayEffect(kLineEffect, field, partner->GetPos());
         // The bomb that started the combination is bursting already; its partner bursts plainly.
         dragged->CombineBrust(BlockType::None);
         partner->CombineBrust(BlockType::None);
         if (done) done();
         EffectShake();
-        shoot(first);
+        shoot(*first);
         PlayEffect(kLineEffect, field, partner->GetPos());
     });
-    After(kBandSecond, [this, field, partner, shoot, &second] {
+    After(kBandSecond, [this, field, partner, shoot, second] {
         PlayEffect(kLineEffect, field, partner->GetPos());
         EffectShake();
-        shoot(second);
+        shoot(*second);
     });
     After(kBandEnd, [this] { SetSpecialEffect(false); });
 }

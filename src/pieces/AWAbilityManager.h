@@ -83,9 +83,22 @@ public:
     void Co_Ability_RainBowChangeItem(AWCell* cell, BlockType type);
     void Co_Ability_RainbowRainbow(AWCell* cell, const Callback& done);
 
+    // Bonus pieces (AWAbilityBonus.cpp): their patterns start on the next frame -------------------
+    void Ability_BonusCross(AWCell* cell) {
+        NextTick([this, cell] { Co_Ability_BonusCross(cell); });
+    }
+    // The count does not change the pattern.
+    void Ability_BonusBomb(AWCell* cell, int count) {
+        NextTick([this, cell, count] { Co_Ability_BonusBomb(cell, count); });
+    }
+    void Co_Ability_BonusCross(AWCell* cell);
+    void Co_Ability_BonusBomb(AWCell* cell, int count);
+
     // Runs step after delay seconds on the board in play (at once for 0 or less). The
     // board's actions stop with the board, so no step outlives the cells it names.
     void After(float delay, Step step);
+    // Runs step on the next frame on the board in play.
+    void NextTick(Step step);
 
     const char* typeName() const override { return "AWAbilityManager"; }
 

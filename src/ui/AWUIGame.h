@@ -55,8 +55,6 @@ public:
         std::function<void()> startPercent;
         // A flying icon reached `slot`; the goals node of `board` takes it.
         std::function<void(AWBoard* board, int slot)> landed;
-        // Not read: the goal nodes take the jam base from the goal registry.
-        std::function<int()> jamBase;
     };
 
     bool init(int n) override;

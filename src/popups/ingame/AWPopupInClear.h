@@ -1,0 +1,132 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "eng/base/Math.h"
+#include "popups/ingame/AWPopupInClearRules.h"
+#include "ui/AWPopupBase.h"
+
+namespace eng {
+class Button;
+class Label;
+class Sprite;
+}  // namespace eng
+
+// The stage-clear result: stores the play, lands the stars, counts the score
+// and the gold earned, then offers the map, a retry and the next stage.
+class AWPopupInClear : public AWPopupBase {
+public:
+    static constexpr float kStarLand = 0.4f;
+    static constexpr float kGoldCount = 0.5f;
+    static constexpr float kGroupFade = 0.4f;
+    static constexpr float kGroupShown = 0.2f;
+    static constexpr int kFreeCoinGold = 300;
+
+    AWPopupInClear() : AWPopupBase(PopupType::InClear) {}
+
+    bool init(int n) override;
+    void Open(int param) override;
+    void OnOpen() override;
+    void Close() override;
+
+    void Update_Star();
+    void ActionStar(float x, float y, int index, bool last);
+    void Update_Score();
+    void Fly_Gold();
+    void Counting_Gold(int amount);
+    void Update_GainGold();
+    void UpdateLabel_Stage();
+    void Update_HaveGold();
+    // The Play Games reports of this clear; kept in m_vecReports.
+    void Check_Google();
+    void Co_Shake(float p1, float p2, float p3, float p4, int frames);
+    void FadeOut_Group();
+    void FadeIn_Group(float delay);
+    void SetTouchEnable_Buttons(bool on);
+    void SetShow_FreeButton(bool show);
+    void RunAction_NextButton();
+    void RunAction_SpriteFinishBalloon();
+    static std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
+    // Button work; Map, Retry and Next act once per opening.
+    void Click_Map();
+    void Click_Retry();
+    void Click_Next();
+    void Play_Next();
+    void Click_FreeCoin();
+    void Click_FreeItem();
+    void Click_AddGold();
+
+    const char* typeName() const override { return "AWPopupInClear"; }
+
+    int m_nStarGold = 0;
+    int m_nBoxGold = 0;
+    bool m_bStageSetDone = false;
+    bool m_bButtonsArmed = false;
+    int m_nClearCount = 0;
+    int m_nOfferKind = 0;
+    bool m_bGoldArrived = false;
+    bool m_bGroupShown = false;
+    float m_fScoreTime = 0.f;
+    int m_nShownScore = 0;
+    int m_nScoreSeconds = 1;
+    eng::Vec2 m_vGoldTarget;
+    // Reports of the last opening; the Play Games front has no calls to take them yet.
+    std::vector<AWPlayGamesReport> m_vecReports;
+
+    eng::Label* m_pScoreNumber = nullptr;
+    eng::Label* m_pHaveGold = nullptr;
+    eng::Label* m_pStarGoldLabel = nullptr;
+    eng::Label* m_pBoxGoldLabel = nullptr;
+    eng::Button* m_pMapButton = nullptr;
+    eng::Button* m_pRetryButton = nullptr;
+    eng::Button* m_pNextButton = nullptr;
+    eng::Button* m_pFreeCoinButton = nullptr;
+    eng::Button* m_pFreeItemButton = nullptr;
+
+private:
+    struct Play {
+        int stage = 0;
+        eCurrentStage_Mode mode = eCurrentStage_Mode::Main;
+        int score = 0;
+        int stars = 1;
+    };
+    static Play CurrentPlay();
+    static GameData* Data();
+    std::string JobName(const char* prefix) const;
+    void Build_Info();
+    void Build_HaveGold();
+    void Build_Buttons();
+    eng::Button* MakeButton(const char* frame, bool nineSlice, const eng::Vec2& pos,
+                            void (AWPopupInClear::*act)());
+    eng::Label* AddText(int row, float x, float y, int size, const eng::Color3B& color,
+                        const eng::Color4B& outline, float outlineWidth, float anchorX, eng::Node* parent,
+                        float maxWidth);
+    eng::Sprite* AddPicture(const char* frame, const char* folder, float x, float y, int z,
+                            eng::Node* parent);
+    void ShowBox();
+    void CountGold(const char* jobPrefix, int amount);
+    void Readiness();
+    void ShowResultInterstitial(bool ratePromptOpened);
+    std::vector<eng::Node*>& ShownGroup() { return m_nOfferKind == 2 ? m_vecItemGroup : m_vecCoinGroup; }
+    std::vector<eng::Button*>& ShownButtons() {
+        return m_nOfferKind == 2 ? m_vecItemButtons : m_vecCoinButtons;
+    }
+
+    Play m_Play;
+    eng::Node* m_pGainCoin = nullptr;
+    eng::Node* m_pGainX = nullptr;
+    eng::Node* m_pGainPlus = nullptr;
+    eng::Label* m_pStageTitle = nullptr;
+    eng::Node* m_pNextIcon = nullptr;
+    eng::Label* m_pNextText = nullptr;
+    eng::Label* m_pFinishText = nullptr;
+    eng::Sprite* m_pFinishBalloon = nullptr;
+    eng::Sprite* m_pBox = nullptr;
+    std::vector<eng::Sprite*> m_vecStars;
+    std::vector<eng::Node*> m_vecCoinGroup;
+    std::vector<eng::Node*> m_vecItemGroup;
+    std::vector<eng::Button*> m_vecCoinButtons;
+    std::vector<eng::Button*> m_vecItemButtons;
+    std::string m_strReadyJob;
+};

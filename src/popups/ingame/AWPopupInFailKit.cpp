@@ -1,0 +1,116 @@
+#include "popups/ingame/AWPopupInFailKit.h"
+
+#include <utility>
+
+#include "eng/base/Log.h"
+#include "eng/render/NineSliceSprite.h"
+#include "eng/render/Sprite.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "services/AWFontSystem.h"
+#include "services/AWSoundManager.h"
+#include "services/AWSpriteSystem.h"
+#include "ui/AWPopupBase.h"
+
+namespace failkit {
+namespace {
+
+template <class T>
+T* Place(eng::Node* parent, T* node, const std::string& frame, const eng::Vec2& pos, int localZ) {
+    if (!node) {
+        eng::log("popup: no frame %s", frame.c_str());
+        return nullptr;
+    }
+    node->setPosition(pos);
+    node->setGlobalZOrder(kGlobalZ_Popup);
+    if (parent) parent->addChild(node, localZ);
+    return node;
+}
+
+bool IsAncestor(const eng::Node* ancestor, const eng::Node* node) {
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+eng::Sprite* AddSprite(eng::Node* parent, const std::string& frame, const eng::Vec2& pos, int localZ) {
+    return Place(parent, AWSpriteSystem::Instance()->CreateSprite(frame, "popup/"), frame, pos, localZ);
+}
+
+eng::NineSliceSprite* AddPanel(eng::Node* parent, const std::string& frame, const eng::Vec2& pos) {
+    return Place(parent, AWSpriteSystem::Instance()->CreateScaleSprite(frame, "popup/"), frame, pos, 0);
+}
+
+eng::Button* AddButton(eng::Node* parent, const std::string& frame, const eng::Vec2& pos, int localZ,
+                       std::function<void()> onEnd) {
+    eng::Button* button = eng::Button::create(frame, "", "", eng::Widget::TextureResType::PLIST);
+    if (!button) return Place<eng::Button>(parent, nullptr, frame, pos, localZ);
+    if (button->getShownImageName().empty()) eng::log("popup: no frame %s", frame.c_str());
+    button->setZoomScale(0.1f);
+    button->setTouchEnabled(true);
+    button->addTouchEventListener([onEnd = std::move(onEnd)](eng::Ref*, eng::Widget::TouchEventType type) {
+        if (type == eng::Widget::TouchEventType::ENDED && onEnd) onEnd();
+    });
+    return Place(parent, button, frame, pos, localZ);
+}
+
+eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row) {
+    AWFontSystem* fonts = AWFontSystem::Instance();
+    const std::string text = AWCSVSystem::Instance()->getValue(row.table, row.row, fonts->m_strColumn);
+    const eng::Size dimensions = row.width > 0.f ? eng::Size{row.width, 0.f} : eng::Size::ZERO;
+    const eng::TextHAlignment align = row.anchorX == 0.f   ? eng::TextHAlignment::LEFT
+                                      : row.anchorX == 1.f ? eng::TextHAlignment::RIGHT
+                                                           : eng::TextHAlignment::CENTER;
+    eng::Label* label = fonts->GetLabel(text, row.pos.x, row.pos.y, 0, row.color, row.size, row.anchorX,
+                                        dimensions, align, eng::TextVAlignment::CENTER);
+    if (!label) return nullptr;
+    const bool outlined = row.outlineWidth > 0.f;
+    if (outlined) label->enableOutline(row.outline, static_cast<int>(row.outlineWidth));
+    label->setGlobalZOrder(kGlobalZ_Popup);
+    if (parent) parent->addChild(label);
+
+    AWPopupBase::st_fontinfo info;
+    info.nIndex = row.row;
+    info.nTableType = static_cast<int>(row.table);
+    info.fFontSize = static_cast<float>(row.size);
+    info.fAnchorX = row.anchorX;
+    info.bOutline = outlined;
+    info.OutlineColor = row.outline;
+    info.fOutlineSize = row.outlineWidth;
+    info.pLabel = label;
+    popup.m_ListFontInfo.Add(info);
+    return label;
+}
+
+void DropRecordsUnder(AWPopupBase& popup, const eng::Node* gone) {
+    if (!gone) return;
+    auto& list = popup.m_ListFontInfo;
+    std::erase_if(list,
+                  [gone](const AWPopupBase::st_fontinfo& info) { return IsAncestor(gone, info.pLabel); });
+}
+
+eng::Label* AddNumber(eng::Node* parent, int value, const eng::Vec2& pos, int size, float anchorX,
+                      const eng::Color4B* outline) {
+    AWFontSystem* fonts = AWFontSystem::Instance();
+    const std::string text = std::to_string(value);
+    eng::Label* label = outline ? fonts->GetText_Number_Outline(
+                                      text, pos.x, pos.y, 0, eng::Color3B::WHITE, *outline, size, anchorX,
+                                      eng::Size::ZERO, eng::TextHAlignment::LEFT, eng::TextVAlignment::CENTER)
+                                : fonts->GetText_Number(text, pos.x, pos.y, 0, eng::Color3B::WHITE, size,
+                                                        anchorX, eng::Size::ZERO, eng::TextHAlignment::LEFT,
+                                                        eng::TextVAlignment::CENTER);
+    if (!label) return nullptr;
+    label->setGlobalZOrder(kGlobalZ_Popup);
+    if (parent) parent->addChild(label);
+    return label;
+}
+
+void SetNumber(eng::Label* label, int value) {
+    if (label) label->setString(AWFontSystem::ConvertToComma(std::to_string(value)));
+}
+
+void PlayClick() { AWSoundManager::Instance()->PlayEffect("button_click", 1.0f); }
+
+}  // namespace failkit

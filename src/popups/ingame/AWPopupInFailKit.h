@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "eng/base/Math.h"
+#include "eng/core/Node.h"
+#include "tables/AWCSVSystem.h"
+
+namespace eng {
+class Button;
+class Label;
+class NineSliceSprite;
+class Sprite;
+}  // namespace eng
+
+class AWPopupBase;
+
+// Node makers the lost-stage popups share. Every node is drawn at the popups'
+// global z; a frame missing from the packed sheets is logged and gives null,
+// so a popup still builds without its art.
+namespace failkit {
+
+eng::Sprite* AddSprite(eng::Node* parent, const std::string& frame, const eng::Vec2& pos, int localZ);
+eng::NineSliceSprite* AddPanel(eng::Node* parent, const std::string& frame, const eng::Vec2& pos);
+// A zooming button that calls onEnd when a touch ends on it.
+eng::Button* AddButton(eng::Node* parent, const std::string& frame, const eng::Vec2& pos, int localZ,
+                       std::function<void()> onEnd);
+
+// A text row that follows language changes: registered in the popup's label list.
+struct TextRow {
+    eCSV_DataType table = eCSV_DataType::BasicText;
+    int row = 0;
+    eng::Vec2 pos;
+    eng::Color3B color = eng::Color3B::WHITE;
+    int size = 28;
+    float anchorX = 0.5f;
+    float width = 0.f;  // wrapping width, 0 for none
+    eng::Color4B outline{0, 0, 0, 0};
+    float outlineWidth = 0.f;  // 0 for none
+};
+eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row);
+// Forgets the label records of labels that are about to go.
+void DropRecordsUnder(AWPopupBase& popup, const eng::Node* gone);
+
+// A number with thousands commas, white unless coloured otherwise.
+eng::Label* AddNumber(eng::Node* parent, int value, const eng::Vec2& pos, int size, float anchorX,
+                      const eng::Color4B* outline);
+void SetNumber(eng::Label* label, int value);
+
+void PlayClick();
+// Removes a node from its parent and clears the pointer.
+template <class T>
+void Remove(T*& node) {
+    if (node) node->removeFromParentAndCleanup(true);
+    node = nullptr;
+}
+
+}  // namespace failkit
