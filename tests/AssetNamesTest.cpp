@@ -72,7 +72,7 @@ std::string baseName(const std::string& path) {
 // What the manifests provide, in the forms the game asks for them.
 struct Provided {
     std::set<std::string> frames, images, imageBases, plists, particleBases, fonts, ttfs, pending, sounds,
-        music;
+        music, skeletons;
 
     explicit Provided(const assetgen::Manifest& m) {
         for (const auto& s : m.sheets) {
@@ -95,6 +95,11 @@ struct Provided {
             ttfs.insert(e.name);
         for (const auto& e : m.pending)
             pending.insert(e.name);
+        // A skeleton and its atlas beside it.
+        for (const auto& e : m.skeletons) {
+            skeletons.insert(e.name);
+            if (e.has("atlas")) skeletons.insert(e.arg("atlas"));
+        }
         for (const auto& e : m.sounds) {
             if (e.name.rfind("Sound/BGM/", 0) == 0 && endsWith(e.name, ".mp3"))
                 music.insert(e.name.substr(10, e.name.size() - 14));
@@ -110,7 +115,11 @@ struct Provided {
                imageBases.count(baseName(n));
     }
     bool hasPlist(const std::string& n) const { return plists.count(n) || particleBases.count(baseName(n)); }
-    bool hasSkeleton(const std::string& n) const { return pending.count(n) || pending.count("pack/" + n); }
+    bool hasSkeleton(const std::string& n) const {
+        for (const auto* names : {&pending, &skeletons})
+            if (names->count(n) || names->count("pack/" + n)) return true;
+        return false;
+    }
 };
 
 assetgen::Manifest projectManifest() {
@@ -228,6 +237,20 @@ TEST(AssetNames, StartUpNamesAreInTheManifests) {
     for (const char* font :
          {"fonts/PoetsenOne-Regular.ttf", "fonts/NanumGothicExtraBold.ttf", "fonts/arial.ttf", "Ariel"})
         EXPECT_TRUE(p.ttfs.count(font)) << font;
+}
+
+// A built skeleton counts by its file and its atlas, with or without the pack folder.
+TEST(AssetNames, SkeletonsOfTheManifestAreProvided) {
+    assetgen::Manifest m;
+    assetgen::ManifestEntry hammer;
+    hammer.name = "pack/hammer.json";
+    hammer.args = {{"atlas", "pack/hammer.atlas"}};
+    m.skeletons.push_back(hammer);
+    const Provided p(m);
+    for (const char* name : {"hammer.json", "pack/hammer.json", "hammer.atlas", "pack/hammer.atlas"})
+        EXPECT_TRUE(p.hasSkeleton(name)) << name;
+    EXPECT_FALSE(p.hasSkeleton("anvil.json"));
+    EXPECT_FALSE(p.hasSkeleton("hammer.png"));
 }
 
 TEST(AssetNames, EveryNameQuotedInTheGameSourcesIsInTheManifests) {

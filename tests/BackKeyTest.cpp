@@ -29,6 +29,7 @@ const BackKeyCase kCases[] = {
     {"map, nothing open: exit", UIState::MainMenu, true, PopupType::None, true, "open 2 (0)", false, true},
     {"map, consent stays", UIState::MainMenu, true, PopupType::GDPR, true, "", false, false},
     {"map, another popup on top", UIState::MainMenu, true, PopupType::Daily, true, "close 1", false, true},
+    {"stage start, goals on top", UIState::Game, true, PopupType::InMission, true, "close 11", false, true},
 };
 
 // The game on the map, or in stage 1, with recording popups.
@@ -43,6 +44,8 @@ public:
             auto* screen = dynamic_cast<AWUIGame*>(game.Screens()->GetHandle(UIState::Game));
             if (!screen) return;
             screen->setTouchEnabled_Buttons(c.buttons);
+            // The stage opened its goals popup; a player's tap has dismissed it.
+            game.Popups()->CloseAll();
         }
         if (c.top != PopupType::None) game.Popups()->OpenEx(c.top, 0);
         game.harness.runFrames(1);

@@ -15,6 +15,7 @@
 #include "pieces/AWSpecialBlocks.h"
 #include "sdk/analytics/Analytics.h"
 #include "tables/AWTableStage.h"
+#include "ui/AWPopupSystem.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ protected:
 
     // Clears the stage with its one move spent and starts bonus time; false when the clear failed.
     void ClearStage(const std::string& grid) {
+        // The last case's result popup would take the swap: the game closes it before a rebuild.
+        if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->CloseAll();
         Play(kStage, {grid});
         ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
         board = boards->m_Boards[0];

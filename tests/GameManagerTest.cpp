@@ -78,10 +78,11 @@ TEST_F(GameManagerTest, LeavingASideSetStageReopensTheSideSetPopups) {
         std::vector<std::string> opened;
     };
     const Case cases[] = {
-        {false, eCurrentStage_Mode::Side3, {}},
-        {true, eCurrentStage_Mode::Side1, {"open 23 (0)", "open 24 (0)"}},
-        {true, eCurrentStage_Mode::Side2, {"open 23 (0)", "open 24 (1)"}},
-        {true, eCurrentStage_Mode::Side5, {"open 23 (0)", "open 24 (4)"}},
+        // The stage opens its goals popup first.
+        {false, eCurrentStage_Mode::Side3, {"open 11 (0)"}},
+        {true, eCurrentStage_Mode::Side1, {"open 11 (0)", "open 23 (0)", "open 24 (0)"}},
+        {true, eCurrentStage_Mode::Side2, {"open 11 (0)", "open 23 (0)", "open 24 (1)"}},
+        {true, eCurrentStage_Mode::Side5, {"open 11 (0)", "open 23 (0)", "open 24 (4)"}},
     };
     AWGameManager* manager = game.Manager();
     for (const Case& c : cases) {

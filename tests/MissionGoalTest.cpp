@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/AWBoard.h"
 #include "board/AWBoardDump.h"
@@ -345,6 +346,67 @@ TEST_F(MissionGoalTest, AnExplodingTimeBombEndsTheStageAfterItsBlast) {
     for (int frame = 0; frame < 20; ++frame)
         world.harness.step(1.f / 60.f);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(MissionGoalTest, ABurstSpecialReportsItsOwnKindThenItsCombination) {
+    using BT = BlockType;
+    using MK = MissionKind;
+    struct Case {
+        BT piece;
+        BT partner;
+        MK own;
+        MK combined;  // OrderN: no second report
+    };
+    const Case cases[] = {
+        {BT::Line_X, BT::None, MK::Line, MK::OrderN},
+        {BT::Line_Y, BT::Line_X, MK::Line, MK::Line_Line},
+        {BT::Line_X, BT::Bomb, MK::Line, MK::OrderN},
+        {BT::Line_C, BT::Line_Y, MK::Cross, MK::Cross_Line},
+        {BT::Line_C, BT::Line_C, MK::Cross, MK::Cross_Cros},
+        {BT::Bomb, BT::Line_X, MK::Bomb, MK::Bomb_Line},
+        {BT::Bomb, BT::Line_C, MK::Bomb, MK::Bomb_Cross},
+        {BT::Bomb, BT::Bomb, MK::Bomb, MK::Bomb_Bomb},
+        {BT::Rainbow, BT::Normal, MK::Rainbow, MK::OrderN},
+        {BT::Rainbow, BT::Line_Y, MK::Rainbow, MK::Rainbow_Line},
+        {BT::Rainbow, BT::Line_C, MK::Rainbow, MK::Rainbow_Cross},
+        {BT::Rainbow, BT::Bomb, MK::Rainbow, MK::Rainbow_Bomb},
+        {BT::Rainbow, BT::Rainbow, MK::Rainbow, MK::Rainbow_Rainbow},
+    };
+    // A board keeps five goals: a family's own kind and its combinations fit.
+    auto family = [](MK own) -> std::vector<MK> {
+        switch (own) {
+            case MK::Line:
+                return {MK::Line, MK::Line_Line};
+            case MK::Cross:
+                return {MK::Cross, MK::Cross_Line, MK::Cross_Cros};
+            case MK::Bomb:
+                return {MK::Bomb, MK::Bomb_Line, MK::Bomb_Cross, MK::Bomb_Bomb};
+            default:
+                return {MK::Rainbow, MK::Rainbow_Line, MK::Rainbow_Cross, MK::Rainbow_Bomb,
+                        MK::Rainbow_Rainbow};
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.piece) * 10 + static_cast<int>(c.partner));
+        const std::vector<MK> watched = family(c.own);
+        std::string head;
+        for (MK kind : watched)
+            head += "goal OrderS " + std::string(VocabName(MissionKindNames(), kind)) + " 5\n";
+        AWMissionSystem::Instance()->Clear();
+        std::unique_ptr<AWTableStage> record = StageFromGrid(play::PatternGrid({}, head));
+        record->isOrderSMission = true;
+        AWBoard* board = world.Build(std::move(record));
+        AWCell* cell = BoardWorld::Cell(board, 4, 4);
+        cell->GenItem(false, c.piece, ColorType::RED, 0, false, false, false, false, 0);
+        ASSERT_NE(cell->m_Item, nullptr);
+        cell->m_Item->m_CombineType = c.partner;
+        cell->m_Item->MissionApply();
+        for (MK kind : watched) {
+            const int spent = kind == c.own || kind == c.combined ? 1 : 0;
+            EXPECT_EQ(board->m_Mission->GetMissionLeftCntEx(kind), 5 - spent)
+                << VocabName(MissionKindNames(), kind);
+        }
+    }
 }
 
 }  // namespace

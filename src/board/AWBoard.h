@@ -212,6 +212,16 @@ public:
     void AcceptedMove();
     bool IsSwapRunning() const { return !m_SwapKey.empty(); }
 
+    // Booster targeting ------------------------------------------------------------------
+    // The cell under the touch; with withTarget only one a booster may be aimed at (a piece
+    // other than food, or an empty cell over a panel a booster can hit).
+    AWCell* GetCellFromTouch_Panel(eng::Touch* touch, eng::Event* event, bool withTarget) const;
+    // The board waits for a move and no swap runs.
+    bool IsReadyForBooster() const {
+        return m_MatchState == MatchState::Playing && m_StepType == StepType::Wait && !m_bSwitching &&
+               !IsSwapRunning();
+    }
+
     eng::EventListenerTouchOneByOne* m_TouchListener = nullptr;
 
     const char* typeName() const override { return "AWBoard"; }

@@ -5,12 +5,14 @@
 #include "board/AWBoardSearch.h"
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "pieces/AWBlock.h"
 #include "services/AWObjectPool.h"
 #include "services/RandomSeed.h"
 #include "steps/AWTurnSteps.h"
+#include "tables/AWTableStage.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUIGame.h"
 
@@ -26,6 +28,26 @@ constexpr float kMarkerRaisedZ = 2.f;
 constexpr int kBoosterChance = 69;
 
 bool Hintable(const AWCell* cell) { return cell->IsNowItemSwitch() && !cell->IsItemCreateAnim(); }
+
+// The automatic player's booster turn: a cross bomb or colour thunder on the cell that serves the
+// first open goal, else on a matchable cell, else on the hint cell.
+void AutoPlayBooster(AWBoard* board, AWAutoPlay* autoPlay, AWUIGame* screen) {
+    screen->m_nSelectCashItem = Random_Int(0, 2) == 0 ? 1 : 2;
+    List<AWCell*> candidates;
+    for (AWCell* cell : board->GetPossibleMatchHint())
+        candidates.push_back(cell);
+    AWCell* target = nullptr;
+    if (board->m_Mission)
+        for (const MissionInfo* goal : board->m_Mission->m_Missions)
+            if (goal && goal->count > 0) {
+                target = autoPlay->GetMissionCell(static_cast<MissionKind>(goal->kind), &candidates);
+                break;
+            }
+    if (!target && !candidates.empty())
+        target = candidates[static_cast<size_t>(Random_Int(0, static_cast<int>(candidates.size())))];
+    if (!target) target = board->m_HintCell;
+    if (target) screen->CashItemUse_AutoPlay(target);
+}
 
 // The first direction, up, left, down, right, in which the cell's piece makes a line; None without one.
 SQR_DIR LineMoveDir(AWBoard* board, AWCell* cell) {
@@ -207,8 +229,8 @@ void AWBoard::Update_AutoPlay(float) {
     const bool found = FindHint();
     const int r = Random_Int(0, 100);
     if (r <= kBoosterChance && m_AutoSwitchCnt > 1) {
-        // The booster turn: the in-game screen has no automatic booster use, so it passes.
         m_AutoSwitchCnt = 0;
+        if (autoPlay->m_bUseBooster && m_UIGame) AutoPlayBooster(this, autoPlay, m_UIGame);
         return;
     }
     // A search that found nothing leaves the last hint cell: no stale move is replayed.

@@ -28,6 +28,7 @@
 #include "tables/AWTableManager.h"
 #include "tables/AWTableStage.h"
 #include "tables/GameData.h"
+#include "ui/AWPopupSystem.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
@@ -347,9 +348,12 @@ void AWBoardManager::StartFirstBoard() {
     if (!m_CurBoard) return;
     MakeCurrent(0);
     BuildBoostItem();
-    // The stage-start goals popup would open here and call StartGamePlay when it has faded;
-    // until it exists play goes on at once.
-    StartGamePlay();
+    // The goals popup calls StartGamePlay once its dim background has faded; without it play starts now.
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    if (popups && popups->Get(PopupType::InMission))
+        popups->Open(PopupType::InMission, 0);
+    else
+        StartGamePlay();
 }
 
 void AWBoardManager::SetPlayBoard(int index) {

@@ -31,6 +31,22 @@ bool Contains(const AWCell* cell, const eng::Vec2& p) {
            p.y <= c.y + size.height / 2;
 }
 
+// Food only leaves at an exit; an empty cell counts when a booster can hit its panel.
+bool IsBoosterTarget(const AWCell* cell) {
+    if (const AWBlock* piece = cell->m_Item) {
+        const int kind = static_cast<int>(piece->m_BlockType);
+        return kind < static_cast<int>(BlockType::Misson_Food1) ||
+               kind > static_cast<int>(BlockType::Misson_Food6);
+    }
+    static constexpr PanelType kTargets[] = {
+        PanelType::Bread_Block, PanelType::IceCream_Block, PanelType::S_Tree,
+        PanelType::Cracker,     PanelType::Cake_A,         PanelType::Cake_B,
+        PanelType::Cake_C,      PanelType::Cake_D,         PanelType::Wafer_floor};
+    for (PanelType type : kTargets)
+        if (cell->GetPanel(type)) return true;
+    return false;
+}
+
 eng::Vec3 Lerp(const eng::Vec3& a, const eng::Vec3& b, float t) { return a + (b - a) * t; }
 
 }  // namespace
@@ -67,13 +83,29 @@ AWCell* AWBoard::GetCellFromTouch(eng::Touch* touch, eng::Event*, bool withPiece
     return touch ? CellAt(convertToNodeSpace(touch->getLocation()), withPiece) : nullptr;
 }
 
+AWCell* AWBoard::GetCellFromTouch_Panel(eng::Touch* touch, eng::Event*, bool withTarget) const {
+    if (!touch) return nullptr;
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    for (AWCell* cell : m_Cells) {
+        if (!Contains(cell, p)) continue;
+        if (!withTarget || IsBoosterTarget(cell)) return cell;
+    }
+    return nullptr;
+}
+
 AWCell* AWBoard::GetCellFromPosition(const eng::Vec2& world, bool withPiece) const {
     return CellAt(convertToNodeSpace(world), withPiece);
 }
 
 bool AWBoard::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     if (m_MatchState != MatchState::Playing || m_StepType != StepType::Wait) return false;
-    // Booster targeting and the jelly-monster drop arrive with their owners.
+    if (m_TouchState == TouchState::CashItem) {
+        AWCell* cell = GetCellFromTouch_Panel(touch, event, true);
+        if (!cell) return false;
+        if (m_UIGame) m_UIGame->CashItemUse(cell);
+        return true;
+    }
+    // The jelly-monster drop arrives with its owner.
     if (m_TouchState != TouchState::Switch) return false;
     if (m_bSwitching || IsSwapRunning()) return false;
     AWCell* cell = GetCellFromTouch(touch, event, true);
@@ -205,6 +237,7 @@ void AWBoard::SwapFrame(float dt) {
         else
             s.second->m_Cell->CombineBrust(s.first->m_BlockType);
         s.first->m_bBrustEffect = false;
+        s.first->m_bNeighborHit = false;
         AcceptedMove();
         if (m_MatchState == MatchState::Playing) ++m_Combo;
         m_bSwitching = false;

@@ -112,8 +112,8 @@ AWCell* AWCell::get(SQR_DIR dir, bool abs) const {
     return m_Board->GetBoard(X + dc, Y + dr);
 }
 
-std::vector<AWCell*> AWCell::GetBoardDir(SQR_DIR dir, bool abs, int n) const {
-    std::vector<AWCell*> cells;
+AWCell::Run AWCell::GetBoardDirRun(SQR_DIR dir, bool abs, int n) const {
+    Run cells;
     if (!m_Board) return cells;
     // Relative steps follow each cell's own gravity and can come round again.
     std::bitset<kMaxWalk> seen;
@@ -130,8 +130,8 @@ std::vector<AWCell*> AWCell::GetBoardDir(SQR_DIR dir, bool abs, int n) const {
 namespace {
 // The square of columns x0..x1 and rows y0..y1 (screen), row by row; with
 // ringOnly its border only.
-std::vector<AWCell*> Square(const AWBoard* board, int x0, int y0, int x1, int y1, bool ringOnly) {
-    std::vector<AWCell*> cells;
+AWCell::Run Square(const AWBoard* board, int x0, int y0, int x1, int y1, bool ringOnly) {
+    AWCell::Run cells;
     if (!board) return cells;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -143,11 +143,11 @@ std::vector<AWCell*> Square(const AWBoard* board, int x0, int y0, int x1, int y1
 }
 }  // namespace
 
-std::vector<AWCell*> AWCell::GetBoardAround(int r, bool ringOnly) const {
+AWCell::Run AWCell::GetBoardAroundRun(int r, bool ringOnly) const {
     return Square(m_Board, X - r, Y - r, X + r, Y + r, ringOnly);
 }
 
-std::vector<AWCell*> AWCell::GetBoardAround2X2(int r, bool ringOnly) const {
+AWCell::Run AWCell::GetBoardAround2X2Run(int r, bool ringOnly) const {
     return Square(m_Board, X - r, Y - r, X + r + 1, Y + r + 1, ringOnly);
 }
 

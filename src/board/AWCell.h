@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,12 +49,34 @@ public:
     AWCell* get(SQR_DIR dir, bool abs) const;
     // The (column, row) step of dir; false for a relative lookup under a gravity outside 0..3.
     bool Offset(SQR_DIR dir, bool abs, int& dc, int& dr) const;
+    // Up to a board's worth of cells, kept off the heap for the abilities' frames.
+    struct Run {
+        std::array<AWCell*, 81> cells{};
+        size_t count = 0;
+        void push_back(AWCell* cell) {
+            if (count < cells.size()) cells[count++] = cell;
+        }
+        AWCell* const* begin() const { return cells.data(); }
+        AWCell* const* end() const { return cells.data() + count; }
+        size_t size() const { return count; }
+        AWCell* operator[](size_t i) const { return cells[i]; }
+    };
     // The cell itself, then its successive neighbours in dir up to the edge, or n cells when n > 0.
-    std::vector<AWCell*> GetBoardDir(SQR_DIR dir, bool abs, int n) const;
+    Run GetBoardDirRun(SQR_DIR dir, bool abs, int n) const;
     // The (2r+1) square around the cell, row by row from the top, screen directions.
-    std::vector<AWCell*> GetBoardAround(int r, bool ringOnly) const;
+    Run GetBoardAroundRun(int r, bool ringOnly) const;
     // The (2r+2) square whose central 2 x 2 block has this cell as its top-left quarter.
-    std::vector<AWCell*> GetBoardAround2X2(int r, bool ringOnly) const;
+    Run GetBoardAround2X2Run(int r, bool ringOnly) const;
+    std::vector<AWCell*> GetBoardDir(SQR_DIR dir, bool abs, int n) const {
+        return ToVector(GetBoardDirRun(dir, abs, n));
+    }
+    std::vector<AWCell*> GetBoardAround(int r, bool ringOnly) const {
+        return ToVector(GetBoardAroundRun(r, ringOnly));
+    }
+    std::vector<AWCell*> GetBoardAround2X2(int r, bool ringOnly) const {
+        return ToVector(GetBoardAround2X2Run(r, ringOnly));
+    }
+    static std::vector<AWCell*> ToVector(const Run& run) { return {run.begin(), run.end()}; }
     bool Equals(const AWCell* other) const { return other && other->X == X && other->Y == Y; }
     eng::Vec3 GetPos() const { return m_Pos; }
     void SetCardinalDir(int dir);

@@ -25,7 +25,7 @@ void AWAbilityManager::Co_Ability_BonusCross(AWCell* cell) {
     AWPlayBoardEffect("line");
     const float step = m_fStepDelay + m_fStepExtra;
     for (SQR_DIR dir : kDiagonals) {
-        const std::vector<AWCell*> cells = cell->GetBoardDir(dir, true, 2);
+        const AWCell::Run cells = cell->GetBoardDirRun(dir, true, 2);
         for (size_t i = 0; i < cells.size(); ++i)
             cells[i]->Brust(true, static_cast<float>(i) * step, true, false);
     }

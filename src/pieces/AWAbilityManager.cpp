@@ -76,9 +76,9 @@ void AWAbilityManager::HeldHit(AWCell* cell, float delay) {
 void AWAbilityManager::HitRings(AWCell* centre, int n, float step, bool jam) {
     if (!centre) return;
     for (int k = 1; k <= n; ++k) {
-        // Built now: the rings are the cells around the centre when the blast goes off.
-        After(static_cast<float>(k - 1) * step, [ring = centre->GetBoardAround(k, true), jam] {
-            for (AWCell* cell : ring) {
+        // A ring is found when it goes off: cells never move, and a small closure needs no heap.
+        After(static_cast<float>(k - 1) * step, [centre, k, jam] {
+            for (AWCell* cell : centre->GetBoardAroundRun(k, true)) {
                 Hit(cell);
                 if (jam) cell->JamPanelCreate(0.f);
             }
@@ -90,7 +90,7 @@ void AWAbilityManager::Shot_Dir(AWCell* start, SQR_DIR dir, bool jam) {
     if (!start) return;
     // The jam carry runs from cell to cell of this shot only; a shot without jam needs none.
     std::shared_ptr<bool> carry = jam ? std::make_shared<bool>(true) : nullptr;
-    const std::vector<AWCell*> cells = start->GetBoardDir(dir, true, 0);
+    const AWCell::Run cells = start->GetBoardDirRun(dir, true, 0);
     for (size_t i = 0; i < cells.size(); ++i) {
         AWCell* cell = cells[i];
         After(static_cast<float>(i) * m_fStepDelay, [cell, carry] {

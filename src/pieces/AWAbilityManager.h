@@ -94,6 +94,14 @@ public:
     void Co_Ability_BonusCross(AWCell* cell);
     void Co_Ability_BonusBomb(AWCell* cell, int count);
 
+    // Boosters (AWAbilityBooster.cpp): the in-game screen's hammer, cross bomb and colour thunder ----
+    // done once, at the end of the call.
+    void Hammer(AWCell* cell, const Callback& done);
+    // done once, at the end of the call, when given.
+    void CrossBomb(AWCell* cell, const Callback& done);
+    // done once per piece of the touched colour, right after its hit, when given.
+    void ColorThunder(AWCell* cell, const Callback& done);
+
     // Runs step after delay seconds on the board in play (at once for 0 or less). The
     // board's actions stop with the board, so no step outlives the cells it names.
     void After(float delay, Step step);
@@ -136,6 +144,11 @@ private:
     void BombBand(bool diagonal, const Callback& done);
     // Every piece and panel sprite of the board in play at (x, y) inside its node, and the outline.
     void ShakeSprites(float x, float y);
+
+    // The rainbow's colour wiggle, shared with the colour thunder: 1.2 s of turns and a small growth.
+    static void Wiggle(AWBlock* piece);
+    // Stops a wiggle and sets the sprite straight again.
+    static void Unwiggle(AWBlock* piece);
 
     static AWAbilityManager* m_pInstance;
 };

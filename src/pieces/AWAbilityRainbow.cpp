@@ -25,8 +25,10 @@ ColorType ColorOf(const AWCell* cell) {
     return cell && cell->m_Item ? cell->m_Item->m_ColorType : ColorType::None;
 }
 
+}  // namespace
+
 // Ten turns each way and a small growth, 1.2 s in all; purely for show, the hit is timed apart.
-void Wiggle(AWBlock* piece) {
+void AWAbilityManager::Wiggle(AWBlock* piece) {
     if (!piece || !piece->m_Sprite) return;
     eng::Action* wiggle = eng::Spawn::create(
         eng::Repeat::create(eng::Sequence::create(eng::RotateTo::create(kWiggleTurn, -10.f),
@@ -37,14 +39,12 @@ void Wiggle(AWBlock* piece) {
     piece->m_Sprite->runAction(wiggle);
 }
 
-void Unwiggle(AWCell* cell) {
-    AWBlock* piece = cell->m_Item;
+void AWAbilityManager::Unwiggle(AWBlock* piece) {
     if (!piece || !piece->m_Sprite) return;
     piece->m_Sprite->stopActionByTag(kWiggleTag);
     piece->m_Sprite->setRotation(0.f);
     piece->m_Sprite->setScale(1.f);
 }
-}  // namespace
 
 // The other cell of the swap pair than the rainbow's; null without a pair.
 static AWCell* PairOther(AWCell* rainbow, AWCell* dragged, AWCell* partner) {
@@ -84,7 +84,7 @@ void AWAbilityManager::Co_Ability_RainbowNormal(AWCell* rainbow) {
         if (ColorOf(cell) != color) continue;
         Wiggle(cell->m_Item);
         After(kColorHold, [cell] {
-            Unwiggle(cell);
+            Unwiggle(cell->m_Item);
             Hit(cell);
         });
         PlayEffect(kRainbowRay, field, cell->GetPos());

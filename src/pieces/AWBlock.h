@@ -40,7 +40,10 @@ public:
     virtual void Init(bool initFirst, AWCell* cell, BlockType type, ColorType color, int value,
                       bool initLast);
     virtual void Brust(const Callback& done);
-    virtual void Take(const Callback&) {}
+    // Only collectables are taken; anything else is done at once so the cell never waits.
+    virtual void Take(const Callback& done) {
+        if (done) done();
+    }
     virtual bool CheckCombine(BlockType) { return false; }
     virtual void CombineBrust(BlockType other, const Callback& done);
     virtual void MissionApply() {}

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "board/AWBoardUtil.h"
+#include "board/AWMission.h"
 #include "pieces/AWAbilityManager.h"
+#include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
 
 using BT = BlockType;
@@ -64,6 +66,62 @@ void AWSpecialBlock::Brust(const Callback& done) {
     }
     // The shots travel on while the line piece finishes at once.
     if (done) done();
+}
+
+namespace {
+
+// The goal kind of a combination of self with partner; OrderN when that pair has none.
+MissionKind CombinationKind(BlockType self, BlockType partner) {
+    using MK = MissionKind;
+    const bool line = partner == BlockType::Line_X || partner == BlockType::Line_Y;
+    switch (self) {
+        case BlockType::Line_X:
+        case BlockType::Line_Y:
+            return line ? MK::Line_Line : MK::OrderN;
+        case BlockType::Line_C:
+            return line ? MK::Cross_Line : partner == BlockType::Line_C ? MK::Cross_Cros : MK::OrderN;
+        case BlockType::Bomb:
+            if (line) return MK::Bomb_Line;
+            return partner == BlockType::Line_C ? MK::Bomb_Cross
+                   : partner == BlockType::Bomb ? MK::Bomb_Bomb
+                                                : MK::OrderN;
+        case BlockType::Rainbow:
+            if (line) return MK::Rainbow_Line;
+            return partner == BlockType::Line_C    ? MK::Rainbow_Cross
+                   : partner == BlockType::Bomb    ? MK::Rainbow_Bomb
+                   : partner == BlockType::Rainbow ? MK::Rainbow_Rainbow
+                                                   : MK::OrderN;
+        default:
+            return MK::OrderN;
+    }
+}
+
+MissionKind OwnKind(BlockType self) {
+    switch (self) {
+        case BlockType::Line_X:
+        case BlockType::Line_Y:
+            return MissionKind::Line;
+        case BlockType::Line_C:
+            return MissionKind::Cross;
+        case BlockType::Bomb:
+            return MissionKind::Bomb;
+        case BlockType::Rainbow:
+            return MissionKind::Rainbow;
+        default:
+            return MissionKind::OrderN;
+    }
+}
+
+}  // namespace
+
+void AWSpecialBlock::MissionApply() {
+    if (!m_Mission) return;
+    const MissionKind own = OwnKind(m_BlockType);
+    if (own == MissionKind::OrderN) return;
+    m_Mission->MissionApply(this, MissionType::OrderS, own, ObjPropType::Block);
+    const MissionKind combined = CombinationKind(m_BlockType, m_CombineType);
+    if (combined != MissionKind::OrderN)
+        m_Mission->MissionApply(this, MissionType::OrderS, combined, ObjPropType::Block);
 }
 
 void AWSpecialBlock::CombineBrust(BlockType other, const Callback& done) {

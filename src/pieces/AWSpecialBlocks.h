@@ -11,6 +11,8 @@ public:
     void Brust(const Callback& done) override;
     void CombineBrust(BlockType other, const Callback& done) override;
     bool CheckCombine(BlockType other) override;
+    // Its own goal kind, then the kind of its combination, if any.
+    void MissionApply() override;
 
 protected:
     // Six colour frames named by prefix and colour word; no prefix: one colourless frame.

@@ -75,11 +75,7 @@ void AWUIGame::Build() {
         addChild(m_pPauseButton, 200);
     }
 
-    // The booster buttons go into this holder.
-    m_pItemHolder = eng::Node::create();
-    m_pItemHolder->setAnchorPoint({0.f, 0.5f});
-    m_pItemHolder->setPosition(-221.f, m_fBottomStripY);
-    addChild(m_pItemHolder, 2);
+    Build_ItemButtons();
 }
 
 void AWUIGame::Open() {
@@ -109,6 +105,9 @@ void AWUIGame::Start() {
     Begin_DayNight();
     for (int& count : m_nCashItemUseCount)
         count = 0;
+    // An aim or a show cut short by leaving the last stage does not carry over.
+    m_nSelectCashItem = -1;
+    m_bCashItemDone = true;
     List<MissionInfo*>* goals = m_GoalHooks.goals ? m_GoalHooks.goals() : nullptr;
     if (goals) {
         MissionInit(*goals);
@@ -181,6 +180,7 @@ eng::Label* AWUIGame::MakeTopLabel(int size, float anchorX, const eng::Vec2& pos
 void AWUIGame::setTouchEnabled_Buttons(bool on) {
     m_bTouchEnabledButtons = on;
     if (m_pPauseButton) m_pPauseButton->setTouchEnabled(on);
+    SetTouchEnabled_ItemButtons(on);
 }
 
 void AWUIGame::ClickCallback_Pause() {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "eng/base/Math.h"
+#include "services/DictionaryE.h"
 #include "services/List.h"
 #include "tables/AWCommon.h"
 #include "ui/AWUIBase.h"
@@ -22,6 +24,9 @@ class AWTargetMission;
 struct MissionInfo;
 enum class ObjPropType : int;
 enum class eAdsBallon : int;
+
+// The in-game boosters; None is no selection.
+enum class eCashItem : int { None = -1, Hammer = 0, CrossBomb = 1, ColorThunder = 2 };
 
 // The in-game screen (UIState 3), shown over the boards while a stage plays.
 // It holds no rules: the board and the goals push every change into it.
@@ -118,6 +123,36 @@ public:
     // The bonus-time hook runs its callback at once.
     void Co_BonusTimeEffect(AWCell* cell, bool flag, const std::function<void()>& done);
 
+    // Boosters (AWUIGameItems.cpp) ----------------------------------------------------------------
+    // One booster button; the pooled count label comes with the first count shown.
+    struct CashItemButton {
+        eng::Button* pButton = nullptr;
+        eng::Label* pCount = nullptr;
+    };
+    static constexpr int kCashItemCountShownMax = 99;
+    void Build_ItemButtons();
+    CashItemButton* CreateItemButton(const eng::Vec2& pos, eCashItem item, const std::string& frame,
+                                     int count, void (AWUIGame::*onTap)());
+    void SetCashItemCount(CashItemButton* record, int n);
+    void ClickCallback_Item_1();
+    void ClickCallback_Item_2();
+    void ClickCallback_Item_3();
+    // Selects a booster with stock for targeting, sends one without stock to the shop, or deselects (None).
+    void CashItemSelect(eCashItem item);
+    // 0 shows the stock again; 1 cancels the selection.
+    void UpdateFromPopUp(int n) override;
+    // The board's touch in targeting: the selected booster on the cell, one unit spent and saved.
+    void CashItemUse(AWCell* cell);
+    // The automatic player's use of the booster in m_nSelectCashItem; no stock is spent.
+    void CashItemUse_AutoPlay(AWCell* cell);
+    void co_CashItemUse(AWCell* cell, eCashItem item);
+    void CashItemUseApply();
+    void BindCall_CashItemUse() { m_bCashItemDone = true; }
+    // The record of a booster; a missing one is entered as null.
+    CashItemButton* GetItemButton(eCashItem item);
+    void SetTouchEnabled_ItemButtons(bool on);
+    DictionaryE<eCashItem, CashItemButton*> m_dicCashItemButton;
+
     const char* typeName() const override { return "AWUIGame"; }
 
     int m_nHudZOrder = 0;
@@ -183,4 +218,8 @@ private:
     int64_t m_nStar3Score = 0;
     List<MissionInfo*>* m_pGoals = nullptr;
     std::vector<FlyGoal> m_listFlyGoal;
+    // Owns the booster records the dictionary names.
+    std::vector<std::unique_ptr<CashItemButton>> m_CashItemRecords;
+    // Whether CashItemUse may run: the selection's use and the bot's both pass through it.
+    bool CashItemUsable(const AWCell* cell) const;
 };

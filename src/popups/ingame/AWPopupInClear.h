@@ -21,6 +21,7 @@ public:
     static constexpr float kGroupFade = 0.4f;
     static constexpr float kGroupShown = 0.2f;
     static constexpr int kFreeCoinGold = 300;
+    static constexpr int kNextPulseTag = 0x4e50;  // "NP"
 
     AWPopupInClear() : AWPopupBase(PopupType::InClear) {}
 
@@ -93,12 +94,16 @@ private:
     };
     static Play CurrentPlay();
     static GameData* Data();
-    std::string JobName(const char* prefix) const;
+    // A new job key of this opening; Close stops them all.
+    std::string JobName(const char* prefix);
+    void ReturnCoin();
+    // Credits gold and shows the new total.
+    void Credit(int amount);
     void Build_Info();
     void Build_HaveGold();
     void Build_Buttons();
     eng::Button* MakeButton(const char* frame, bool nineSlice, const eng::Vec2& pos,
-                            void (AWPopupInClear::*act)());
+                            void (AWPopupInClear::*act)(), const char* folder = "popup/");
     eng::Label* AddText(int row, float x, float y, int size, const eng::Color3B& color,
                         const eng::Color4B& outline, float outlineWidth, float anchorX, eng::Node* parent,
                         float maxWidth);
@@ -129,4 +134,8 @@ private:
     std::vector<eng::Button*> m_vecCoinButtons;
     std::vector<eng::Button*> m_vecItemButtons;
     std::string m_strReadyJob;
+    std::vector<std::string> m_vecJobs;
+    eng::Sprite* m_pFlyCoin = nullptr;
+    // Gold shown as earned but not credited yet.
+    int m_nGoldOwed = 0;
 };

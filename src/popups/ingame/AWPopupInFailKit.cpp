@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "app/AWGameManager.h"
+#include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "board/AWBoardUtil.h"
 #include "eng/base/Log.h"
 #include "eng/render/NineSliceSprite.h"
 #include "eng/render/Sprite.h"
@@ -11,6 +15,7 @@
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
 #include "ui/AWPopupBase.h"
+#include "ui/AWPopupSystem.h"
 
 namespace failkit {
 namespace {
@@ -84,6 +89,18 @@ eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row
     return label;
 }
 
+TextRow TitleRow(int row, const eng::Vec2& pos, float width) {
+    TextRow title;
+    title.row = row;
+    title.pos = pos;
+    title.color = {17, 17, 17};
+    title.size = 32;
+    title.width = width;
+    title.outline = {255, 255, 255, 255};
+    title.outlineWidth = 2.f;
+    return title;
+}
+
 void DropRecordsUnder(AWPopupBase& popup, const eng::Node* gone) {
     if (!gone) return;
     auto& list = popup.m_ListFontInfo;
@@ -112,5 +129,39 @@ void SetNumber(eng::Label* label, int value) {
 }
 
 void PlayClick() { AWSoundManager::Instance()->PlayEffect("button_click", 1.0f); }
+
+GameData* Data() {
+    AWGameManager* game = AWGameManager::Instance();
+    return game ? game->m_pGameData : nullptr;
+}
+
+void AttemptWatch::Start(eng::Node* owner, PopupType type) {
+    Stop();
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    m_board = boards ? boards->m_CurBoard : nullptr;
+    if (!m_board || !owner) return;
+    m_owner = owner;
+    m_type = type;
+    m_key = AWScheduleKey("sch_attempt_");
+    owner->schedule([this](float) { Check(); }, m_key);
+}
+
+void AttemptWatch::Stop() {
+    if (m_owner && !m_key.empty()) m_owner->unschedule(m_key);
+    m_owner = nullptr;
+    m_key.clear();
+}
+
+void AttemptWatch::Check() {
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    // The board is only read while it is still the one in play, so it is alive.
+    if (boards && boards->m_CurBoard == m_board && m_board->m_MatchState == MatchState::Over) return;
+    Stop();
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    if (!popups) return;
+    popups->Close_Immediate(m_type);
+    // The new board must take touches at once, not after the dim background's fade.
+    if (!popups->IsOpen()) popups->Show_BgAlpha(false, false);
+}
 
 }  // namespace failkit

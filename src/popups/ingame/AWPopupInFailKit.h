@@ -5,6 +5,7 @@
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
 #include "tables/AWCSVSystem.h"
+#include "ui/AWUIDefine.h"
 
 namespace eng {
 class Button;
@@ -13,7 +14,9 @@ class NineSliceSprite;
 class Sprite;
 }  // namespace eng
 
+class AWBoard;
 class AWPopupBase;
+class GameData;
 
 // Node makers the lost-stage popups share. Every node is drawn at the popups'
 // global z; a frame missing from the packed sheets is logged and gives null,
@@ -39,6 +42,8 @@ struct TextRow {
     float outlineWidth = 0.f;  // 0 for none
 };
 eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row);
+// The popups' dark title with a white outline, wrapped at width.
+TextRow TitleRow(int row, const eng::Vec2& pos, float width);
 // Forgets the label records of labels that are about to go.
 void DropRecordsUnder(AWPopupBase& popup, const eng::Node* gone);
 
@@ -48,6 +53,23 @@ eng::Label* AddNumber(eng::Node* parent, int value, const eng::Vec2& pos, int si
 void SetNumber(eng::Label* label, int value);
 
 void PlayClick();
+GameData* Data();
+
+// A lost-stage popup belongs to one attempt: once another board is in play or
+// this one plays again without it (a retry or a new stage from elsewhere), the
+// popup closes at once instead of acting on a board it was not opened for.
+class AttemptWatch {
+public:
+    void Start(eng::Node* owner, PopupType type);
+    void Stop();
+
+private:
+    void Check();
+    eng::Node* m_owner = nullptr;
+    PopupType m_type = PopupType::None;
+    const AWBoard* m_board = nullptr;
+    std::string m_key;
+};
 // Removes a node from its parent and clears the pointer.
 template <class T>
 void Remove(T*& node) {

@@ -11,7 +11,6 @@
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "platform/AWPlugin_AdMob.h"
-#include "popups/ingame/AWPopupInFailKit.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSoundManager.h"
 #include "tables/AWCSVSystem.h"
@@ -36,11 +35,6 @@ constexpr ToggleLook kToggleLook[AWPopupInOver::kToggles] = {
 };
 const eng::Vec2 kAdsPos{159.f, 40.6f};
 
-GameData* Data() {
-    AWGameManager* game = AWGameManager::Instance();
-    return game ? game->m_pGameData : nullptr;
-}
-
 AWBoard* FirstBoard() {
     AWBoardManager* boards = AWBoardManager::Instance();
     return boards ? boards->m_FirstBoard : nullptr;
@@ -53,7 +47,7 @@ eng::Vec2 Corner(const eng::Node* node, float dy) {
 }
 
 int StockOf(int entry) {
-    const GameData* data = Data();
+    const GameData* data = failkit::Data();
     if (!data || entry < 0 || static_cast<std::size_t>(entry) >= data->m_vecItem.size()) return 0;
     return data->m_vecItem[static_cast<std::size_t>(entry)];
 }
@@ -67,15 +61,7 @@ bool AWPopupInOver::init(int n) {
     failkit::AddPanel(this, "bg_popup_m.png", {0.f, 18.f});
     if (eng::Sprite* strip = failkit::AddSprite(this, "item_bg.png", {0.f, 40.f}, 0))
         strip->setScale(1.1f, 1.0f);
-    failkit::TextRow title;
-    title.row = 39;
-    title.pos = {0.f, 156.f};
-    title.color = {17, 17, 17};
-    title.size = 32;
-    title.width = 370.f;
-    title.outline = {255, 255, 255, 255};
-    title.outlineWidth = 2.f;
-    failkit::AddTextRow(*this, this, title);
+    failkit::AddTextRow(*this, this, failkit::TitleRow(39, {0.f, 156.f}, 370.f));
     failkit::AddButton(this, "btn_x.png", {241.9f, 238.7f}, 0, [this] { ClickCallback_X(); });
     if (eng::Button* retry =
             failkit::AddButton(this, "btn_l_1.png", {0.f, -133.7f}, 0, [this] { ClickCallback_Retry(); })) {
@@ -100,6 +86,7 @@ void AWPopupInOver::Open(int param) {
     std::fill(std::begin(m_bSelect), std::end(m_bSelect), false);
     AWBoard* board = FirstBoard();
     if (!board) return;
+    m_Watch.Start(this, PopupType::InOver);
     const bool tutorial = AWCSVSystem::Instance()->IsTutorial(board->m_StageNo);
     for (int i = 0; i < kToggles; ++i)
         BuildButton_Item(kFirstEntry + i, StockOf(kFirstEntry + i), tutorial);
@@ -187,7 +174,7 @@ void AWPopupInOver::ClickCallback_Retry() {
     AWBoardManager* boards = AWBoardManager::Instance();
     if (boards) std::copy(std::begin(m_bSelect), std::end(m_bSelect), boards->m_bBoostItem);
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Close_Immediate(PopupType::InOver);
-    const GameData* data = Data();
+    const GameData* data = failkit::Data();
     if (data && data->m_nBgmOn == 1) AWSoundManager::Instance()->PlayBGM_Retry();
     if (boards) boards->Retry_Stage();
 }
@@ -285,6 +272,7 @@ void AWPopupInOver::ReleaseItems(bool restore) {
 
 void AWPopupInOver::Close() {
     AWPopupBase::Close();
+    m_Watch.Stop();
     if (!m_strAdJob.empty()) {
         unschedule(m_strAdJob);
         m_strAdJob.clear();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "popups/ingame/AWPopupInFailKit.h"
 #include "ui/AWPopupBase.h"
 
 namespace eng {
@@ -66,4 +67,5 @@ private:
     // Gives the count labels back to the pool unless the game is shutting down.
     void ReleaseItems(bool restore);
     std::string m_strAdJob;
+    failkit::AttemptWatch m_Watch;
 };

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AWGameManager.h"
+#include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "fixtures/board/PlaySupport.h"
+#include "fixtures/board/PopupsQuiet.h"
+#include "fixtures/board/StageRun.h"
+#include "popups/ingame/AWPopupInClear.h"
+#include "popups/ingame/AWPopupInClearRules.h"
+#include "services/AWFontSystem.h"
+#include "tables/AWCSVSystem.h"
+#include "tables/GameData.h"
+#include "ui/AWPopupSystem.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+
+using Kind = AWPlayGamesReport::Kind;
+using Mode = eCurrentStage_Mode;
+
+// The stored record of one stage before the clear.
+struct Before {
+    int progress = 5;
+    int bestStars = 0;
+    int firstClear = 0;
+    int bestScore = 0;
+    int scoreStars = 0;
+    int totalStar = 0;
+};
+
+struct ClearCase {
+    const char* name;
+    Before before;
+    AWClearPlay play;
+    // Expected afterwards.
+    int starGold, boxGold, stars, firstClear, bestScore, scoreStars, totalStar, progress;
+    bool setDone;
+};
+
+TEST(ClearResultTest, TheRecordKeepsTheBestAndPaysOnlyWhatIsNew) {
+    const int lastMain = AWGameDefine::kStageBase[0] + AWGameDefine::Instance()->m_nStageCount[0];
+    const int lastSide = AWGameDefine::kStageBase[2] + AWGameDefine::Instance()->m_nStageCount[2];
+    // Star scores 2000 and 3000 throughout.
+    const ClearCase cases[] = {
+        {"first clear, three stars, with a box",
+         {5, 0, 0, 0, 0, 10},
+         {5, Mode::Main, 3, 3500, 2000, 3000, 40},
+         10,
+         40,
+         3,
+         1,
+         3500,
+         3,
+         13,
+         6,
+         false},
+        {"one to three stars",
+         {9, 1, 1, 1500, 1, 10},
+         {5, Mode::Main, 3, 2500, 2000, 3000, 40},
+         8,
+         0,
+         3,
+         1,
+         2500,
+         2,
+         11,
+         9,
+         false},
+        {"two to three stars",
+         {9, 2, 1, 2500, 2, 10},
+         {5, Mode::Main, 3, 3100, 2000, 3000, 0},
+         5,
+         0,
+         3,
+         1,
+         3100,
+         3,
+         11,
+         9,
+         false},
+        {"fewer stars keep the best",
+         {9, 3, 1, 3500, 3, 10},
+         {5, Mode::Main, 1, 1200, 2000, 3000, 40},
+         0,
+         0,
+         3,
+         1,
+         3500,
+         3,
+         10,
+         9,
+         false},
+        {"no box row pays no box",
+         {5, 0, 0, 0, 0, 0},
+         {5, Mode::Main, 1, 100, 2000, 3000, 0},
+         2,
+         0,
+         1,
+         0,
+         100,
+         1,
+         1,
+         6,
+         false},
+        {"the set's last stage stays the progress",
+         {lastMain, 0, 0, 0, 0, 0},
+         {lastMain, Mode::Main, 1, 0, 2000, 3000, 0},
+         2,
+         0,
+         1,
+         0,
+         0,
+         1,
+         1,
+         lastMain,
+         true},
+        {"a side set's last stage",
+         {lastSide, 0, 0, 0, 0, 0},
+         {lastSide, Mode::Side2, 2, 2000, 2000, 3000, 0},
+         5,
+         0,
+         2,
+         0,
+         2000,
+         2,
+         2,
+         lastSide,
+         true},
+    };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData data;
+        data.Init();
+        data.m_mapSSD.clear();
+        const int m = static_cast<int>(c.play.mode);
+        data.m_nProgress[m] = c.before.progress;
+        data.m_nTotalStar = c.before.totalStar;
+        auto record = std::make_unique<SSD>();
+        record->m_nStar = c.before.bestStars;
+        record->m_nFirstClear = c.before.firstClear;
+        record->m_nScore = c.before.bestScore;
+        record->m_nScoreStar = c.before.scoreStars;
+        SSD* kept = record.get();
+        data.m_mapSSD[c.play.stage] = std::move(record);
+
+        const AWClearOutcome out = AWApplyClear(data, c.play);
+        EXPECT_TRUE(out.recordFound);
+        EXPECT_EQ(out.starGold, c.starGold);
+        EXPECT_EQ(out.boxGold, c.boxGold);
+        EXPECT_EQ(out.stageSetDone, c.setDone);
+        EXPECT_EQ(kept->m_nStar, c.stars);
+        EXPECT_EQ(kept->m_nFirstClear, c.firstClear);
+        EXPECT_EQ(kept->m_nScore, c.bestScore);
+        EXPECT_EQ(kept->m_nScoreStar, c.scoreStars);
+        EXPECT_EQ(data.m_nTotalStar, c.totalStar);
+        EXPECT_EQ(out.totalStar, c.totalStar == c.before.totalStar ? -1 : c.totalStar);
+        EXPECT_EQ(data.m_nProgress[m], c.progress);
+    }
+}
+
+TEST(ClearResultTest, AStageWithoutARecordOnlyMovesTheProgress) {
+    GameData data;
+    data.Init();
+    data.m_mapSSD.clear();
+    data.m_nProgress[0] = 12;
+    const AWClearOutcome out = AWApplyClear(data, {12, Mode::Main, 3, 5000, 2000, 3000, 40});
+    EXPECT_FALSE(out.recordFound);
+    EXPECT_EQ(out.starGold + out.boxGold, 0);
+    EXPECT_EQ(data.m_nProgress[0], 13);
+}
+
+TEST(ClearResultTest, PlayGamesReportsFollowTheBestScoreAndTheNewlyOpenedStage) {
+    struct Case {
+        const char* name;
+        int bestScore, score;
+        Mode mode;
+        int progress, stage;
+        std::vector<std::pair<Kind, int>> reports;
+    };
+    const Case cases[] = {
+        {"a better score", 100, 200, Mode::Main, 5, 9, {{Kind::Leaderboard, 1}, {Kind::Achievement, 4}}},
+        {"the clear opened the next stage",
+         500,
+         200,
+         Mode::Main,
+         10,
+         9,
+         {{Kind::Achievement, 1}, {Kind::Leaderboard, 2}}},
+        {"the main map's last stage opens nothing", 500, 200, Mode::Main, 700, 700, {}},
+        {"side sets report no stage", 500, 200, Mode::Side1, 10002, 10001, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = AWClearReports(c.bestScore, c.score, c.mode, c.progress, c.stage);
+        ASSERT_EQ(got.size(), c.reports.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].kind, c.reports[i].first);
+            EXPECT_EQ(got[i].id, c.reports[i].second);
+        }
+    }
+}
+
+TEST(ClearResultTest, ResultInterstitialsFollowThePacing) {
+    const AWBoardManager::stIntersAds early{1, 5, 1, 1, false, false};
+    const AWBoardManager::stIntersAds middle{6, 19, 4, 3, true, true};
+    const AWBoardManager::stIntersAds late{300, 700, 1, 1, true, true};
+    struct Case {
+        const char* name;
+        Mode mode;
+        const AWBoardManager::stIntersAds* row;
+        int count;
+        bool rate, allowed;
+        bool shown;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"early stages never, and keep the count at 0", Mode::Main, &early, 3, false, true, false, 0},
+        {"no row leaves the count", Mode::Main, nullptr, 3, false, true, false, 3},
+        {"below every fourth", Mode::Main, &middle, 3, false, true, false, 3},
+        {"every fourth", Mode::Main, &middle, 4, false, true, true, 0},
+        {"the rate prompt takes its place, the count still resets", Mode::Main, &middle, 4, true, true, false,
+         0},
+        {"not allowed", Mode::Main, &middle, 4, false, false, false, 0},
+        {"every result late", Mode::Main, &late, 1, false, true, true, 0},
+        {"side set below three", Mode::Side3, nullptr, 2, false, true, false, 2},
+        {"side set at three", Mode::Side3, nullptr, 3, false, true, true, 0},
+        {"side set at three, not allowed, restarts", Mode::Side3, nullptr, 3, false, false, false, 0},
+        {"side set with the rate prompt keeps the count", Mode::Side3, nullptr, 3, true, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = c.count;
+        EXPECT_EQ(AWResultInterstitialDue(count, c.mode, c.row, c.rate, c.allowed), c.shown);
+        EXPECT_EQ(count, c.countAfter);
+    }
+}
+
+TEST(ClearResultTest, StageTitlesReplaceEveryMark) {
+    EXPECT_EQ(AWPopupInClear::ReplaceAll("Stage %d", "%d", "3"), "Stage 3");
+    EXPECT_EQ(AWPopupInClear::ReplaceAll("%d-%d", "%d", "%d%d"), "%d%d-%d%d");
+    EXPECT_EQ(AWPopupInClear::ReplaceAll("none", "%d", "1"), "none");
+}
+
+// A stage played to its end through the banner and bonus time, with the real result popup.
+class ResultPopupTest : public StageRunTest {
+protected:
+    static constexpr int kStage = 7;
+    AWBoard* board = nullptr;
+
+    static AWPopupSystem* Popups() { return AWPopupSystem::Instance(); }
+    static AWPopupInClear* Result() {
+        return dynamic_cast<AWPopupInClear*>(Popups()->Get(PopupType::InClear));
+    }
+    static GameData* Data() { return AWGameManager::Instance()->m_pGameData; }
+    static std::string Grid() {
+        return play::PatternGrid({{{0, 4}, "P"}, {{1, 4}, "P"}, {{3, 4}, "P"}},
+                                 "moves 3 0 0\ngoal Purple 3\n");
+    }
+
+    // Plays stage kStage to its result and waits until its buttons take touches.
+    void PlayToResult() {
+        Popups()->CloseAll();
+        Play(kStage, {Grid()});
+        ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
+        board = boards->m_Boards[0];
+        ASSERT_GE(Run([&] { return WaitsForMove(board) && NoPopupTakesTouches(); }), 0);
+        Swap(board, 2, 4, 3, 4);
+        ASSERT_GE(Run([&] { return Popups()->IsOpen(PopupType::InClear); }, 1500), 0)
+            << "no result; state " << static_cast<int>(board->m_MatchState) << " step "
+            << static_cast<int>(board->m_StepType) << " bonus done " << board->m_bBonusTimeDone << " top "
+            << static_cast<int>(Popups()->GetTopPopup());
+        EXPECT_TRUE(board->m_bBonusTimeDone);
+        // The banner does not stack: the result took its place.
+        EXPECT_FALSE(Popups()->IsOpen(PopupType::InClearStage));
+        // Untouchable until the coin has arrived and the group has shown.
+        ASSERT_NE(Result()->m_pMapButton, nullptr);
+        EXPECT_FALSE(Result()->m_pMapButton->isTouchEnabled());
+        ASSERT_GE(Run([&] { return Result()->m_bGoldArrived && Result()->m_bGroupShown; }, 400), 0);
+        Frames(2);
+        EXPECT_TRUE(Result()->m_pMapButton->isTouchEnabled());
+    }
+};
+
+TEST_F(ResultPopupTest, TheResultStoresThePlayAndCreditsTheGoldOnce) {
+    SSD* record = Data()->SSD_GetData(kStage);
+    ASSERT_NE(record, nullptr);
+    *record = SSD{};
+    Data()->m_nProgress[0] = kStage;
+    const auto& boxes = AWCSVSystem::Instance()->m_mapRewardGold;
+    const int box = boxes.contains(kStage) ? boxes.at(kStage) : 0;
+    const int gold = Data()->m_nGold;
+
+    PlayToResult();
+    ASSERT_FALSE(HasFatalFailure());
+    AWPopupInClear* result = Result();
+    const int stars = boards->GetStar();
+    EXPECT_EQ(record->m_nStar, stars);
+    EXPECT_EQ(record->m_nScore, boards->GetScore());
+    EXPECT_EQ(record->m_nFirstClear, box > 0 ? 1 : 0);
+    EXPECT_EQ(result->m_nBoxGold, box);
+    int starGold = 0;
+    for (int n = 1; n <= stars; ++n)
+        starGold += AWClearStarGold(n);
+    EXPECT_EQ(result->m_nStarGold, starGold);
+    EXPECT_EQ(Data()->m_nProgress[0], kStage + 1);
+    // The disk holds the same record.
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    ASSERT_NE(disk.SSD_GetData(kStage), nullptr);
+    EXPECT_EQ(disk.SSD_GetData(kStage)->m_nStar, stars);
+
+    Frames(60);
+    EXPECT_EQ(Data()->m_nGold, gold + starGold + box);
+    EXPECT_EQ(result->m_pScoreNumber->getString(),
+              AWFontSystem::ConvertToComma(std::to_string(boards->GetScore())));
+    // Leaving credits nothing twice.
+    result->Click_Map();
+    Frames(30);
+    EXPECT_EQ(Data()->m_nGold, gold + starGold + box);
+}
+
+TEST_F(ResultPopupTest, ReplayingWithNoNewStarsPaysNothingAndArmsTheButtonsAtOnce) {
+    SSD* record = Data()->SSD_GetData(kStage);
+    ASSERT_NE(record, nullptr);
+    *record = SSD{};
+    record->m_nStar = 3;
+    record->m_nFirstClear = 1;
+    const int gold = Data()->m_nGold;
+    PlayToResult();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Result()->m_nStarGold + Result()->m_nBoxGold, 0);
+    EXPECT_EQ(Data()->m_nGold, gold);
+    EXPECT_EQ(record->m_nStar, 3);
+}
+
+TEST_F(ResultPopupTest, AStageWithoutARecordPaysNothingButItsButtonsStillLeadOn) {
+    auto kept = std::move(Data()->m_mapSSD[kStage]);
+    Data()->m_mapSSD.erase(kStage);
+    const int gold = Data()->m_nGold;
+    PlayToResult();
+    const bool armed = Result()->m_bButtonsArmed;
+    const int paid = Result()->m_nStarGold + Result()->m_nBoxGold;
+    Data()->m_mapSSD[kStage] = std::move(kept);
+    Data()->Save();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(Data()->m_nGold, gold);
+    EXPECT_TRUE(armed);
+}
+
+TEST_F(ResultPopupTest, EachButtonActsOnceAndGoesOnRetriesOrLeaves) {
+    struct Case {
+        const char* name;
+        void (AWPopupInClear::*click)();
+    };
+    const Case cases[] = {
+        {"next", &AWPopupInClear::Click_Next},
+        {"retry", &AWPopupInClear::Click_Retry},
+        {"map", &AWPopupInClear::Click_Map},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Provide(kStage + 1, {Grid()});
+        PlayToResult();
+        ASSERT_FALSE(HasFatalFailure());
+        AWPopupInClear* result = Result();
+        const std::string name = c.name;
+        (result->*c.click)();
+        // A second tap finds the buttons unarmed.
+        EXPECT_FALSE(result->m_bButtonsArmed);
+        (result->*c.click)();
+        Frames(20);
+        EXPECT_FALSE(Popups()->IsOpen(PopupType::InClear));
+        if (name == "map") {
+            EXPECT_TRUE(AWUISystem::Instance()->m_bLeaveGame || AWUISystem::Instance()->IsFading());
+            ASSERT_GE(Run([] { return AWUISystem::Instance()->GetCurState() == UIState::MainMenu; }, 300), 0);
+            continue;
+        }
+        EXPECT_EQ(boards->m_StageNo, name == "next" ? kStage + 1 : kStage);
+        ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
+        EXPECT_NE(boards->m_Boards[0]->m_MatchState, MatchState::Clear);
+    }
+}
+
+}  // namespace
