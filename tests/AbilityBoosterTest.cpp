@@ -142,6 +142,27 @@ TEST_F(AbilityBoosterTest, ColourThunderSparesAPieceTakenDuringItsWiggle) {
     world.Remove(board);
 }
 
+TEST_F(AbilityBoosterTest, ColourThunderEndsOnceWhenEveryPieceWasTakenDuringItsWiggle) {
+    AWBoard* board = world.Build(play::PatternGrid());
+    AWCell* origin = board->GetBoard(0, 0);
+    const ColorType colour = origin->m_Item->m_ColorType;
+    int done = 0;
+    AWAbilityManager* abilities = AWAbilityManager::For(board);
+    ability::Watch(
+        world, board, 1.6f, [&] { abilities->ColorThunder(origin, [&done] { ++done; }); },
+        [&](float t) {
+            if (t <= 0.5f) return;
+            for (AWCell* cell : board->m_Cells) {
+                if (!cell->m_Item || cell->m_Item->m_ColorType != colour) continue;
+                cell->m_Item->Destroy();
+                cell->m_Item = nullptr;
+            }
+        });
+    // Without this the screen's booster stays busy for good.
+    EXPECT_EQ(done, 1);
+    world.Remove(board);
+}
+
 TEST_F(AbilityBoosterTest, AHammerOnBareFloorStillStrikesAndCounts) {
     AWBoard* board = world.Build(play::PatternGrid({{{4, 4}, "_"}}));
     ASSERT_EQ(board->GetBoard(4, 4)->m_Item, nullptr);

@@ -11,6 +11,7 @@
 #include "services/AWFontSystem.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/AWTableManager.h"
+#include "ui/AWUISystem.h"
 
 namespace {
 
@@ -165,6 +166,23 @@ TEST_F(GoalsPopupTest, APauseOverThePopupStillLetsPlayStartAfterContinue) {
     EXPECT_FALSE(Started(boards));
     PlayPopups::Pause()->ClickCallback_Continue();
     EXPECT_GE(p.stage.Run([&] { return Started(boards); }, 120), 0);
+}
+
+// The map may open popups of its own; the goals popup is not left among them.
+TEST_F(GoalsPopupTest, LeavingFromAPauseOverThePopupDoesNotKeepItOverTheMap) {
+    AWBoardManager* boards = Play({"goal Red 30\n"});
+    ASSERT_NE(boards, nullptr);
+    PlayPopups::Popups()->Open(PopupType::InStop, 0);
+    p.stage.Frames(20);
+    PlayPopups::Pause()->ClickCallback_Exit();
+    ASSERT_GE(p.stage.Run([] {
+        const AWUISystem* screens = AWUISystem::Instance();
+        return screens->GetCurState() == UIState::MainMenu && !screens->IsFading();
+    }),
+              0);
+    p.stage.Frames(300);
+    EXPECT_FALSE(GoalsOpen());
+    EXPECT_EQ(AWUISystem::Instance()->GetCurState(), UIState::MainMenu);
 }
 
 }  // namespace

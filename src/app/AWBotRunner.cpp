@@ -66,7 +66,8 @@ bool AWBotSession::Start() {
     // The game definition switched the automatic player off at start-up.
     AWAutoPlay* bot = AWAutoPlay::Instance();
     bot->Apply_Auto(true);
-    // Boosters wait for the abilities that use them.
+    // Without boosters: the automatic player would use one on most turns without spending stock,
+    // and every stage would count as cleared, which says nothing about how hard it is.
     bot->m_bUseBooster = false;
     return true;
 }

@@ -53,22 +53,31 @@ void AWAbilityManager::ColorThunder(AWCell* cell, const Callback& done) {
         const ColorType color = source->m_ColorType;
         const bool jam = cell->m_Jam;
         // Shared by every hit of this use; a step holds too little for the callback itself.
-        auto shared = done ? std::make_shared<Callback>(done) : nullptr;
+        struct Use {
+            Callback done;
+            bool hit = false;
+        };
+        auto use = std::make_shared<Use>(Use{done});
         for (AWCell* target : m_pBoard->m_Cells) {
             AWBlock* piece = target->m_Item;
             if (!piece || piece->m_ColorType != color) continue;
             Wiggle(piece);
-            After(kThunderHold, [target, piece, shared] {
+            After(kThunderHold, [target, piece, use] {
                 // A piece taken meanwhile is not hit and does not count.
                 if (!target->m_Item) return;
                 Unwiggle(piece);
                 Unwiggle(target->m_Item);
                 Hit(target);
-                if (shared) (*shared)();
+                use->hit = true;
+                if (use->done) use->done();
             });
             PlayEffect(kThunderRay, field, target->GetPos());
             if (jam) target->JamPanelCreate(kThunderJam);
         }
+        // When every piece was taken during the wiggle the use still ends, once.
+        After(kThunderHold, [use] {
+            if (!use->hit && use->done) use->done();
+        });
     }
     m_pBoard->ComboPlus(false);
 }

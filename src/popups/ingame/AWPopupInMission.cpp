@@ -17,6 +17,7 @@
 #include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWUISystem.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ constexpr std::array<int, 14> kTitleRows = {10, 11, 13, 14, 12, 15, 139, 18, 16,
 constexpr eng::Size kEntryBox{114.f, 100.f};
 
 float VisibleWidth() { return eng::Engine::instance().getView().getVisibleSize().width; }
+
+// The stage is being left: a goals popup closing late must not start it or its tutorial.
+bool Leaving() {
+    const AWUISystem* screens = AWUISystem::Instance();
+    return screens && screens->m_bLeaveGame;
+}
 
 }  // namespace
 
@@ -185,7 +192,7 @@ void AWPopupInMission::Close() {
     m_pPanel->stopAllActions();
     m_bSliding = false;
     m_bTouched = false;
-    if (AWBoardManager* boards = AWBoardManager::Instance()) boards->TutorialCheck();
+    if (AWBoardManager* boards = AWBoardManager::Instance(); boards && !Leaving()) boards->TutorialCheck();
     // Only the panel's own close waits for the dim background; any other close starts play now.
     if (!m_bOwnClose) StartPlay();
 }
@@ -220,5 +227,6 @@ void AWPopupInMission::FinishSlide() {
 void AWPopupInMission::OnFadeEnd_BgAlpha() { StartPlay(); }
 
 void AWPopupInMission::StartPlay() {
+    if (Leaving()) return;
     if (AWBoardManager* boards = AWBoardManager::Instance()) boards->StartGamePlay();
 }
