@@ -26,8 +26,8 @@ struct sDivideInfo {
 };
 
 // Runs the stage in play: made once at start-up, attached to the game manager
-// only while a stage is open. Boards arrive with the board engine; until then
-// a stage is set up as far as its record (see Chage_Stage).
+// only while a stage is open; builds the stage's one to four boards, pans
+// between them, retries and goes on to the next stage.
 class AWBoardManager : public eng::Node {
 public:
     // One row of the interstitial pacing table.

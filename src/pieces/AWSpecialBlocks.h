@@ -4,8 +4,8 @@
 
 #include "pieces/AWBlock.h"
 
-// What the specials share until their abilities exist: made by shapes, shown,
-// accepting their partners, and bursting as themselves.
+// What the specials share: made by shapes, shown, accepting their partners,
+// bursting through their abilities and reporting their goal kinds.
 class AWSpecialBlock : public AWBlock {
 public:
     void Brust(const Callback& done) override;
