@@ -2,7 +2,8 @@
 # so that their warnings never trip -Werror.
 
 function(vellora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    -Woverloaded-virtual -Wshadow -Wnon-virtual-dtor)
   # GCC 12 reports -Wrestrict and -Wstringop-overflow on inlined std::string
   # code at -O3 (GCC bug 105329 and relatives); they are not ours.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

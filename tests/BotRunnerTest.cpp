@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AWBotReport.h"
-
-extern char** environ;
+#include "fixtures/GameProcess.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(BotReport, AttemptLinesReadBackAsWritten) {
     struct Case {
@@ -62,74 +54,16 @@ TEST(BotReport, SummaryAddsEveryAttempt) {
               "bot: 0 attempts 0 cleared 0 failed 0 hung 0 moves 0.00 s 0.0 moves/s 0.0 frames/s");
 }
 
-// The built game, next to the asset tree of the build.
-fs::path GamePath() { return fs::path(VELLORA_TEST_ASSET_ROOT).parent_path() / "vellora"; }
-
-struct GameRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-
-    // The attempt lines and the dumps, without the summary's wall-clock figures.
-    std::string Lines() const {
-        const size_t summary = out.rfind("bot: ");
-        return out.substr(0, summary == std::string::npos ? out.size() : summary);
-    }
-    std::string Summary() const {
-        const size_t summary = out.rfind("bot: ");
-        return summary == std::string::npos ? std::string() : out.substr(summary);
-    }
-};
-
-GameRun RunGame(const std::vector<std::string>& args) {
-    GameRun run;
-    std::vector<std::string> all = {GamePath().string()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2], err[2];
-    if (pipe(out) != 0) return run;
-    if (pipe(err) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* into[2] = {&run.out, &run.err};
-    for (int open = 2; spawned == 0 && open > 0;) {
-        if (poll(fds, 2, -1) < 0) break;
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || !fds[k].revents) continue;
-            char buffer[4096];
-            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                into[k]->append(buffer, static_cast<size_t>(n));
-            } else {
-                close(fds[k].fd);
-                fds[k].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (const pollfd& f : fds)
-        if (f.fd >= 0) close(f.fd);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    return run;
+// The attempt lines and the dumps, without the summary's wall-clock figures.
+std::string Lines(const GameRun& run) {
+    const size_t summary = run.out.rfind("bot: ");
+    return run.out.substr(0, summary == std::string::npos ? run.out.size() : summary);
 }
 
-#define SKIP_WITHOUT_GAME() \
-    if (!fs::exists(GamePath())) GTEST_SKIP() << "no built game at " << GamePath()
+std::string Summary(const GameRun& run) {
+    const size_t summary = run.out.rfind("bot: ");
+    return summary == std::string::npos ? std::string() : run.out.substr(summary);
+}
 
 std::vector<std::string> AttemptLines(const GameRun& run) {
     std::vector<std::string> lines;
@@ -142,19 +76,17 @@ std::vector<std::string> AttemptLines(const GameRun& run) {
 }
 
 TEST(BotRun, SameStagesAndSeedsGiveTheSameLines) {
-    SKIP_WITHOUT_GAME();
     // Stage 1 ends in well under a minute of game time.
     const std::vector<std::string> args = {"--bot", "--stages", "1", "--seeds", "2", "--max-seconds", "60"};
     const GameRun first = RunGame(args);
     const GameRun second = RunGame(args);
     ASSERT_EQ(AttemptLines(first).size(), 2u) << first.out << first.err;
-    EXPECT_EQ(first.Lines(), second.Lines());
+    EXPECT_EQ(Lines(first), Lines(second));
     EXPECT_EQ(first.status, second.status);
-    EXPECT_TRUE(first.Summary().starts_with("bot: 2 attempts ")) << first.out;
+    EXPECT_TRUE(Summary(first).starts_with("bot: 2 attempts ")) << first.out;
 }
 
 TEST(BotRun, WorkersGiveTheLinesOfOneProcess) {
-    SKIP_WITHOUT_GAME();
     const std::vector<std::string> args = {"--bot", "--stages", "2,1", "--max-seconds", "60"};
     std::vector<std::string> one = args, two = args;
     one.insert(one.end(), {"--jobs", "1"});
@@ -164,16 +96,15 @@ TEST(BotRun, WorkersGiveTheLinesOfOneProcess) {
     const std::vector<std::string> lines = AttemptLines(single);
     ASSERT_EQ(lines.size(), 2u) << single.out << single.err;
     EXPECT_TRUE(lines[0].starts_with("stage 2 seed 1 ")) << lines[0];
-    EXPECT_EQ(single.Lines(), pooled.Lines()) << pooled.err;
+    EXPECT_EQ(Lines(single), Lines(pooled)) << pooled.err;
     EXPECT_EQ(single.status, pooled.status);
     // The summary is the parent's, over both workers' attempts.
-    const std::string summary = pooled.Summary();
+    const std::string summary = Summary(pooled);
     EXPECT_TRUE(summary.starts_with("bot: 2 attempts ")) << pooled.out;
     EXPECT_EQ(summary.find('\n'), summary.size() - 1) << pooled.out;
 }
 
 TEST(BotRun, AnAttemptPastItsGameTimeIsAHangFollowedByItsBoards) {
-    SKIP_WITHOUT_GAME();
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(jobs);
         const GameRun run = RunGame({"--bot", "--stages", "1,2", "--max-seconds", "1", "--jobs", jobs});
@@ -185,12 +116,11 @@ TEST(BotRun, AnAttemptPastItsGameTimeIsAHangFollowedByItsBoards) {
             EXPECT_EQ(run.out.compare(next, 8, "board 0 "), 0) << run.out.substr(line, 200);
         }
         EXPECT_NE(run.out.find(" frames 60\n"), std::string::npos) << run.out;
-        EXPECT_TRUE(run.Summary().starts_with("bot: 2 attempts 0 cleared 0 failed 2 hung ")) << run.out;
+        EXPECT_TRUE(Summary(run).starts_with("bot: 2 attempts 0 cleared 0 failed 2 hung ")) << run.out;
     }
 }
 
 TEST(BotRun, AStageWithoutARecordFailsWithReasonZero) {
-    SKIP_WITHOUT_GAME();
     const GameRun run = RunGame({"--bot", "--stages", "9999", "--seeds", "2", "--max-seconds", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(AttemptLines(run),
@@ -198,11 +128,10 @@ TEST(BotRun, AStageWithoutARecordFailsWithReasonZero) {
                   "stage 9999 seed 1 result fail reason 0 moves 0 score 0 stars 0 frames 0",
                   "stage 9999 seed 2 result fail reason 0 moves 0 score 0 stars 0 frames 0"}));
     EXPECT_NE(run.err.find("stage 9999: no stage record"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.Summary().starts_with("bot: 2 attempts 0 cleared 2 failed 0 hung 0 moves")) << run.out;
+    EXPECT_TRUE(Summary(run).starts_with("bot: 2 attempts 0 cleared 2 failed 0 hung 0 moves")) << run.out;
 }
 
 TEST(BotRun, BadFlagsExitWithStatusTwo) {
-    SKIP_WITHOUT_GAME();
     const GameRun run = RunGame({"--bot", "--stages", "3-1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("bad value for --stages"), std::string::npos) << run.err;

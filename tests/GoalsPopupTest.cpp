@@ -117,8 +117,8 @@ TEST_F(GoalsPopupTest, PlayStartsOnceTheDimBackgroundHasGoneHoweverThePopupClose
     } cases[] = {
         {"the panel's own time", [](PlayPopups&) {}, 3.4f},
         {"a tap on the dim background",
-         [](PlayPopups& p) {
-             p.stage.world.harness.tap({320.f, 200.f});
+         [](PlayPopups& popups) {
+             popups.stage.world.harness.tap({320.f, 200.f});
          },
          0.7f},
         {"the back key", [](PlayPopups&) { AWGameManager::Instance()->BackKey(); }, 0.7f},

@@ -299,10 +299,10 @@ TEST_F(HudTest, IconsInFlightNeverLandOnALaterAttempt) {
         void (*end)(AWUIGame*);
     };
     const Case cases[] = {
-        {"retry", [](AWUIGame* ui) { ui->Start(); }},
-        {"leaving the stage", [](AWUIGame* ui) { ui->Close(); }},
-        {"board cleared", [](AWUIGame* ui) { ui->CancelGoalFlights(); }},
-        {"no board in play", [](AWUIGame* ui) { ui->m_pCurBoard = nullptr; }},
+        {"retry", [](AWUIGame* game) { game->Start(); }},
+        {"leaving the stage", [](AWUIGame* game) { game->Close(); }},
+        {"board cleared", [](AWUIGame* game) { game->CancelGoalFlights(); }},
+        {"no board in play", [](AWUIGame* game) { game->m_pCurBoard = nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,6 +39,8 @@ class FakePopup : public AWPopupBase {
 public:
     explicit FakePopup(PopupType type) : AWPopupBase(type) {}
 
+    using AWPopupBase::init;
+
     bool init(int n) override {
         if (!AWPopupBase::init(n)) return false;
         const Flags f = FlagsOf(m_PopupType);

@@ -11,7 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SaveTool, FreshFileAndItsPrintout) {
-    SKIP_WITHOUT_PACK_TOOL();
     const fs::path dir = fs::temp_directory_path() / ("vellora-savetool-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -49,7 +49,6 @@ std::string repeat(const std::string& row, int n) {
 class StageTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        SKIP_WITHOUT_PACK_TOOL();
         m_dir = fs::temp_directory_path() / ("vellora-stagetool-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "stages");

@@ -108,13 +108,12 @@ void Device::handOff(const Request& request) const {
             launchXdgOpen(request.text);
             break;
         case Request::Kind::ShareText:
-            std::printf("share: %s\n", request.text.c_str());
+            std::fprintf(stderr, "share: %s\n", request.text.c_str());
             break;
         case Request::Kind::SendEmail:
-            std::printf("e-mail to %s: %s\n", request.text.c_str(), request.subject.c_str());
+            std::fprintf(stderr, "e-mail to %s: %s\n", request.text.c_str(), request.subject.c_str());
             break;
     }
-    std::fflush(stdout);
 }
 
 }  // namespace eng

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     if ((!options.headless && !withGl) || (options.offscreen && !frames)) {
         if (!frames) frames = kFallbackFrames;
         if (!withGl)
-            std::printf(
+            std::fprintf(
+                stderr,
                 "vellora: no display; running headless for %lld frames (--offscreen draws without one)\n",
                 static_cast<long long>(*frames));
     }
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
     }
     if (options.dumpBoard && AWBoardManager::Instance())
         std::fputs(AWDumpBoards(*AWBoardManager::Instance()).c_str(), stdout);
-    std::printf("vellora: %llu frames, virtual time %.6f s\n",
-                static_cast<unsigned long long>(engine.getFrameCount()), engine.getTotalVirtualTime());
+    std::fprintf(stderr, "vellora: %llu frames, virtual time %.6f s\n",
+                 static_cast<unsigned long long>(engine.getFrameCount()), engine.getTotalVirtualTime());
     engine.end();
     VELLORA_TRACE("engine ended");
     eng::Engine::destroyInstance();

@@ -7,6 +7,7 @@ public:
     static constexpr int kScoreCreate = 45;
     static constexpr int kScoreDestory = 46;
 
+    using AWPanel::init;
     bool init(int variant) override;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;
     void Brust(AWCell*, const BrustCallback& done) override { BrustUnchanged(done); }

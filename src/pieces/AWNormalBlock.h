@@ -7,6 +7,7 @@ public:
     static constexpr int kScoreCreate = 25;
     static constexpr int kScoreDestory = 26;
 
+    using AWBlock::init;
     bool init(int variant) override;
     int GetDestoryScore(bool) override { return m_bBrustScore ? m_DestoryScore : 0; }
     void Brust(const Callback& done) override;

@@ -27,30 +27,35 @@ private:
 
 class AWLineXBlock : public AWSpecialBlock {
 public:
+    using AWSpecialBlock::init;
     bool init(int variant) override;
     const char* typeName() const override { return "AWLineXBlock"; }
 };
 
 class AWLineYBlock : public AWSpecialBlock {
 public:
+    using AWSpecialBlock::init;
     bool init(int variant) override;
     const char* typeName() const override { return "AWLineYBlock"; }
 };
 
 class AWLineCBlock : public AWSpecialBlock {
 public:
+    using AWSpecialBlock::init;
     bool init(int variant) override;
     const char* typeName() const override { return "AWLineCBlock"; }
 };
 
 class AWBombBlock : public AWSpecialBlock {
 public:
+    using AWSpecialBlock::init;
     bool init(int variant) override;
     const char* typeName() const override { return "AWBombBlock"; }
 };
 
 class AWRainbowBlock : public AWSpecialBlock {
 public:
+    using AWSpecialBlock::init;
     bool init(int variant) override;
     const char* typeName() const override { return "AWRainbowBlock"; }
 };

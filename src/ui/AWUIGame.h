@@ -62,6 +62,7 @@ public:
         std::function<void(AWBoard* board, int slot)> landed;
     };
 
+    using AWUIBase::init;
     bool init(int n) override;
     void Open() override;
     void Close() override;

@@ -11,6 +11,7 @@ public:
     // Made, initialised and autoreleased; null when init fails.
     static AWUILogo* create();
 
+    using AWUIBase::init;
     bool init(int n) override;
     void Open() override;
     void UpdateFromPopUp(int n) override;

@@ -12,6 +12,7 @@ public:
 
     static constexpr float kCheckDelay = 0.1f;
 
+    using AWUIBase::init;
     bool init(int n) override;
     void Open() override;
     void Close() override;

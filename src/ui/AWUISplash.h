@@ -6,6 +6,7 @@ class AWUISplash : public AWUIBase {
 public:
     AWUISplash() = default;
 
+    using AWUIBase::init;
     bool init(int n) override;
     void Open() override;
     void Close() override;

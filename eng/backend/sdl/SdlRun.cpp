@@ -76,7 +76,7 @@ void saveShot(Session& s) {
     const std::string path =
         FileUtils::instance().getWritablePath() + "screenshot_" + std::to_string(++s.screenshots) + ".png";
     if (s.scene && s.scene->saveScreenshot(path))
-        std::printf("vellora: screenshot %s\n", path.c_str());
+        std::fprintf(stderr, "vellora: screenshot %s\n", path.c_str());
     else
         std::fprintf(stderr, "vellora: cannot write %s\n", path.c_str());
 }

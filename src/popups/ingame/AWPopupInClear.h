@@ -25,6 +25,7 @@ public:
 
     AWPopupInClear() : AWPopupBase(PopupType::InClear) {}
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int param) override;
     void OnOpen() override;

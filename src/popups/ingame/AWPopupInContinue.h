@@ -25,6 +25,7 @@ public:
 
     AWPopupInContinue() : AWPopupBase(PopupType::InContinue) {}
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int kind) override;
     void Close() override;

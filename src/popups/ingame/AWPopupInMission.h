@@ -32,6 +32,7 @@ public:
 
     AWPopupInMission() : AWPopupBase(PopupType::InMission) {}
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int param) override;
     void Close() override;

@@ -7,6 +7,7 @@ class AWPopupInNoMatch : public AWPopupBase {
 public:
     AWPopupInNoMatch() : AWPopupBase(PopupType::InNoMatch) {}
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int param) override;
     void Close() override;

@@ -31,6 +31,7 @@ public:
     AWPopupInOver() : AWPopupBase(PopupType::InOver) {}
     ~AWPopupInOver() override;
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int param) override;
     void OnOpen() override;

@@ -16,6 +16,7 @@ public:
 
     AWPopupInStop() : AWPopupBase(PopupType::InStop) {}
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int param) override;
     void Close() override;

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AWBotReport.h"
+#include "eng/platform/TempDir.h"
+#include "fixtures/GameProcess.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Scripts read stdout: it carries what a flag asked for and nothing else.
+TEST(ProcessOutput, StdoutHoldsOnlyWhatAFlagAskedFor) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        // Every stdout line must pass; an empty stdout passes when allowEmpty.
+        bool (*lineOk)(const std::string&);
+        bool allowEmpty;
+    } cases[] = {
+        {"a plain headless run",
+         {"--headless", "--frames", "30"},
+         [](const std::string&) { return false; },
+         true},
+        {"--dump-board",
+         {"--headless", "--stage", "1", "--frames", "30", "--dump-board"},
+         [](const std::string& line) {
+             return line.starts_with("board ") || line.starts_with("goals") || line.size() == 26;
+         },
+         false},
+        {"the bot, clearing a stage",
+         {"--bot", "--stages", "1", "--max-seconds", "60"},
+         [](const std::string& line) { return ParseBotAttempt(line) || line.starts_with("bot: "); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eng::TempDir save("vellora-output");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--save-dir", save.path()});
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(c.allowEmpty || !run.out.empty()) << run.err;
+        for (const std::string& line : LinesOf(run.out))
+            EXPECT_TRUE(c.lineOk(line)) << "on stdout: " << line;
+    }
+}
+
+}  // namespace
