@@ -96,11 +96,22 @@ TtfFont::TtfFont(std::vector<FontFace*> faces, float size, int outline)
     m_ascender = metrics.ascender;
 }
 
-FontFace* TtfFont::faceFor(char32_t cp) const {
-    for (FontFace* face : m_faces) {
-        if (face->glyphIndex(cp) != 0) return face;
+FontFace* TtfFont::faceFor(char32_t cp) const { return m_faces[static_cast<size_t>(faceSlotFor(cp))]; }
+
+int TtfFont::faceSlotFor(char32_t cp) const {
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        if (m_faces[i]->glyphIndex(cp) != 0) return static_cast<int>(i);
     }
-    return m_faces.front();
+    return 0;
+}
+
+void TtfFont::render(Entry& e) {
+    e.glyph.advance = e.face->advance(e.index, m_size);
+    GlyphAtlas& atlas = GlyphAtlas::shared();
+    if (e.face->rasterize(e.index, m_size, 0, m_scratch))
+        e.glyph.fill = place(m_scratch, atlas.add(m_scratch));
+    if (m_outline > 0 && e.face->rasterize(e.index, m_size, m_outline, m_scratch))
+        e.glyph.outline = place(m_scratch, atlas.add(m_scratch));
 }
 
 TtfFont::Entry& TtfFont::entry(char32_t cp) {
@@ -110,14 +121,20 @@ TtfFont::Entry& TtfFont::entry(char32_t cp) {
     if (!isInvisible(shown)) {
         e.face = faceFor(shown);
         e.index = e.face->glyphIndex(shown);  // 0 draws the primary face's missing-glyph box
-        e.glyph.advance = e.face->advance(e.index, m_size);
-        GlyphAtlas& atlas = GlyphAtlas::shared();
-        if (e.face->rasterize(e.index, m_size, 0, m_scratch))
-            e.glyph.fill = place(m_scratch, atlas.add(m_scratch));
-        if (m_outline > 0 && e.face->rasterize(e.index, m_size, m_outline, m_scratch))
-            e.glyph.outline = place(m_scratch, atlas.add(m_scratch));
+        render(e);
     }
     return m_glyphs.emplace(cp, e).first->second;
+}
+
+const FontGlyph& TtfFont::glyphAt(int slot, uint32_t index) {
+    if (slot < 0 || static_cast<size_t>(slot) >= m_faces.size()) slot = 0;
+    const uint64_t key = (static_cast<uint64_t>(slot) << 32) | index;
+    if (auto it = m_shapedGlyphs.find(key); it != m_shapedGlyphs.end()) return it->second.glyph;
+    Entry e;
+    e.face = m_faces[static_cast<size_t>(slot)];
+    e.index = index;
+    render(e);
+    return m_shapedGlyphs.emplace(key, e).first->second.glyph;
 }
 
 const FontGlyph& TtfFont::glyph(char32_t cp) { return entry(cp).glyph; }

@@ -79,6 +79,12 @@ public:
     float size() const { return m_size; }
     // The face that draws `cp` (the primary face when none has it).
     FontFace* faceFor(char32_t cp) const;
+    // The chain of faces, primary first; shaping picks a face by its slot here.
+    const std::vector<FontFace*>& faces() const { return m_faces; }
+    int faceSlotFor(char32_t cp) const;
+    // The image of glyph `index` of the face in `slot` (a shaped glyph); advance
+    // is the face's own, shaping gives the one to lay out with.
+    const FontGlyph& glyphAt(int slot, uint32_t index);
 
 private:
     TtfFont(std::vector<FontFace*> faces, float size, int outline);
@@ -92,7 +98,10 @@ private:
 
     std::vector<FontFace*> m_faces;
     float m_size = 0.f;
+    void render(Entry& e);
+
     std::unordered_map<char32_t, Entry> m_glyphs;
+    std::unordered_map<uint64_t, Entry> m_shapedGlyphs;  // by face slot and glyph index
     GlyphBitmap m_scratch;
 };
 

@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <cmath>
 #include <cstring>
@@ -63,7 +65,10 @@ struct FontFace::Impl {
     FT_Face face = nullptr;
     FT_Stroker stroker = nullptr;
     FT_F26Dot6 size = -1;
+    hb_font_t* shaper = nullptr;  // holds its own reference on `face`
+    FT_F26Dot6 shaperSize = -1;
     ~Impl() {
+        if (shaper) hb_font_destroy(shaper);
         if (stroker) FT_Stroker_Done(stroker);
         if (face) FT_Done_Face(face);
     }
@@ -149,6 +154,22 @@ bool FontFace::rasterize(uint32_t glyph, float pixelSize, int outline, GlyphBitm
     FT_Done_Glyph(g);
     if (!ok) out = GlyphBitmap{};
     return ok;
+}
+
+bool FontFace::shape(hb_buffer_t* buffer, float pixelSize) {
+    if (!setSize(pixelSize)) return false;
+    if (!m_impl->shaper) {
+        m_impl->shaper = hb_ft_font_create_referenced(m_impl->face);
+        // Hinted advances, as the glyph images are hinted.
+        hb_ft_font_set_load_flags(m_impl->shaper, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+        m_impl->shaperSize = m_impl->size;
+    } else if (m_impl->shaperSize != m_impl->size) {
+        // Faces are shared between sizes: the shaper follows the face's current size.
+        hb_ft_font_changed(m_impl->shaper);
+        m_impl->shaperSize = m_impl->size;
+    }
+    hb_shape(m_impl->shaper, buffer, nullptr, 0);
+    return true;
 }
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct hb_buffer_t;
+
 namespace eng {
 
 // Vertical metrics of a face at one size, in whole pixels.
@@ -45,6 +47,10 @@ public:
     // Renders the glyph, or its outside border widened by `outline` pixels when
     // outline > 0. False (and an empty bitmap) for glyphs that cannot be drawn.
     bool rasterize(uint32_t glyph, float pixelSize, int outline, GlyphBitmap& out);
+    // Shapes the buffer's text with the face's own tables (joining, ligatures,
+    // mark placement, kerning) at the hinted metrics of `pixelSize`; positions
+    // come back in 1/64 pixel. False when the size cannot be set.
+    bool shape(hb_buffer_t* buffer, float pixelSize);
 
 private:
     struct Impl;

@@ -129,10 +129,16 @@ float Label::getLineHeight() const {
     return m_font ? m_font->lineHeight() : 0.f;
 }
 
-void Label::relayout() {
-    if (!m_font) return;
+void Label::shapeItems() {
     utf8::decode(m_text, m_codepoints);
     m_items.clear();
+    m_shaped.clear();
+    if (m_type != Type::BMFONT) {
+        text::shapeText(*static_cast<TtfFont*>(m_font), m_codepoints, m_shaped);
+        for (const auto& g : m_shaped)
+            m_items.push_back({g.cp, g.advance, 0.f, g.attached, g.level});
+        return;
+    }
     char32_t prev = 0;
     for (const char32_t cp : m_codepoints) {
         if (cp == '\n') {
@@ -144,6 +150,11 @@ void Label::relayout() {
         m_items.push_back({cp, m_font->glyph(cp).advance, kern});
         prev = cp;
     }
+}
+
+void Label::relayout() {
+    if (!m_font) return;
+    shapeItems();
     const float wrapWidth = m_dimensions.width > 0.f ? m_dimensions.width : m_maxLineWidth;
     text::breakLines(m_items, wrapWidth, m_lines);
 
@@ -160,14 +171,34 @@ void Label::relayout() {
     const float top = boxHeight + pad - text::alignBlock(m_vAlignment, boxHeight, textHeight);
     m_firstBaseline = top - m_font->ascender();
     m_placed.clear();
+    auto* ttf = m_type == Type::BMFONT ? nullptr : static_cast<TtfFont*>(m_font);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const auto& line = m_lines[i];
         const float baseline = m_firstBaseline - lineHeight * static_cast<float>(i);
-        const float x = pad + text::alignLine(m_hAlignment, boxWidth, line.width);
+        // A right-to-left paragraph starts at the right: left and right alignment trade places.
+        TextHAlignment align = m_hAlignment;
+        if (ttf && line.begin < line.end && m_shaped[line.begin].rtlParagraph) {
+            if (align == TextHAlignment::LEFT)
+                align = TextHAlignment::RIGHT;
+            else if (align == TextHAlignment::RIGHT)
+                align = TextHAlignment::LEFT;
+        }
+        const float x = pad + text::alignLine(align, boxWidth, line.width);
+        text::visualOrder(m_items, line.begin, line.end, m_order);
         float pen = 0.f;
-        for (uint32_t j = line.begin; j < line.end; ++j) {
-            if (j > line.begin) pen += m_items[j].kern;
-            m_placed.push_back({m_items[j].cp, x + pen, baseline});
+        bool first = true;
+        for (const uint32_t j : m_order) {
+            if (!first) pen += m_items[j].kern;
+            first = false;
+            if (ttf) {
+                const text::ShapedGlyph& g = m_shaped[j];
+                if (g.drawn)
+                    m_placed.push_back({g.cp, g.face, g.glyph, x + pen + g.xOffset, baseline + g.yOffset,
+                                        &ttf->glyphAt(g.face, g.glyph)});
+            } else {
+                const char32_t cp = m_items[j].cp;
+                m_placed.push_back({cp, 0, cp, x + pen, baseline, &m_font->glyph(cp)});
+            }
             pen += m_items[j].advance;
         }
     }
@@ -181,9 +212,8 @@ void Label::relayout() {
 }
 
 void Label::emitGlyphQuads(bool outline) {
-    const auto imageOf = [&](char32_t cp) -> const GlyphImage& {
-        const FontGlyph& g = m_font->glyph(cp);
-        return outline ? g.outline : g.fill;
+    const auto imageOf = [outline](const PlacedGlyph& placed) -> const GlyphImage& {
+        return outline ? placed.image->outline : placed.image->fill;
     };
     // Glyphs almost always share one page; a run per page keeps draws batched.
     m_pageScratch.clear();
@@ -191,7 +221,7 @@ void Label::emitGlyphQuads(bool outline) {
     while (true) {
         int page = -1;
         for (; scanned < m_placed.size() && page < 0; ++scanned) {
-            const int p = imageOf(m_placed[scanned].cp).page;
+            const int p = imageOf(m_placed[scanned]).page;
             if (p >= 0 && std::find(m_pageScratch.begin(), m_pageScratch.end(), p) == m_pageScratch.end())
                 page = p;
         }
@@ -214,8 +244,8 @@ void Label::emitGlyphQuads(bool outline) {
         }
 
         Run run{page, outline, static_cast<uint32_t>(m_quads.size()), 0};
-        for (const Placed& placed : m_placed) {
-            const GlyphImage& img = imageOf(placed.cp);
+        for (const PlacedGlyph& placed : m_placed) {
+            const GlyphImage& img = imageOf(placed);
             if (img.page != page) continue;
             const float x0 = placed.x + img.x, y0 = placed.y + img.y;
             const float x1 = x0 + img.width, y1 = y0 + img.height;

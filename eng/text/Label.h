@@ -7,10 +7,12 @@
 #include "eng/render/Types.h"
 #include "eng/text/TextAlignment.h"
 #include "eng/text/TextLayout.h"
+#include "eng/text/TextShaper.h"
 
 namespace eng {
 
 class Font;
+struct FontGlyph;
 
 // A line or block of text in an outline font (a TTF file or a system font
 // name, both through the font map) or an AngelCode bitmap font. The layout is
@@ -75,6 +77,16 @@ public:
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
+    // A glyph of the last layout: the pen on its baseline, in visual order
+    // (left to right) line by line.
+    struct PlacedGlyph {
+        char32_t cp;     // the first code point of its cluster
+        int face;        // slot in the font's chain (outline fonts), else 0
+        uint32_t glyph;  // glyph index in that face (outline fonts), else the code point
+        float x, y;
+        const FontGlyph* image;
+    };
+    const std::vector<PlacedGlyph>& getPlacedGlyphs() const { return m_placed; }
     // Quads of the last layout, outlines first; for tests and tools.
     const std::vector<V3F_C4B_T2F_Quad>& getQuads() const { return m_quads; }
     const char* typeName() const override { return "Label"; }
@@ -94,6 +106,8 @@ private:
     };
     void selectFont();
     void relayout();
+    // Items from the shaped text (outline fonts) or from the code points (bitmap fonts).
+    void shapeItems();
     void emitGlyphQuads(bool outline);
     // Writes the vertex colours when the text, node colour or opacity changed.
     void refreshColors(bool premultiplied);
@@ -119,11 +133,9 @@ private:
     std::u32string m_codepoints;
     std::vector<text::LayoutItem> m_items;
     std::vector<text::LayoutLine> m_lines;
-    struct Placed {
-        char32_t cp;
-        float x, y;  // pen on the baseline
-    };
-    std::vector<Placed> m_placed;
+    std::vector<text::ShapedGlyph> m_shaped;
+    std::vector<uint32_t> m_order;
+    std::vector<PlacedGlyph> m_placed;
     std::vector<V3F_C4B_T2F_Quad> m_quads;
     std::vector<Run> m_runs;
     std::vector<int> m_pageScratch;

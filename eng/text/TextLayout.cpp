@@ -1,5 +1,7 @@
 #include "eng/text/TextLayout.h"
 
+#include <algorithm>
+
 namespace eng::text {
 
 bool isBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0; }
@@ -63,11 +65,12 @@ void breakLines(const std::vector<LayoutItem>& items, float maxWidth, std::vecto
                 wrapAt = i + 1;
                 continue;
             }
-            if (i > start && !isCombiningMark(cp) && (wrapsAnywhere(cp) || wrapsAnywhere(items[i - 1].cp)) &&
+            const bool attached = items[i].attached || isCombiningMark(cp);
+            if (i > start && !attached && (wrapsAnywhere(cp) || wrapsAnywhere(items[i - 1].cp)) &&
                 !isBlank(items[i - 1].cp))
                 wrapAt = i;
             // A mark stays with its letter even when it overhangs.
-            if (maxWidth > 0.f && x > maxWidth && i > start && !isCombiningMark(cp)) {
+            if (maxWidth > 0.f && x > maxWidth && i > start && !attached) {
                 const uint32_t next = wrapAt > start ? wrapAt : i;
                 pushLine(items, start, next, true, lines);
                 start = next;
@@ -87,6 +90,32 @@ void breakLines(const std::vector<LayoutItem>& items, float maxWidth, std::vecto
             // A text ending in "\n" ends with an empty line.
             lines.push_back({n, n, 0.f});
             return;
+        }
+    }
+}
+
+void visualOrder(const std::vector<LayoutItem>& items, uint32_t begin, uint32_t end,
+                 std::vector<uint32_t>& order) {
+    order.clear();
+    uint8_t highest = 0, lowestOdd = 0xFF;
+    for (uint32_t i = begin; i < end; ++i) {
+        order.push_back(i);
+        const uint8_t level = items[i].level;
+        highest = std::max(highest, level);
+        if (level & 1) lowestOdd = std::min(lowestOdd, level);
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        auto it = order.begin();
+        while (it != order.end()) {
+            if (items[*it].level < level) {
+                ++it;
+                continue;
+            }
+            auto runEnd = it;
+            while (runEnd != order.end() && items[*runEnd].level >= level)
+                ++runEnd;
+            std::reverse(it, runEnd);
+            it = runEnd;
         }
     }
 }

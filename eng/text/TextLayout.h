@@ -6,12 +6,15 @@
 
 namespace eng::text {
 
-// One code point of a text to be laid out, with its pen advance and the
-// kerning against the code point before it (ignored at the start of a line).
+// One code point (or shaped glyph) of a text to be laid out, with its pen
+// advance and the kerning against the item before it (ignored at the start of
+// a line).
 struct LayoutItem {
     char32_t cp = 0;
     float advance = 0.f;
     float kern = 0.f;
+    bool attached = false;  // part of the cluster before it: never a place to wrap
+    uint8_t level = 0;      // bidirectional embedding level: odd runs right to left
 };
 
 // Items [begin, end) form the line. Where a line wraps, the blanks at the
@@ -34,6 +37,12 @@ bool wrapsAnywhere(char32_t cp);
 // of the scripts above, and inside a word only when the word alone is too wide.
 // Always gives at least one line.
 void breakLines(const std::vector<LayoutItem>& items, float maxWidth, std::vector<LayoutLine>& lines);
+
+// The visual left-to-right order of the items [begin, end) of one line, by
+// their levels: every run at a level or higher, from the highest level down to
+// the lowest odd one, is reversed. `order` receives indexes into `items`.
+void visualOrder(const std::vector<LayoutItem>& items, uint32_t begin, uint32_t end,
+                 std::vector<uint32_t>& order);
 
 // Where a line of `lineWidth` starts inside a box of `boxWidth`.
 float alignLine(TextHAlignment align, float boxWidth, float lineWidth);

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+class TtfFont;
+}
+
+namespace eng::text {
+
+// One glyph of a shaped text, in logical (reading) order.
+struct ShapedGlyph {
+    char32_t cp = 0;     // the first code point of the glyph's cluster ("\n" ends a paragraph)
+    uint32_t glyph = 0;  // glyph index in its face
+    int face = 0;        // slot of the face in the font's chain
+    uint8_t level = 0;   // embedding level: odd runs right to left
+    bool rtlParagraph = false;
+    bool attached = false;  // continues the cluster before it: never a place to wrap
+    bool drawn = true;      // false for paragraph ends
+    float advance = 0.f;
+    float xOffset = 0.f;
+    float yOffset = 0.f;
+};
+
+// Shapes `text` with the faces of `font`: paragraphs (split at "\n") get their
+// embedding levels from the Unicode bidirectional algorithm (the first strong
+// letter sets a paragraph's direction), runs of one face, script and level are
+// shaped with HarfBuzz, and the glyphs come back in logical order so that
+// lines can be broken before they are put in visual order (`visualOrder`).
+// A tab shapes as a blank; other control characters take no room.
+void shapeText(TtfFont& font, const std::u32string& text, std::vector<ShapedGlyph>& out);
+
+}  // namespace eng::text
