@@ -62,7 +62,7 @@ TEST_F(GameDefineTest, FieldsNoRowFeedsStayAsBuilt) {
     EXPECT_TRUE(m_define->m_bStageLock);
     EXPECT_FALSE(m_define->m_bAutoPlay);
     EXPECT_FALSE(m_define->m_bExternalStage);
-    EXPECT_FALSE(m_define->m_bLanguageButton);
+    EXPECT_TRUE(m_define->m_bLanguageButton);
     EXPECT_EQ(m_define->m_nAdStartStage, 15);
     EXPECT_EQ(m_define->m_nInterstitialStage, 5);
     EXPECT_EQ(m_define->m_nBannerStage, 30);

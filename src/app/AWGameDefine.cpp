@@ -53,7 +53,7 @@ void AWGameDefine::setConfig() {
     SetAuto(false);
     AWHistory::Instance()->SetEnable(false);
     m_bExternalStage = false;
-    m_bLanguageButton = false;
+    m_bLanguageButton = true;
 }
 
 void AWGameDefine::SetAuto(bool on) {
@@ -86,4 +86,11 @@ void AWGameDefine::ReadSettings(const AWCSVSystem& csv) {
         read(15, params[i], m_nBalloonParam[2 + i], false);
     for (int i = 0; i < 3; ++i)
         read(16, params[i], m_nBalloonParam[5 + i], false);
+    const auto readText = [&csv](int row, std::string& field) {
+        const std::string* cell = csv.FindCell(eCSV_DataType::Setting, row, "param1");
+        if (cell && !cell->empty() && *cell != "-") field = *cell;
+    };
+    readText(17, m_strSupportMail);
+    readText(18, m_strStorePage);
+    readText(19, m_strMoreGamePage);
 }

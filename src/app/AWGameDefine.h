@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class AWCSVSystem;
 
 // Stage sets: the main map and the five side sets.
@@ -24,7 +26,8 @@ public:
     void SetAuto(bool on);
 
     // Reads setting rows 1-11 and 13-16 from the loaded tables. A value that is
-    // missing or not a decimal number keeps the field as it was.
+    // missing or not a decimal number keeps the field as it was. Rows 17 to 19
+    // hold the support address and the store and more-games pages.
     void ReadSettings(const AWCSVSystem& csv);
 
     static int StageBase(eCurrentStage_Mode mode) { return kStageBase[static_cast<int>(mode)]; }
@@ -47,13 +50,20 @@ public:
     int m_nSaveVersion = 103;
     bool m_bAutoPlay = false;
     bool m_bExternalStage = false;
-    bool m_bLanguageButton = false;
+    // On, so that the settings popup offers the language popup: the chosen
+    // language is not stored and the device's decides at every start, so
+    // without the button most languages could never be read.
+    bool m_bLanguageButton = true;
     int m_nAdStartStage = 15;
     int m_nInterstitialStage = 5;
     // [0], [1]: move budgets (whole numbers); [2]-[4] and [5]-[7]: the lower and
     // upper goal-progress percent and the moves-left percent of balloon states 2 and 3.
     float m_nBalloonParam[8] = {5.0f, 7.0f, 1.0f, 40.0f, 40.0f, 50.0f, 80.0f, 20.0f};
     int m_nBannerStage = 30;
+    // Handed to the activity as they stand; setting rows 17, 18 and 19 replace them.
+    std::string m_strSupportMail = "support@vellora.example";
+    std::string m_strStorePage = "https://vellora.example/store";
+    std::string m_strMoreGamePage = "https://vellora.example/games";
 
 private:
     AWGameDefine() = default;
