@@ -68,7 +68,7 @@ const std::vector<Schema>& Schemas() {
           {"param4", K::Decimal},
           {"param5", K::Decimal}},
          false,
-         {12}},
+         {12, 17, 18, 19}},
         {eCSV_DataType::ScoreData, {{"Index", K::Int}, {"score", K::Int}}},
         {eCSV_DataType::Fortune, {{"Index", K::Int}}, true},
         {eCSV_DataType::Site, {{"Index", K::Int}}, true},
