@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
+#include "app/Trace.h"
 #include "fixtures/save/SaveFolder.h"
 #include "tables/GameData.h"
 
@@ -95,6 +97,40 @@ TEST_F(GameDataTest, GoldNeverGoesBelowZero) {
     data.m_nGold = 10;
     EXPECT_TRUE(data.AddGoid(-20));
     EXPECT_EQ(data.m_nGold, 0);
+}
+
+TEST_F(GameDataTest, EveryChangeOfTheGoldTracesOnce) {
+    struct Case {
+        bool add;
+        int n;
+        const char* line;  // "" for none
+    };
+    const Case cases[] = {
+        {true, 300, "gold 1000 -> 1300"},
+        {false, 1300, "gold 1300 -> 0"},
+        {false, 1, ""},
+        {true, 0, ""},
+        {true, -5, ""},
+        {true, 25, "gold 0 -> 25"},
+    };
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    std::vector<std::string> trace;
+    vellora::setTraceSink([&](const std::string& line) {
+        if (line.rfind("gold ", 0) == 0) trace.push_back(line);
+    });
+    vellora::setTraceEnabled(true);
+    for (const Case& c : cases) {
+        trace.clear();
+        if (c.add)
+            data.AddGoid(c.n);
+        else
+            data.SubGoid(c.n);
+        EXPECT_EQ(trace, *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{})
+            << (c.add ? "add " : "sub ") << c.n;
+    }
+    vellora::setTraceEnabled(false);
+    vellora::setTraceSink(nullptr);
 }
 
 TEST_F(GameDataTest, BoostersMoveFromTheWorkingCopyToTheStock) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/Trace.h"
 #include "eng/core/Scene.h"
 #include "eng/render/Sprite.h"
 #include "eng/testkit/Harness.h"
@@ -137,6 +141,35 @@ TEST_F(PopupSystemTest, APopupOpensAndClosesThroughTheManagerWithTheDimBackgroun
     EXPECT_TRUE(BgAttached());  // fading out
     harness.advance(0.4);
     EXPECT_FALSE(BgAttached());
+}
+
+TEST_F(PopupSystemTest, EveryOpeningAndEveryWayOfClosingTracesOnce) {
+    std::vector<std::string> trace;
+    vellora::setTraceSink([&](const std::string& line) { trace.push_back(line); });
+    vellora::setTraceEnabled(true);
+    const std::function<void()> closes[] = {
+        [&] { popups->Close(PopupType::Daily); },
+        [&] { popups->Close_Immediate(PopupType::Daily); },
+        [&] { popups->Close_Fast(PopupType::Daily); },
+        [&] { popups->Close(); },
+        [&] { popups->CloseAll(); },
+        [&] { popups->Open(PopupType::InClear, 0); },  // a popup that does not stack closes the others
+    };
+    for (size_t i = 0; i < std::size(closes); ++i) {
+        SCOPED_TRACE(i);
+        popups->CloseAll();
+        harness.advance(0.3);
+        popups->Open(PopupType::Daily, 0);
+        trace.clear();
+        closes[i]();
+        harness.advance(0.3);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "popup close 1"), 1);
+    }
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "popup open 4"), 1);
+    popups->Open(PopupType::InClear, 0);  // already open: nothing happens, nothing traces
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "popup open 4"), 1);
+    vellora::setTraceEnabled(false);
+    vellora::setTraceSink(nullptr);
 }
 
 TEST_F(PopupSystemTest, TypesWithoutAPopupAnswerNullAndOpenNothing) {

@@ -124,12 +124,18 @@ const std::vector<LaunchFlag>& launchFlags() {
          [](LaunchOptions& o, std::string_view) { return o.trace = true; }},
         {"--stage", "N", "go straight to stage N once the game has started; --frames counts from there",
          setStage},
-        {"--input", "FILE", "play the timed inputs of FILE (drag, tap, back) once the stage is in play",
+        {"--input", "FILE",
+         "play the timed inputs of FILE (tap, swipe, drag, back), timed from the stage map's first frame "
+         "(from play with --stage)",
          [](LaunchOptions&, std::string_view v) {
              return !v.empty() && (AWInputScript::RequestedFile() = v, true);
          }},
         {"--dump-board", nullptr, "after the last frame, print every board of the stage in play",
          [](LaunchOptions& o, std::string_view) { return o.dumpBoard = true; }},
+        {"--dump-ui", nullptr,
+         "after the last frame, print the screen, the open popups and every control a "
+         "player could touch",
+         [](LaunchOptions& o, std::string_view) { return o.dumpUi = true; }},
         {"--bot", nullptr, "the automatic player plays the --stages headless, one line per attempt",
          [](LaunchOptions& o, std::string_view) { return o.bot = true; }},
         {"--stages", "LIST", "with --bot: stages to play, e.g. 1-30 or 1-3,7,10001", setBotStages},

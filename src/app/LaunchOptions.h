@@ -22,6 +22,7 @@ struct LaunchOptions {
     bool trace = false;
     std::optional<int> stage;  // start this stage once the game has started
     bool dumpBoard = false;    // print the boards after the last frame
+    bool dumpUi = false;       // print what a player could touch after the last frame
     bool help = false;
 
     // `--bot`: the automatic player plays stages headless (see AWBotRunner.h).

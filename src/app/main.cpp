@@ -18,6 +18,7 @@
 #include "eng/core/Engine.h"
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
+#include "ui/AWUIDump.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     }
     std::optional<AWInputScript> script;
     if (!AWInputScript::RequestedFile().empty()) {
-        script.emplace();
+        // Played from the stage map, or from play when the run goes straight into a stage.
+        script.emplace(options.stage ? AWInputScript::Start::Play : AWInputScript::Start::Map);
         if (!script->Load(AWInputScript::RequestedFile())) {
             std::fprintf(stderr, "vellora: --input %s\n", script->Error().c_str());
             return 2;
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
         run.screenshotPath = options.screenshot;
         run.fixedDt = options.fixedDt;
         run.stopRequested = [&] { return g_stopRequested != 0 || (stageLaunch && !goOn(0)); };
+        if (script) run.beforeFrame = [&] { script->BeforeFrame(engine.getTotalVirtualTime()); };
         // The launch handler makes the window before the scene's first texture.
         status = eng::sdl::run(run, [&] {
             if (app->launch()) return;
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vellora: %s\n", stageLaunch->Error().c_str());
         status = 1;
     }
+    if (options.dumpUi) std::fputs(AWDumpUI().c_str(), stdout);
     if (options.dumpBoard && AWBoardManager::Instance())
         std::fputs(AWDumpBoards(*AWBoardManager::Instance()).c_str(), stdout);
     std::fprintf(stderr, "vellora: %llu frames, virtual time %.6f s\n",

@@ -1,5 +1,6 @@
 #include "board/AWInputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
 #include "eng/core/Engine.h"
+#include "ui/AWUISystem.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ bool AWInputScript::Parse(std::string_view text) {
     m_Inputs.clear();
     m_Error.clear();
     m_Next = 0;
+    m_Playing = false;
+    m_Swipe = nullptr;
     int number = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -77,14 +81,25 @@ bool AWInputScript::Parse(std::string_view text) {
         } else if (ok && w[1] == "tap") {
             input.kind = stInput::Kind::Tap;
             ok = w.size() == 4 && Number(w[2], input.point.x) && Number(w[3], input.point.y);
+        } else if (ok && w[1] == "swipe") {
+            input.kind = stInput::Kind::Swipe;
+            ok = w.size() == 7 && Number(w[2], input.point.x) && Number(w[3], input.point.y) &&
+                 Number(w[4], input.end.x) && Number(w[5], input.end.y) && Number(w[6], input.duration) &&
+                 input.duration >= 0.0;
         } else if (ok && w[1] == "back") {
             input.kind = stInput::Kind::Back;
             ok = w.size() == 2;
         } else {
             ok = false;
         }
-        // Inputs run in time order; a line earlier than the one before would be skipped silently.
-        if (ok && !m_Inputs.empty() && input.seconds < m_Inputs.back().seconds) ok = false;
+        // Inputs run in time order; a line earlier than the one before would be skipped silently,
+        // and one inside a swipe would cut its touch.
+        if (ok && !m_Inputs.empty()) {
+            const stInput& last = m_Inputs.back();
+            const double free =
+                last.kind == stInput::Kind::Swipe ? last.seconds + last.duration : last.seconds;
+            ok = input.seconds >= free;
+        }
         if (!ok) {
             m_Error = "line " + std::to_string(number) + ": not an input: " + std::string(line);
             m_Inputs.clear();
@@ -95,20 +110,45 @@ bool AWInputScript::Parse(std::string_view text) {
     return true;
 }
 
-void AWInputScript::BeforeFrame(double now) {
+bool AWInputScript::Started() const {
+    if (m_StartAt == Start::Map) {
+        const AWUISystem* screens = AWUISystem::GetPtr();
+        return screens && screens->GetCurState() == UIState::MainMenu && !screens->IsFading();
+    }
     const AWBoardManager* boards = AWBoardManager::Instance();
     const AWBoard* board = boards ? boards->m_CurBoard : nullptr;
+    return board && board->m_MatchState == MatchState::Playing;
+}
+
+void AWInputScript::BeforeFrame(double now) {
     if (!m_Playing) {
-        // The clock starts with play on the stage's board.
-        if (!board || board->m_MatchState != MatchState::Playing) return;
+        if (!Started()) return;
         m_Playing = true;
         m_Start = now;
     }
-    while (m_Next < m_Inputs.size() && m_Inputs[m_Next].seconds <= now - m_Start + 1e-9)
+    const double t = now - m_Start + 1e-9;
+    if (m_Swipe) StepSwipe(t);
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    const AWBoard* board = boards ? boards->m_CurBoard : nullptr;
+    while (!m_Swipe && m_Next < m_Inputs.size() && m_Inputs[m_Next].seconds <= t)
         Send(m_Inputs[m_Next++], board);
 }
 
-void AWInputScript::Send(const stInput& input, const AWBoard* board) const {
+void AWInputScript::StepSwipe(double t) {
+    const stInput& swipe = *m_Swipe;
+    eng::InputQueue& queue = eng::Engine::instance().getInputQueue();
+    const double along = swipe.duration > 0.0 ? (t - swipe.seconds) / swipe.duration : 1.0;
+    if (along < 1.0) {
+        queue.pushTouch(eng::InputEvent::Kind::TouchMoved, 0,
+                        swipe.point.lerp(swipe.end, static_cast<float>(std::max(along, 0.0))));
+        return;
+    }
+    queue.pushTouch(eng::InputEvent::Kind::TouchMoved, 0, swipe.end);
+    queue.pushTouch(eng::InputEvent::Kind::TouchEnded, 0, swipe.end);
+    m_Swipe = nullptr;
+}
+
+void AWInputScript::Send(const stInput& input, const AWBoard* board) {
     eng::InputQueue& queue = eng::Engine::instance().getInputQueue();
     switch (input.kind) {
         case stInput::Kind::Back:
@@ -118,6 +158,12 @@ void AWInputScript::Send(const stInput& input, const AWBoard* board) const {
         case stInput::Kind::Tap:
             queue.pushTouch(eng::InputEvent::Kind::TouchBegan, 0, input.point);
             queue.pushTouch(eng::InputEvent::Kind::TouchEnded, 0, input.point);
+            return;
+        case stInput::Kind::Swipe:
+            queue.pushTouch(eng::InputEvent::Kind::TouchBegan, 0, input.point);
+            m_Swipe = &input;
+            // A swipe of no time ends in the frame it begins.
+            if (input.duration <= 0.0) StepSwipe(input.seconds);
             return;
         case stInput::Kind::Drag: {
             const AWCell* from = board ? board->GetBoard(input.x1, input.y1) : nullptr;

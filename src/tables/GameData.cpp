@@ -73,15 +73,21 @@ int GameData::SSD_TotalFailCnt_Plus(int stage) { return AddToCounter(stage, &SSD
 
 bool GameData::AddGoid(int n) {
     const int64_t sum = static_cast<int64_t>(m_nGold) + n;
-    m_nGold = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    SetGold(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)));
     return SaveData_PlayerPrefs();
 }
 
 bool GameData::SubGoid(int n) {
     if (n < 0 || n > m_nGold) return false;
-    m_nGold -= n;
+    SetGold(m_nGold - n);
     SaveData_PlayerPrefs();
     return true;
+}
+
+// The one place the player's gold moves, so that every change traces.
+void GameData::SetGold(int32_t gold) {
+    if (gold != m_nGold) VELLORA_TRACE("gold %d -> %d", m_nGold, gold);
+    m_nGold = gold;
 }
 
 void GameData::ApplyItem_ex() {

@@ -123,6 +123,7 @@ public:
     int32_t m_nVersion;
 
 private:
+    void SetGold(int32_t gold);
     int AddToCounter(int stage, int32_t SSD::*counter);
     void RefillItems();
     // Takes checked bytes into the record; an old version is rewritten at once

@@ -100,3 +100,7 @@ void AWPopupBase::Update_Font() {
         if (width > info.fMaxWidth && width > 0.f) info.pLabel->setScale(info.fMaxWidth / width);
     }
 }
+
+void AWPopupBase::AddControl(const std::string& name, eng::Widget* control) {
+    m_Controls.Add("popup-" + std::to_string(static_cast<int>(m_PopupType)) + "/" + name, control);
+}

@@ -5,6 +5,7 @@
 #include "eng/core/Node.h"
 #include "services/List.h"
 #include "ui/AWLabelRebuild.h"
+#include "ui/AWUIControls.h"
 #include "ui/AWUIDefine.h"
 
 namespace eng {
@@ -51,6 +52,13 @@ public:
                         float anchorX);
     eng::Label* GetFont_ListLabel(int i) const;
 
+    // Lists a control in the UI dump (`--dump-ui`) as "popup-<type>/<name>".
+    // Every popup registers each control a player can touch where it builds
+    // it (a control rebuilt at each opening is registered again under the
+    // same name); the dump shows those that are visible, touchable and on screen.
+    void AddControl(const std::string& name, eng::Widget* control);
+    const AWUIControls& Controls() const { return m_Controls; }
+
     PopupType GetPopupType() const { return m_PopupType; }
     const char* typeName() const override { return "AWPopupBase"; }
 
@@ -65,4 +73,7 @@ public:
 
 protected:
     explicit AWPopupBase(PopupType type) : m_PopupType(type) {}
+
+private:
+    AWUIControls m_Controls;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AWGameDefine.h"
+#include "app/Trace.h"
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"
@@ -147,6 +148,7 @@ void AWPopupSystem::OpenInterior(PopupType type, int param, bool withBackground)
     popup->Open(param);
     addChild(popup, 0);
     m_vecOpenPopup.push_back(type);
+    VELLORA_TRACE("popup open %d", static_cast<int>(type));
     HideBanner();
 }
 
@@ -163,7 +165,7 @@ void AWPopupSystem::CloseDelayed(PopupType type, BgOnFinish bg) {
     const int tag = kDelayedCloseTag + static_cast<int>(type);
     // Already closing: its finish is on the way.
     if (getActionByTag(tag)) return;
-    if (AWPopupBase* popup = Get(type)) popup->Close();
+    if (AWPopupBase* popup = Get(type)) BeginClose(type, popup);
     eng::Action* finish =
         eng::Sequence::create(eng::DelayTime::create(kDelayedClose),
                               eng::CallFunc::create([this, type, bg] { FinishDelayedClose(type, bg); }));
@@ -189,7 +191,7 @@ void AWPopupSystem::Close_Immediate(PopupType type) {
     RemoveFromStack(type);
     AWPopupBase* popup = Get(type);
     if (popup) {
-        popup->Close();
+        BeginClose(type, popup);
         TakeOff(popup);
     }
     if (!m_vecOpenPopup.empty()) {
@@ -205,7 +207,7 @@ void AWPopupSystem::Close_Fast(PopupType type) {
     CancelDelayedClose(type);
     RemoveFromStack(type);
     AWPopupBase* popup = Get(type);
-    if (popup) popup->Close();
+    if (popup) BeginClose(type, popup);
     if (m_bShowAlphaBG) {
         m_bShowAlphaBG = false;
         Show_BgAlpha(false, false);
@@ -219,7 +221,7 @@ void AWPopupSystem::Close() {
     CancelDelayedClose(type);
     m_vecOpenPopup.pop_back();
     if (AWPopupBase* popup = Get(type)) {
-        popup->Close();
+        BeginClose(type, popup);
         TakeOff(popup);
     }
     if (m_bShowAlphaBG) {
@@ -244,7 +246,7 @@ void AWPopupSystem::CloseEx() {
     for (PopupType type : open) {
         CancelDelayedClose(type);
         if (AWPopupBase* popup = Get(type)) {
-            popup->Close();
+            BeginClose(type, popup);
             TakeOff(popup);
         }
     }
@@ -285,6 +287,11 @@ void AWPopupSystem::Show_BgAlphaEX(bool show, bool fade, AWPopupBase* popup) {
                                                     if (popup) popup->OnFadeEnd_BgAlpha();
                                                 }),
                                                 eng::RemoveSelf::create(true)));
+}
+
+void AWPopupSystem::BeginClose(PopupType type, AWPopupBase* popup) {
+    VELLORA_TRACE("popup close %d", static_cast<int>(type));
+    popup->Close();
 }
 
 void AWPopupSystem::TakeOff(AWPopupBase* popup) {

@@ -88,6 +88,8 @@ private:
     void OpenInterior(PopupType type, int param, bool withBackground);
     void CloseDelayed(PopupType type, BgOnFinish bg);
     void FinishDelayedClose(PopupType type, BgOnFinish bg);
+    // The popup's Close, traced: every way of closing passes here once.
+    void BeginClose(PopupType type, AWPopupBase* popup);
     // Removes the popup from the manager after its Close: Close_After, then detach.
     void TakeOff(AWPopupBase* popup);
     void ShowLowerLayers(int layer);

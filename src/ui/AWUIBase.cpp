@@ -1,5 +1,7 @@
 #include "ui/AWUIBase.h"
 
+#include <utility>
+
 #include "eng/core/Engine.h"
 #include "services/AWFontSystem.h"
 #include "ui/AWLabelRebuild.h"
@@ -32,4 +34,9 @@ void AWUIBase::Update_Font() {
     m_FontType = language;
     for (st_fontinfo& info : m_vecFontInfo)
         AWRebuildRecord(info, AWLabelRebuild{});
+}
+
+void AWUIBase::AddControl(const std::string& id, eng::Widget* control, AWUIControls::Extra extra,
+                          bool listWhenOff) {
+    m_Controls.Add(id, control, std::move(extra), listWhenOff);
 }

@@ -74,6 +74,7 @@ void AWUIGame::Build() {
         });
         addChild(m_pPauseButton, 200);
     }
+    AddControl("button-pause", m_pPauseButton);
 
     Build_ItemButtons();
 }

@@ -104,6 +104,7 @@ AWUIGame::CashItemButton* AWUIGame::CreateItemButton(const eng::Vec2& pos, eCash
     }
     SetCashItemCount(record, count);
     m_pItemHolder->addChild(button, kButtonZ);
+    AddControl("button-booster-" + std::to_string(static_cast<int>(item) + 1), button);
     return record;
 }
 

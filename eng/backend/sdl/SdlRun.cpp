@@ -166,6 +166,7 @@ int run(const RunConfig& config, const std::function<void()>& start) {
         while (!engine.isEnded() && (!config.frames || frames < *config.frames)) {
             const uint64_t frameStart = SDL_GetTicks64();
             if (!pumpEvents(s) || (config.stopRequested && config.stopRequested())) break;
+            if (config.beforeFrame) config.beforeFrame();
             engine.tick();
             ++frames;
             if (window) {

@@ -19,6 +19,8 @@ struct RunConfig {
     std::string title = "Vellora";
     // Asked once per frame; true ends the run (a signal handler's flag, say).
     std::function<bool()> stopRequested;
+    // Called before each frame's tick, after the window's own events (scripted input, say).
+    std::function<void()> beforeFrame;
 };
 
 // True when a window can be opened here (a display is reachable).

@@ -191,6 +191,7 @@ void AWPopupInClear::Build_HaveGold() {
     // From the map's folder, unlike the popup's other buttons.
     eng::Button* button = MakeButton("bg_gold.png", true, pos, &AWPopupInClear::Click_AddGold, kMapFolder);
     if (!button) return;
+    AddControl("gold", button);
     const eng::Size size = button->getContentSize();
     m_pHaveGold = AWFontSystem::Instance()->GetText_Number_Outline(
         "0", size.width / 2 + 62.f, size.height / 2 + 1.4f, 3, eng::Color3B::WHITE,
@@ -224,6 +225,9 @@ void AWPopupInClear::Build_Buttons() {
     m_pMapButton = MakeButton("btn_o_1.png", true, {-184.4f, -119.3f}, &AWPopupInClear::Click_Map);
     m_pRetryButton = MakeButton("btn_o_1.png", true, {-85.5f, -119.3f}, &AWPopupInClear::Click_Retry);
     m_pNextButton = MakeButton("btn_m_1.png", false, {105.8f, -120.f}, &AWPopupInClear::Click_Next);
+    AddControl("map", m_pMapButton);
+    AddControl("retry", m_pRetryButton);
+    AddControl("next", m_pNextButton);
     auto centre = [](eng::Node* node) {
         const eng::Size size = node->getContentSize();
         return eng::Vec2(size.width / 2, size.height / 2);
@@ -286,6 +290,8 @@ void AWPopupInClear::Build_Buttons() {
         offer(&AWPopupInClear::Click_FreeCoin, kCoinFrame, "nice.png", 62, true, m_vecCoinGroup);
     m_pFreeItemButton =
         offer(&AWPopupInClear::Click_FreeItem, "ic_freeitem.png", "wow.png", 65, false, m_vecItemGroup);
+    AddControl("free-gold", m_pFreeCoinButton);
+    AddControl("free-item", m_pFreeItemButton);
     if (m_pFreeCoinButton) m_vecCoinButtons.push_back(m_pFreeCoinButton);
     if (m_pFreeItemButton) m_vecItemButtons.push_back(m_pFreeItemButton);
 }

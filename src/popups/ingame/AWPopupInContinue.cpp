@@ -77,6 +77,7 @@ void AWPopupInContinue::BuildButton_Gold() {
 
 void AWPopupInContinue::BuildButton_X() {
     m_pXButton = failkit::AddButton(this, "btn_x.png", {242.3f, 238.f}, 0, [this] { ClickCallback_X(); });
+    AddControl("close", m_pXButton);
 }
 
 void AWPopupInContinue::BuildText_Continue() {
@@ -133,6 +134,7 @@ void AWPopupInContinue::BuildButton_Continue(int price) {
     m_pContinueButton =
         failkit::AddButton(this, "btn_l_1.png", {0.f, -134.3f}, 3, [this] { ClickCallback_Continue(); });
     if (!m_pContinueButton) return;
+    AddControl("buy", m_pContinueButton);
     m_vecOpenNodes.push_back(m_pContinueButton);
     const eng::Size s = m_pContinueButton->getContentSize();
     failkit::AddSprite(m_pContinueButton, "gold.png", {s.width / 2 - 148.f, s.height / 2 + 1.8f}, 0);

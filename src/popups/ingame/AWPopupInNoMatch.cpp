@@ -1,5 +1,6 @@
 #include "popups/ingame/AWPopupInNoMatch.h"
 
+#include "eng/widgets/Button.h"
 #include "ui/AWPopupSystem.h"
 
 bool AWPopupInNoMatch::init(int n) {
@@ -22,7 +23,8 @@ void AWPopupInNoMatch::Close() {
 }
 
 void AWPopupInNoMatch::BuildButton_Exit() {
-    failkit::AddButton(this, "btn_x.png", {247.f, 166.f}, 0, [this] { ClickCallback_Exit(); });
+    AddControl("close",
+               failkit::AddButton(this, "btn_x.png", {247.f, 166.f}, 0, [this] { ClickCallback_Exit(); }));
 }
 
 void AWPopupInNoMatch::BuildText_Guide(int row) {

@@ -62,9 +62,11 @@ bool AWPopupInOver::init(int n) {
     if (eng::Sprite* strip = failkit::AddSprite(this, "item_bg.png", {0.f, 40.f}, 0))
         strip->setScale(1.1f, 1.0f);
     failkit::AddTextRow(*this, this, failkit::TitleRow(39, {0.f, 156.f}, 370.f));
-    failkit::AddButton(this, "btn_x.png", {241.9f, 238.7f}, 0, [this] { ClickCallback_X(); });
+    AddControl("close",
+               failkit::AddButton(this, "btn_x.png", {241.9f, 238.7f}, 0, [this] { ClickCallback_X(); }));
     if (eng::Button* retry =
             failkit::AddButton(this, "btn_l_1.png", {0.f, -133.7f}, 0, [this] { ClickCallback_Retry(); })) {
+        AddControl("retry", retry);
         const eng::Size s = retry->getContentSize();
         failkit::TextRow label;
         label.table = eCSV_DataType::SmallText;
@@ -108,6 +110,7 @@ void AWPopupInOver::BuildButton_Item(int entry, int count, bool tutorial) {
     record->pButton = failkit::AddButton(this, look.picture, tutorial ? look.tutorial : look.normal, 0,
                                          [this, entry] { ClickCallback_Item(entry); });
     if (!record->pButton) return;
+    AddControl("item-" + std::to_string(i + 1), record->pButton);
     record->pButton->setTouchEnabled(!tutorial);
     if (tutorial) {
         const eng::Size s = record->pButton->getContentSize();
@@ -147,6 +150,7 @@ void AWPopupInOver::OnUpdate() {
 void AWPopupInOver::BuildButton_Ads() {
     m_pAdsButton = failkit::AddButton(this, "ads_itembox.png", kAdsPos, 0, [this] { ClickCallback_Ads(); });
     if (!m_pAdsButton) return;
+    AddControl("video", m_pAdsButton);
     const eng::Size s = m_pAdsButton->getContentSize();
     failkit::AddSprite(m_pAdsButton, "ic_ads.png", {s.width / 2, s.height / 2 - 23.1f}, 1);
 }

@@ -123,24 +123,28 @@ eng::Button* AWPopupInStop::BuildTextButton(const char* frame, const eng::Vec2& 
 void AWPopupInStop::BuildButton_Music() {
     m_pMusicButton = BuildSwitch({-62.f, 169.f}, "bgm_on.png", "bgm_off.png", m_pMusicOn, m_pMusicOff,
                                  &AWPopupInStop::ClickCallback_Music);
+    AddControl("music", m_pMusicButton);
     ShowSwitch(m_bMusic, nullptr, m_pMusicOn, m_pMusicOff);
 }
 
 void AWPopupInStop::BuildButton_Sound() {
     m_pSoundButton = BuildSwitch({69.f, 169.f}, "fx_on.png", "fx_off.png", m_pSoundOn, m_pSoundOff,
                                  &AWPopupInStop::ClickCallback_Sound);
+    AddControl("sound", m_pSoundButton);
 }
 
 void AWPopupInStop::BuildButton_Exit() {
-    BuildTextButton("btn_l_1.png", {0.f, 53.f}, 24, &AWPopupInStop::ClickCallback_Exit);
+    AddControl("leave", BuildTextButton("btn_l_1.png", {0.f, 53.f}, 24, &AWPopupInStop::ClickCallback_Exit));
 }
 
 void AWPopupInStop::BuildButton_Retry() {
     m_pRetryButton = BuildTextButton("btn_l_2.png", {0.f, -62.f}, 31, &AWPopupInStop::ClickCallback_Retry);
+    AddControl("retry", m_pRetryButton);
 }
 
 void AWPopupInStop::BuildButton_Continue() {
-    BuildTextButton("btn_l_2.png", {0.f, -180.f}, 1, &AWPopupInStop::ClickCallback_Continue);
+    AddControl("continue",
+               BuildTextButton("btn_l_2.png", {0.f, -180.f}, 1, &AWPopupInStop::ClickCallback_Continue));
 }
 
 void AWPopupInStop::ClickCallback_Music() {

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eng/core/Scene.h"
+#include "eng/testkit/Harness.h"
+#include "eng/widgets/Button.h"
+#include "eng/widgets/ScrollView.h"
+#include "fixtures/board/PlayPopups.h"
+#include "ui/AWUIControls.h"
+#include "ui/AWUIDump.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The node line of an id, "" when the dump does not list it.
+std::string LineOf(const std::string& dump, const std::string& id) {
+    for (const std::string& line : Lines(dump))
+        if (line.rfind("node " + id + " ", 0) == 0) return line;
+    return "";
+}
+
+// The tap point a node line gives.
+eng::Vec2 TapPoint(const std::string& line) {
+    std::istringstream in(line);
+    std::string word, id;
+    float x = 0, y = 0;
+    in >> word >> id >> x >> y;
+    return {x, y};
+}
+
+eng::Widget* Box(eng::Node* parent, const eng::Vec2& pos, const eng::Size& size) {
+    eng::Widget* w = eng::Widget::create();
+    w->setContentSize(size);
+    w->setAnchorPoint({0.5f, 0.5f});
+    w->setPosition(pos);
+    w->setTouchEnabled(true);
+    parent->addChild(w);
+    return w;
+}
+
+TEST(UIDumpTest, AControlIsListedOnlyWhileAPlayerCouldTouchIt) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::Widget* w, eng::Node* holder, eng::ScrollView* scroll)> change;
+        bool listWhenOff;
+        const char* line;  // "" when not listed
+    };
+    const Case cases[] = {
+        {"shown and touchable", [](auto...) {}, false, "node c 100 200 60 40"},
+        {"scaled with its holder", [](eng::Widget*, eng::Node* h, auto) { h->setScale(2.f); }, false,
+         "node c 200 400 120 80"},
+        {"hidden holder", [](eng::Widget*, eng::Node* h, auto) { h->setVisible(false); }, false, ""},
+        {"touch off", [](eng::Widget* w, auto...) { w->setTouchEnabled(false); }, false, ""},
+        {"disabled", [](eng::Widget* w, auto...) { w->setEnabled(false); }, false, ""},
+        {"touch off, listed anyway", [](eng::Widget* w, auto...) { w->setTouchEnabled(false); }, true,
+         "node c 100 200 60 40"},
+        {"off screen", [](eng::Widget* w, auto...) { w->setPosition(-50.f, 200.f); }, false, ""},
+        {"not in the scene", [](eng::Widget* w, auto...) { w->removeFromParent(); }, false, ""},
+        {"scrolled out of its list",
+         [](eng::Widget* w, eng::Node*, eng::ScrollView* s) {
+             w->retain();
+             w->removeFromParent();
+             s->addChild(w);
+             w->release();
+             w->setPosition(100.f, 150.f);  // the view shows the inner container's lowest 100 points
+         },
+         false, ""},
+        {"inside its list",
+         [](eng::Widget* w, eng::Node*, eng::ScrollView* s) {
+             w->retain();
+             w->removeFromParent();
+             s->addChild(w);
+             w->release();
+             w->setPosition(100.f, 50.f);
+         },
+         false, "node c 110 350 60 40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::testkit::Harness harness;
+        eng::Scene* scene = harness.runEmptyScene();
+        eng::Node* holder = eng::Node::create();
+        scene->addChild(holder);
+        eng::ScrollView* scroll = eng::ScrollView::create();
+        scroll->setContentSize({200.f, 100.f});
+        scroll->setInnerContainerSize({200.f, 400.f});
+        scroll->jumpToBottom();
+        scroll->setPosition(10.f, 300.f);
+        scene->addChild(scroll);
+        eng::Widget* w = Box(holder, {100.f, 200.f}, {60.f, 40.f});
+        AWUIControls controls;
+        controls.Add("c", w, {}, c.listWhenOff);
+        c.change(w, holder, scroll);
+        harness.runFrames(1);
+        std::string out;
+        AWDumpControls(controls, out);
+        EXPECT_EQ(out, *c.line ? std::string(c.line) + "\n" : "");
+    }
+}
+
+TEST(UIDumpTest, AnIdRegisteredAgainNamesTheNewControlAndExtraWordsFollowTheSize) {
+    eng::testkit::Harness harness;
+    eng::Scene* scene = harness.runEmptyScene();
+    AWUIControls controls;
+    eng::Widget* old = Box(scene, {100.f, 100.f}, {20.f, 20.f});
+    controls.Add("stage-1", old, [] { return "state=locked"; });
+    controls.Add("other", nullptr);  // a control without its art is simply not there
+    old->removeFromParent();
+    controls.Add("stage-1", Box(scene, {300.f, 100.f}, {20.f, 20.f}), [] { return "state=current stars=2"; });
+    std::string out;
+    AWDumpControls(controls, out);
+    EXPECT_EQ(out, "node stage-1 300 100 20 20 state=current stars=2\n");
+}
+
+class UIDumpStageTest : public ::testing::Test {
+public:
+    PlayPopups p;
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(p.Ready()) << p.stage.world.harness.lastFailure();
+        ASSERT_TRUE(p.stage.Start(PlayPopups::Grid()));
+        // The stage was built without a fade; the in-game screen shows alone.
+        p.stage.Frames(40);
+    }
+    eng::testkit::Harness& Harness() { return p.stage.world.harness; }
+};
+
+TEST_F(UIDumpStageTest, TheInGameControlsAndThePausePopupsAreTappedWhereTheDumpSaysTheyAre) {
+    std::string dump = AWDumpUI();
+    const std::vector<std::string> lines = Lines(dump);
+    ASSERT_GE(lines.size(), 5u) << dump;
+    EXPECT_EQ(lines[0], "screen 3");
+    for (const char* id : {"button-pause", "button-booster-1", "button-booster-2", "button-booster-3"})
+        EXPECT_NE(LineOf(dump, id), "") << id << "\n" << dump;
+
+    Harness().tap(TapPoint(LineOf(dump, "button-pause")));
+    p.stage.Frames(30);
+    ASSERT_TRUE(PlayPopups::Popups()->IsOpen(PopupType::InStop));
+    dump = AWDumpUI();
+    EXPECT_EQ(Lines(dump)[1], "popup 9") << dump;
+    for (const char* id :
+         {"popup-9/continue", "popup-9/retry", "popup-9/leave", "popup-9/music", "popup-9/sound"})
+        EXPECT_NE(LineOf(dump, id), "") << id << "\n" << dump;
+    // The dim background covers the screen's own buttons.
+    EXPECT_EQ(LineOf(dump, "button-pause"), "") << dump;
+
+    Harness().tap(TapPoint(LineOf(dump, "popup-9/continue")));
+    p.stage.Frames(40);
+    EXPECT_FALSE(PlayPopups::Popups()->IsOpen(PopupType::InStop));
+    EXPECT_NE(LineOf(AWDumpUI(), "button-pause"), "");
+}
+
+}  // namespace
