@@ -9,6 +9,11 @@ public:
     static AWPlugin_GooglePlayGame* Instance();
     static void release();
 
+    // The settings popup's cloud buttons. They do nothing until the cloud
+    // snapshot arrives with the Play Games front.
+    void SaveData() {}
+    void LoadData() {}
+
     std::string m_strPlayerId;
     std::string m_strPlayerName;
     bool m_bSignedIn = false;

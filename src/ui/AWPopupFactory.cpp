@@ -5,10 +5,22 @@
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearStage.h"
 #include "popups/ingame/AWPopupInContinue.h"
+#include "popups/ingame/AWPopupInGameState.h"
 #include "popups/ingame/AWPopupInMission.h"
 #include "popups/ingame/AWPopupInNoMatch.h"
 #include "popups/ingame/AWPopupInOver.h"
 #include "popups/ingame/AWPopupInStop.h"
+#include "popups/lobby/AWPopupExit.h"
+#include "popups/lobby/AWPopupGDPR.h"
+#include "popups/lobby/AWPopupHealing.h"
+#include "popups/lobby/AWPopupHealingMap.h"
+#include "popups/lobby/AWPopupHelp.h"
+#include "popups/lobby/AWPopupLanguage.h"
+#include "popups/lobby/AWPopupMoreGame.h"
+#include "popups/lobby/AWPopupRate.h"
+#include "popups/lobby/AWPopupSetting.h"
+#include "popups/lobby/AWPopupTreasure.h"
+#include "popups/lobby/AWPopupWarning.h"
 
 // One row per popup class that exists: {PopupType::Daily, &MakePopup<AWPopupDaily>}.
 // A type without a row has no popup: Get answers null and opening it does nothing.
@@ -21,6 +33,18 @@ std::span<const AWPopupFactoryRow> AWPopupFactoryTable() {
         {PopupType::InNoMatch, &MakePopup<AWPopupInNoMatch>},
         {PopupType::InStop, &MakePopup<AWPopupInStop>},
         {PopupType::InMission, &MakePopup<AWPopupInMission>},
+        {PopupType::InGameState, &MakePopup<AWPopupInGameState>},
+        {PopupType::Exit, &MakePopup<AWPopupExit>},
+        {PopupType::Help, &MakePopup<AWPopupHelp>},
+        {PopupType::Language, &MakePopup<AWPopupLanguage>},
+        {PopupType::Rate, &MakePopup<AWPopupRate>},
+        {PopupType::Setting, &MakePopup<AWPopupSetting>},
+        {PopupType::Treasure, &MakePopup<AWPopupTreasure>},
+        {PopupType::MoreGame, &MakePopup<AWPopupMoreGame>},
+        {PopupType::Healing, &MakePopup<AWPopupHealing>},
+        {PopupType::HealingMap, &MakePopup<AWPopupHealingMap>},
+        {PopupType::Warning, &MakePopup<AWPopupWarning>},
+        {PopupType::GDPR, &MakePopup<AWPopupGDPR>},
     };
     return kRows;
 }

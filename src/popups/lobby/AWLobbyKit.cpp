@@ -1,0 +1,68 @@
+#include "popups/lobby/AWLobbyKit.h"
+
+#include "app/AWGameDefine.h"
+#include "eng/core/Node.h"
+#include "eng/platform/Device.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "popups/ingame/AWPopupInFailKit.h"
+#include "services/AWFontSystem.h"
+#include "tables/AWCSVSystem.h"
+
+namespace lobbykit {
+
+void TapGuard::Began(const eng::Vec2& at) {
+    m_Began = at;
+    m_bPressed = true;
+}
+
+void TapGuard::Moved(const eng::Vec2& at) {
+    if (m_bPressed && at.distance(m_Began) > AWGameDefine::Instance()->m_fTouchMoveLimit) m_bPressed = false;
+}
+
+bool TapGuard::Ended() {
+    const bool tapped = m_bPressed;
+    m_bPressed = false;
+    return tapped;
+}
+
+void OpenSitePage(int row) {
+    const std::string address =
+        AWCSVSystem::Instance()->getValue(eCSV_DataType::Site, row, AWFontSystem::Instance()->m_strColumn);
+    if (!address.empty()) eng::Device::instance().openUrl(address);
+}
+
+int ListTextSize(int language, bool small) {
+    if (language == eLanguage_DE) return 25;
+    if (language == eLanguage_IN) return 22;
+    if (small && language == eLanguage_FR) return 20;
+    return 28;
+}
+
+eng::Vec2 Centre(const eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    return {size.width / 2.f, size.height / 2.f};
+}
+
+eng::Label* ButtonText(AWPopupBase& popup, eng::Button* button, int row, const eng::Vec2& offset, int size,
+                       bool outlined) {
+    if (!button) return nullptr;
+    failkit::TextRow text;
+    text.table = eCSV_DataType::SmallText;
+    text.row = row;
+    text.pos = Centre(button) + offset;
+    text.size = size;
+    if (outlined) {
+        text.outline = {0, 0, 0, 178};
+        text.outlineWidth = 2.f;
+    }
+    eng::Label* label = failkit::AddTextRow(popup, button, text);
+    if (label) label->setLocalZOrder(1);
+    return label;
+}
+
+void NameControl(eng::Node* control, const std::string& name) {
+    if (control) control->setName(name);
+}
+
+}  // namespace lobbykit

@@ -1,0 +1,208 @@
+#include "popups/lobby/AWPopupGDPR.h"
+
+#include <string>
+
+#include "eng/actions/Actions.h"
+#include "eng/render/NineSliceSprite.h"
+#include "eng/render/Sprite.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "eng/widgets/PageView.h"
+#include "popups/ingame/AWPopupInFailKit.h"
+#include "popups/lobby/AWLobbyKit.h"
+#include "services/AWSpriteSystem.h"
+#include "tables/GameData.h"
+#include "ui/AWPopupSystem.h"
+#include "ui/AWUIMainMenu.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+
+eng::Sprite* AddGdprSprite(eng::Node* parent, const char* frame, const eng::Vec2& pos, int localZ) {
+    eng::Sprite* sprite = failkit::AddSprite(parent, frame, pos, localZ);
+    if (sprite) sprite->setAnchorPoint({0.5f, 0.5f});
+    return sprite;
+}
+
+// A text of the consent popup: white (black for the body), no outline, in a
+// box when a width is given, with its own line height.
+eng::Label* AddText(AWPopupBase& popup, eng::Node* parent, eCSV_DataType table, int row, const eng::Vec2& pos,
+                    int size, const eng::Color3B& color, float width, float lineHeight) {
+    if (!parent) return nullptr;
+    failkit::TextRow text;
+    text.table = table;
+    text.row = row;
+    text.pos = pos;
+    text.size = size;
+    text.color = color;
+    text.width = width;
+    eng::Label* label = failkit::AddTextRow(popup, parent, text);
+    if (label && lineHeight > 0.f) label->setLineHeight(lineHeight);
+    return label;
+}
+
+}  // namespace
+
+bool AWPopupGDPR::init(int n) {
+    if (!AWPopupBase::init(n)) return false;
+    m_bPopupStack = true;
+    m_PopupLayer = 1;
+    if (eng::Sprite* titlePanel = AddGdprSprite(this, "bg_title_gdpr.png", {0.f, 384.f}, 1))
+        AddText(*this, titlePanel, eCSV_DataType::SmallText, 49,
+                lobbykit::Centre(titlePanel) - eng::Vec2{0.f, 19.f}, 46, eng::Color3B::WHITE, 0.f, 50.f);
+    if (eng::NineSliceSprite* bg = failkit::AddPanel(this, "bg_gdpr.png", {0.f, 16.f}))
+        AddText(*this, bg, eCSV_DataType::BasicText, 46, lobbykit::Centre(bg) + eng::Vec2{0.f, 149.f}, 24,
+                eng::Color3B::BLACK, 430.f, 50.f);
+    BuildButton_TermService();
+    BuildButton_PrivacyPolicy();
+    BuildButton_Agree();
+    BuildAgeBox();
+    SetAgreeButtonState(false);
+    setVisible(false);
+    return true;
+}
+
+void AWPopupGDPR::BuildButton_TermService() {
+    eng::Button* button =
+        failkit::AddButton(this, "btn_m_2.png", {-116.3f, -23.f}, 0, [this] { ClickCallback_TermService(); });
+    if (!button) return;
+    button->setScale9Enabled(true);
+    lobbykit::NameControl(button, "terms");
+    lobbykit::ButtonText(*this, button, 50, {0.f, 0.f}, 24, false);
+}
+
+void AWPopupGDPR::BuildButton_PrivacyPolicy() {
+    eng::Button* button = failkit::AddButton(this, "btn_m_2.png", {115.6f, -23.f}, 0,
+                                             [this] { ClickCallback_PrivacyPolicy(); });
+    if (!button) return;
+    button->setScale9Enabled(true);
+    lobbykit::NameControl(button, "privacy");
+    lobbykit::ButtonText(*this, button, 51, {0.f, 0.f}, 24, false);
+}
+
+void AWPopupGDPR::BuildButton_Agree() {
+    m_pAgree = failkit::AddButton(this, "btn_l_4.png", {0.f, -229.f}, 0, [this] { ClickCallback_Agree(); });
+    if (!m_pAgree) return;
+    m_pAgree->setScale9Enabled(true);
+    lobbykit::NameControl(m_pAgree, "agree");
+    lobbykit::ButtonText(*this, m_pAgree, 52, {0.f, 0.f}, 30, false);
+    m_bAgreeLook = false;
+}
+
+void AWPopupGDPR::BuildAgeBox() {
+    eng::Sprite* box = AddGdprSprite(this, "gdpr_agebox_top.png", {-4.f, -90.f}, 4);
+    if (!box) return;
+    box->setGlobalZOrder(kGlobalZ_Popup + 1.f);
+    const eng::Vec2 c = lobbykit::Centre(box);
+    AddGdprSprite(box, "gdpr_agebox_bottom2.png", c + eng::Vec2{-69.f, 1.7f}, 1);
+    m_pPicker = eng::PageView::create();
+    m_pPicker->setContentSize({216.f, 80.f});
+    m_pPicker->setAnchorPoint({0.5f, 0.5f});
+    m_pPicker->setPosition(c + eng::Vec2{-69.f, 0.f});
+    m_pPicker->setBounceEnabled(false);
+    m_pPicker->setInertiaScrollEnabled(true);
+    m_pPicker->setTouchEnabled(true);
+    m_pPicker->setSwallowTouches(false);
+    m_pPicker->setItemsMargin(40.f);
+    m_pPicker->setGlobalZOrder(kGlobalZ_Popup);
+    lobbykit::NameControl(m_pPicker, "age");
+    for (int i = 0; i < kAgePages; ++i) {
+        eng::Label* page = eng::Label::createWithBMFont("fonts/font_gdpr.fnt", std::to_string(i));
+        if (!page) continue;
+        page->setPosition(30.f, 30.f);
+        page->setGlobalZOrder(kGlobalZ_Popup);
+        m_pPicker->addPage(page);
+    }
+    m_pPicker->setCurrentPageIndex(kFirstPage);
+    box->addChild(m_pPicker, 2);
+    if (eng::Label* caption = AddText(*this, box, eCSV_DataType::BasicText, 47, c + eng::Vec2{122.9f, -3.1f},
+                                      26, eng::Color3B::WHITE, 130.f, 35.f)) {
+        caption->setLocalZOrder(5);
+        caption->setGlobalZOrder(kGlobalZ_Popup + 1.f);
+    }
+}
+
+void AWPopupGDPR::SetAgreeButtonState(bool on) {
+    if (on == m_bAgreeLook) return;
+    m_bAgreeLook = on;
+    if (m_pAgree)
+        m_pAgree->loadTextureNormal(on ? "btn_l_1_gdpr.png" : "btn_l_4.png",
+                                    eng::Widget::TextureResType::PLIST);
+}
+
+void AWPopupGDPR::Open(int param) {
+    AWPopupBase::Open(param);
+    if (m_bWatchPicker) {
+        scheduleUpdate();
+        if (m_pPicker) {
+            const GameData* data = failkit::Data();
+            m_nAge = data ? data->m_nConsentAge : 0;
+            if (m_nAge != 0) {
+                m_pPicker->setCurrentPageIndex(m_nAge);
+                SetAgreeButtonState(true);
+                m_bPickerReady = true;
+            }
+        }
+    }
+    Update_Font();
+}
+
+void AWPopupGDPR::OnOpen() {
+    if (!m_pPicker) return;
+    const GameData* data = failkit::Data();
+    m_nAge = data ? data->m_nConsentAge : 0;
+    if (m_nAge != 0) {
+        m_pPicker->setCurrentPageIndex(m_nAge);
+        SetAgreeButtonState(true);
+        m_bPickerReady = true;
+        return;
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(kSettleDelay), eng::CallFunc::create([this] {
+                                        if (m_pPicker) m_pPicker->scrollToPage(m_nAge);
+                                        SetAgreeButtonState(false);
+                                    })));
+}
+
+void AWPopupGDPR::update(float) {
+    if (!m_bWatchPicker || !m_pPicker) return;
+    const bool atZero = m_pPicker->getCurrentPageIndex() == 0;
+    if (m_bPickerReady) {
+        SetAgreeButtonState(!atZero);
+        m_bAgreeAllowed = !atZero;
+    } else {
+        if (atZero) m_bPickerReady = true;
+        SetAgreeButtonState(false);
+    }
+}
+
+void AWPopupGDPR::Close() {
+    AWPopupBase::Close();
+    if (m_bWatchPicker) unscheduleUpdate();
+}
+
+void AWPopupGDPR::Update_Font() { AWPopupBase::Update_Font(); }
+
+void AWPopupGDPR::ClickCallback_TermService() {
+    failkit::PlayClick();
+    lobbykit::OpenSitePage(kTermsRow);
+}
+
+void AWPopupGDPR::ClickCallback_PrivacyPolicy() {
+    failkit::PlayClick();
+    lobbykit::OpenSitePage(kPrivacyRow);
+}
+
+void AWPopupGDPR::ClickCallback_Agree() {
+    failkit::PlayClick();
+    if (!m_bAgreeAllowed) return;
+    m_nAge = m_pPicker ? m_pPicker->getCurrentPageIndex() : 0;
+    if (GameData* data = failkit::Data()) {
+        data->m_nConsentGiven = 1;
+        data->m_nConsentAge = m_nAge;
+        data->Save();
+    }
+    if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Close_Immediate(PopupType::GDPR);
+    AWUISystem* screens = AWUISystem::Instance();
+    if (!screens || screens->GetCurState() != UIState::MainMenu) return;
+    if (auto* map = dynamic_cast<AWUIMainMenu*>(screens->GetHandle(UIState::MainMenu))) map->Check_Daily();
+}

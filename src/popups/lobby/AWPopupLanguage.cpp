@@ -1,0 +1,124 @@
+#include "popups/lobby/AWPopupLanguage.h"
+
+#include "eng/render/NineSliceSprite.h"
+#include "eng/render/Sprite.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "popups/ingame/AWPopupInFailKit.h"
+#include "popups/lobby/AWLobbyKit.h"
+#include "services/AWSpriteSystem.h"
+#include "tables/AWCSVSystem.h"
+#include "ui/AWPopupSystem.h"
+#include "ui/AWUIBase.h"
+#include "ui/AWUISystem.h"
+
+namespace {
+
+constexpr int kNamesRow = 12;
+
+struct ButtonPlace {
+    int language;
+    float x, y;
+};
+
+// Two columns, English closing the seventh row.
+constexpr ButtonPlace kPlaces[eLanguage_Count] = {
+    {1, -121.f, 269.f},   {2, 136.f, 269.f},  {3, -121.f, 186.f},   {4, 136.f, 186.f},
+    {5, -121.f, 104.f},   {6, 136.f, 104.f},  {7, -121.f, 21.f},    {8, 136.f, 21.f},
+    {9, -121.f, -62.f},   {10, 136.f, -62.f}, {11, -121.f, -144.f}, {12, 136.f, -144.f},
+    {13, -121.f, -227.f}, {0, 136.f, -227.f}, {14, -121.f, -313.f}, {15, 136.f, -313.f},
+    {16, -121.f, -399.f},
+};
+
+}  // namespace
+
+bool AWPopupLanguage::init(int n) {
+    if (!AWPopupBase::init(n)) return false;
+    m_PopupLayer = 1;
+    m_bPopupStack = true;
+    m_bOpenAction = false;
+    if (eng::NineSliceSprite* panel = failkit::AddPanel(this, "popup_bg.png", {0.f, 10.f}))
+        panel->setContentSize({600.f, 920.f});
+    const std::string names = AWCSVSystem::Instance()->getValue(eCSV_DataType::Setting, kNamesRow, "param1");
+    for (const std::string& name : AWCSVSystem::split_n(names, ","))
+        m_vecLangName.push_back(name);
+    BuildButton_X();
+    for (const ButtonPlace& place : kPlaces)
+        BuildButton(place.language, place.x, place.y);
+    Select(AWFontSystem::Instance()->GetLanguageType());
+    setVisible(false);
+    return true;
+}
+
+void AWPopupLanguage::Open(int param) { AWPopupBase::Open(param); }
+
+void AWPopupLanguage::Close() { AWPopupBase::Close(); }
+
+std::string AWPopupLanguage::NameOf(int language) const {
+    if (language < 0 || language >= eLanguage_Count) return {};
+    if (static_cast<size_t>(language) < m_vecLangName.size())
+        return m_vecLangName[static_cast<size_t>(language)];
+    return kLanguageCodes[language];
+}
+
+eng::Sprite* AWPopupLanguage::GetCheck(int language) const {
+    const auto it = m_mapCheck.find(language);
+    return it == m_mapCheck.end() ? nullptr : it->second;
+}
+
+void AWPopupLanguage::BuildButton(int language, float x, float y) {
+    eng::Button* button = failkit::AddButton(this, "btn_l_1.png", {x, y}, 0,
+                                             [this, language] { ClickCallback_Language(language); });
+    if (!button) return;
+    button->setScale9Enabled(true);
+    button->setContentSize({250.f, 80.f});
+    button->setTag(language);
+    lobbykit::NameControl(button, kLanguageCodes[language]);
+    const eng::Vec2 centre = lobbykit::Centre(button);
+    if (eng::Label* name =
+            SetText(NameOf(language), centre.x - 103.f, centre.y, eng::Color3B::WHITE, 34, 0.f)) {
+        name->setGlobalZOrder(kGlobalZ_Popup);
+        button->addChild(name, 1);
+    }
+    eng::Sprite* check = AWSpriteSystem::Instance()->CreateSprite("mission_clear.png", "play/");
+    if (!check) return;
+    check->setAnchorPoint({0.5f, 0.5f});
+    check->setPosition(centre.x + 79.f, centre.y);
+    check->setGlobalZOrder(kGlobalZ_Popup);
+    button->addChild(check, 1);
+    m_mapCheck.emplace(language, check);
+}
+
+void AWPopupLanguage::BuildButton_X() {
+    eng::Button* button =
+        failkit::AddButton(this, "btn_gray_bg.png", {251.f, 360.f}, 0, [this] { ClickCallback_X(); });
+    if (!button) return;
+    button->setScale9Enabled(true);
+    lobbykit::NameControl(button, "close");
+    failkit::AddSprite(button, "icon_x.png", lobbykit::Centre(button), 1);
+}
+
+void AWPopupLanguage::Select(int language) {
+    if (language == m_nSelect || language < 0 || language >= eLanguage_Count) return;
+    for (auto& [lang, check] : m_mapCheck)
+        check->setVisible(false);
+    m_nSelect = language;
+    if (eng::Sprite* check = GetCheck(language)) check->setVisible(true);
+    AWFontSystem::Instance()->Chage(static_cast<eLanguageType>(language));
+    if (AWUISystem* screens = AWUISystem::Instance()) {
+        if (AWUIBase* map = screens->GetHandle(UIState::MainMenu)) map->Update_Font();
+    }
+}
+
+void AWPopupLanguage::ClickCallback_Language(int language) {
+    Select(language);
+    failkit::PlayClick();
+}
+
+void AWPopupLanguage::ClickCallback_X() {
+    failkit::PlayClick();
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    if (!popups) return;
+    popups->Update_OpenedPopup();
+    popups->Close(PopupType::Language);
+}
