@@ -101,6 +101,8 @@ void AWPopupBase::Update_Font() {
     }
 }
 
-void AWPopupBase::AddControl(const std::string& name, eng::Widget* control) {
-    m_Controls.Add("popup-" + std::to_string(static_cast<int>(m_PopupType)) + "/" + name, control);
+void AWPopupBase::AddControl(const std::string& name, eng::Widget* control, AWUIControls::Extra extra,
+                             bool listWhenOff) {
+    m_Controls.Add("popup-" + std::to_string(static_cast<int>(m_PopupType)) + "/" + name, control,
+                   std::move(extra), listWhenOff);
 }

@@ -56,7 +56,9 @@ public:
     // Every popup registers each control a player can touch where it builds
     // it (a control rebuilt at each opening is registered again under the
     // same name); the dump shows those that are visible, touchable and on screen.
-    void AddControl(const std::string& name, eng::Widget* control);
+    // `extra` adds words to its line; `listWhenOff` lists it while its touch is off.
+    void AddControl(const std::string& name, eng::Widget* control, AWUIControls::Extra extra = {},
+                    bool listWhenOff = false);
     const AWUIControls& Controls() const { return m_Controls; }
 
     PopupType GetPopupType() const { return m_PopupType; }

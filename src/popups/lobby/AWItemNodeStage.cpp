@@ -95,7 +95,6 @@ void AWItemNodeStage::Build(int type, int index, int n) {
     m_pButton->setTouchEnabled(true);
     m_pButton->setScale9Enabled(true);
     m_pButton->setSwallowTouches(false);
-    lobbykit::NameControl(m_pButton, "stage-" + std::to_string(n));
     m_pButton->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType event) {
         const eng::Vec2 at = event == eng::Widget::TouchEventType::BEGAN ? m_pButton->getTouchBeganPosition()
                                                                          : m_pButton->getTouchMovePosition();
@@ -221,6 +220,11 @@ void AWItemNodeStage::RunAction_ItemSpecial() {
     m_pGoldBox->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::ScaleTo::create(0.4f, 0.5f, 0.9f), eng::ScaleTo::create(0.4f, 0.9f, 0.7f),
                               eng::ScaleTo::create(0.4f, 0.7f, 0.7f))));
+}
+
+std::string AWItemNodeStage::DumpWords() const {
+    const char* state = m_nState == Locked ? "locked" : m_nState == Current ? "current" : "cleared";
+    return std::string("state=") + state + " stars=" + std::to_string(m_nStars);
 }
 
 void AWItemNodeStage::OnStageTouch(int type, const eng::Vec2& at) {

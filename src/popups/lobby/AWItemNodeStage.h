@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string>
 
 #include "app/AWGameDefine.h"
 #include "eng/core/Node.h"
@@ -42,6 +43,9 @@ public:
     void SetMissionIcon(int stage);
     void RunAction_ItemSpecial();
     int getStageIndex() const;
+
+    // "state=locked|cleared|current stars=<k>", as the UI dump shows a stage node.
+    std::string DumpWords() const;
 
     // The stage touch handler (public so that callers without a touch can drive it).
     void OnStageTouch(int type, const eng::Vec2& at);

@@ -61,8 +61,4 @@ eng::Label* ButtonText(AWPopupBase& popup, eng::Button* button, int row, const e
     return label;
 }
 
-void NameControl(eng::Node* control, const std::string& name) {
-    if (control) control->setName(name);
-}
-
 }  // namespace lobbykit

@@ -42,7 +42,5 @@ eng::Vec2 Centre(const eng::Node* node);
 // outline the popups' buttons use; registered so that it follows the language.
 eng::Label* ButtonText(AWPopupBase& popup, eng::Button* button, int row, const eng::Vec2& offset, int size,
                        bool outlined = true);
-// Names a control so that the UI dump lists it as popup-<type>/<name>.
-void NameControl(eng::Node* control, const std::string& name);
 
 }  // namespace lobbykit

@@ -33,7 +33,7 @@ void AWPopupExit::BuildButton_X() {
         failkit::AddButton(this, "btn_m_2.png", {-113.5f, -133.5f}, 0, [this] { ClickCallback_X(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
     failkit::AddSprite(button, "x.png", lobbykit::Centre(button), 1);
 }
 
@@ -42,7 +42,7 @@ void AWPopupExit::BuildButton_O() {
         failkit::AddButton(this, "btn_m_1.png", {112.6f, -133.5f}, 0, [this] { ClickCallback_O(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "ok");
+    AddControl("ok", button);
     failkit::AddSprite(button, "o.png", lobbykit::Centre(button), 1);
 }
 

@@ -67,7 +67,7 @@ void AWPopupGDPR::BuildButton_TermService() {
         failkit::AddButton(this, "btn_m_2.png", {-116.3f, -23.f}, 0, [this] { ClickCallback_TermService(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "terms");
+    AddControl("terms", button);
     lobbykit::ButtonText(*this, button, 50, {0.f, 0.f}, 24, false);
 }
 
@@ -76,7 +76,7 @@ void AWPopupGDPR::BuildButton_PrivacyPolicy() {
                                              [this] { ClickCallback_PrivacyPolicy(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "privacy");
+    AddControl("privacy", button);
     lobbykit::ButtonText(*this, button, 51, {0.f, 0.f}, 24, false);
 }
 
@@ -84,7 +84,7 @@ void AWPopupGDPR::BuildButton_Agree() {
     m_pAgree = failkit::AddButton(this, "btn_l_4.png", {0.f, -229.f}, 0, [this] { ClickCallback_Agree(); });
     if (!m_pAgree) return;
     m_pAgree->setScale9Enabled(true);
-    lobbykit::NameControl(m_pAgree, "agree");
+    AddControl("agree", m_pAgree);
     lobbykit::ButtonText(*this, m_pAgree, 52, {0.f, 0.f}, 30, false);
     m_bAgreeLook = false;
 }
@@ -105,7 +105,7 @@ void AWPopupGDPR::BuildAgeBox() {
     m_pPicker->setSwallowTouches(false);
     m_pPicker->setItemsMargin(40.f);
     m_pPicker->setGlobalZOrder(kGlobalZ_Popup);
-    lobbykit::NameControl(m_pPicker, "age");
+    AddControl("age", m_pPicker);
     for (int i = 0; i < kAgePages; ++i) {
         eng::Label* page = eng::Label::createWithBMFont("fonts/font_gdpr.fnt", std::to_string(i));
         if (!page) continue;

@@ -81,7 +81,7 @@ eng::Button* AWPopupHealing::AddButton(int index, float) {
     button->setTag(index);
     button->setSwallowTouches(false);
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "set-" + std::to_string(index + 1));
+    AddControl("set-" + std::to_string(index + 1), button);
     m_vecButton.push_back(button);
     const eng::Vec2 centre = lobbykit::Centre(button);
     if (eng::Sprite* icon = failkit::AddSprite(button, category.icon, centre + eng::Vec2{-171.7f, 0.6f}, 2))
@@ -108,7 +108,7 @@ void AWPopupHealing::BuildButton_X() {
         failkit::AddButton(this, "btn_x.png", {241.8f, 352.3f}, 1, [this] { ClickCallback_X(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
 }
 
 void AWPopupHealing::Open(int param) {

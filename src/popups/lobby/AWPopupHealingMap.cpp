@@ -1,6 +1,7 @@
 #include "popups/lobby/AWPopupHealingMap.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/AWGameManager.h"
 #include "eng/render/Sprite.h"
@@ -45,7 +46,7 @@ void AWPopupHealingMap::BuildButton_X() {
     eng::Button* button = failkit::AddButton(this, "btn_x.png", {243.f, 354.f}, 1, nullptr);
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
     button->addTouchEventListener([this, button](eng::Ref*, eng::Widget::TouchEventType type) {
         const eng::Vec2 at = type == eng::Widget::TouchEventType::BEGAN ? button->getTouchBeganPosition()
                                                                         : button->getTouchMovePosition();
@@ -100,6 +101,10 @@ void AWPopupHealingMap::Build_Scroll() {
             m_pScroll->addChild(node, 3);
             m_vecItem.push_back(node);
             m_vecStageNode.push_back(node);
+            // Locked stages are listed too: a player sees them.
+            AddControl(
+                "stage-" + std::to_string(node->GetIndex()), node->GetButton(),
+                [node] { return node->DumpWords(); }, true);
         }
     }
     const int items = static_cast<int>(m_vecItem.size());

@@ -84,7 +84,7 @@ void AWPopupHelp::BuildButton_X() {
                            [this] { ClickCallback_X(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
     failkit::AddSprite(button, "back.png", lobbykit::Centre(button), 1);
 }
 

@@ -73,7 +73,7 @@ void AWPopupLanguage::BuildButton(int language, float x, float y) {
     button->setScale9Enabled(true);
     button->setContentSize({250.f, 80.f});
     button->setTag(language);
-    lobbykit::NameControl(button, kLanguageCodes[language]);
+    AddControl(kLanguageCodes[language], button);
     const eng::Vec2 centre = lobbykit::Centre(button);
     if (eng::Label* name =
             SetText(NameOf(language), centre.x - 103.f, centre.y, eng::Color3B::WHITE, 34, 0.f)) {
@@ -94,7 +94,7 @@ void AWPopupLanguage::BuildButton_X() {
         failkit::AddButton(this, "btn_gray_bg.png", {251.f, 360.f}, 0, [this] { ClickCallback_X(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
     failkit::AddSprite(button, "icon_x.png", lobbykit::Centre(button), 1);
 }
 

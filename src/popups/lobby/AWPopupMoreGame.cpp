@@ -47,7 +47,7 @@ void AWPopupMoreGame::BuildButton_X() {
     if (!button) return;
     button->setScale9Enabled(true);
     button->setContentSize({80.f, 80.f});
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
     failkit::AddSprite(button, "icon_x.png", lobbykit::Centre(button), 1);
     button->addTouchEventListener([this, button](eng::Ref*, eng::Widget::TouchEventType type) {
         if (!m_bActive) return;

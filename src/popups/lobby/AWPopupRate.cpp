@@ -39,7 +39,7 @@ void AWPopupRate::BuildButton_X() {
         failkit::AddButton(this, "btn_x.png", {250.f, 155.f}, 3, [this] { ClickCallback_X(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "close");
+    AddControl("close", button);
 }
 
 void AWPopupRate::BuildButton_OK() {
@@ -47,7 +47,7 @@ void AWPopupRate::BuildButton_OK() {
         failkit::AddButton(this, "btn_l_1.png", {0.f, -75.f}, 0, [this] { ClickCallback_OK(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "ok");
+    AddControl("ok", button);
     lobbykit::ButtonText(*this, button, 37, {2.2f, 3.4f}, 28);
 }
 

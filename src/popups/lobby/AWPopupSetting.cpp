@@ -117,7 +117,7 @@ eng::Button* AWPopupSetting::BuildSwitch(const char* name, const eng::Vec2& pos,
     eng::Button* button =
         failkit::AddButton(this, kSwitchOn, pos, 0, [this, handler] { (this->*handler)(); });
     if (!button) return nullptr;
-    lobbykit::NameControl(button, name);
+    AddControl(name, button);
     on = failkit::AddSprite(button, onIcon, lobbykit::Centre(button), 1);
     off = failkit::AddSprite(button, offIcon, lobbykit::Centre(button), 1);
     return button;
@@ -132,7 +132,7 @@ void AWPopupSetting::BuildListButton(const char* name, const char* frame, float 
     });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, name);
+    AddControl(name, button);
     failkit::AddSprite(button, icon, lobbykit::Centre(button) + iconAt, 1);
     const int size = lobbykit::ListTextSize(AWFontSystem::Instance()->GetLanguageType(), text.small);
     eng::Label* label =
@@ -151,7 +151,7 @@ void AWPopupSetting::BuildButton_X() {
                                        });
     if (!m_pBackButton) return;
     m_pBackButton->setScale9Enabled(true);
-    lobbykit::NameControl(m_pBackButton, "close");
+    AddControl("close", m_pBackButton);
     failkit::AddSprite(m_pBackButton, "back.png", lobbykit::Centre(m_pBackButton), 1);
     m_pBackButton->setVisible(false);
 }
@@ -209,7 +209,7 @@ void AWPopupSetting::BuildButton_Language() {
     });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "language");
+    AddControl("language", button);
     // An empty round button would not say what it does.
     failkit::AddSprite(button, "ic_language.png", lobbykit::Centre(button), 1);
 }

@@ -19,7 +19,7 @@ void AWPopupTreasure::BuildButton_OK() {
         failkit::AddButton(this, "btn_l_1.png", {0.f, -76.f}, 0, [this] { ClickCallback_OK(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "ok");
+    AddControl("ok", button);
     lobbykit::ButtonText(*this, button, 37, {2.2f, 3.4f}, 28);
 }
 

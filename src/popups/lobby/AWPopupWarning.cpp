@@ -29,7 +29,7 @@ void AWPopupWarning::BuildButton_O() {
         failkit::AddButton(this, "btn_next.png", {0.f, -148.5f}, 0, [this] { ClickCallback_O(); });
     if (!button) return;
     button->setScale9Enabled(true);
-    lobbykit::NameControl(button, "ok");
+    AddControl("ok", button);
     failkit::AddSprite(button, "o.png", lobbykit::Centre(button), 1);
 }
 
