@@ -94,7 +94,10 @@ void AWPopupGDPR::BuildAgeBox() {
     if (!box) return;
     box->setGlobalZOrder(kGlobalZ_Popup + 1.f);
     const eng::Vec2 c = lobbykit::Centre(box);
-    AddGdprSprite(box, "gdpr_agebox_bottom2.png", c + eng::Vec2{-69.f, 1.7f}, 1);
+    // The window and the picker draw over the box, which our art makes opaque.
+    const float overBox = kGlobalZ_Popup + 1.f;
+    if (eng::Sprite* window = AddGdprSprite(box, "gdpr_agebox_bottom2.png", c + eng::Vec2{-69.f, 1.7f}, 1))
+        window->setGlobalZOrder(overBox);
     m_pPicker = eng::PageView::create();
     m_pPicker->setContentSize({216.f, 80.f});
     m_pPicker->setAnchorPoint({0.5f, 0.5f});
@@ -104,13 +107,13 @@ void AWPopupGDPR::BuildAgeBox() {
     m_pPicker->setTouchEnabled(true);
     m_pPicker->setSwallowTouches(false);
     m_pPicker->setItemsMargin(40.f);
-    m_pPicker->setGlobalZOrder(kGlobalZ_Popup);
+    m_pPicker->setGlobalZOrder(overBox);
     AddControl("age", m_pPicker);
     for (int i = 0; i < kAgePages; ++i) {
         eng::Label* page = eng::Label::createWithBMFont("fonts/font_gdpr.fnt", std::to_string(i));
         if (!page) continue;
         page->setPosition(30.f, 30.f);
-        page->setGlobalZOrder(kGlobalZ_Popup);
+        page->setGlobalZOrder(overBox);
         m_pPicker->addPage(page);
     }
     m_pPicker->setCurrentPageIndex(kFirstPage);

@@ -157,7 +157,10 @@ eng::Node* AWPopupHelp::BuildNode(AWCSVSystem::stHelp& row) {
     node->setAnchorPoint({0.5f, 0.5f});
     node->setLocalZOrder(1);
     node->setGlobalZOrder(kGlobalZ_Popup);
-    row.posY = static_cast<int>(std::trunc(m_fCursorY) + gap);
-    m_fCursorY += 2.f * gap + node->getContentSize().height + extra;
+    // The entry's centre sits in the middle of its own slot, so that no entry
+    // covers the one above it.
+    const float height = node->getContentSize().height;
+    row.posY = static_cast<int>(std::trunc(m_fCursorY) + gap + std::trunc(height / 2.f));
+    m_fCursorY += 2.f * gap + height + extra;
     return node;
 }

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kNamesRow = 12;
+// From the name's start, 103 left of the button's centre, to just before the check mark.
+constexpr float kNameWidth = 160.f;
 
 struct ButtonPlace {
     int language;
@@ -78,6 +80,9 @@ void AWPopupLanguage::BuildButton(int language, float x, float y) {
     if (eng::Label* name =
             SetText(NameOf(language), centre.x - 103.f, centre.y, eng::Color3B::WHITE, 34, 0.f)) {
         name->setGlobalZOrder(kGlobalZ_Popup);
+        // A long name shrinks to end before the check mark instead of running off the button.
+        const float width = name->getContentSize().width;
+        if (width > kNameWidth) name->setScale(kNameWidth / width);
         button->addChild(name, 1);
     }
     eng::Sprite* check = AWSpriteSystem::Instance()->CreateSprite("mission_clear.png", "play/");

@@ -210,6 +210,8 @@ void AWPopupSetting::BuildButton_Language() {
     if (!button) return;
     button->setScale9Enabled(true);
     AddControl("language", button);
+    // Our list buttons reach x 210: at full size it would overlap them.
+    button->setScale(0.8f);
     // An empty round button would not say what it does.
     failkit::AddSprite(button, "ic_language.png", lobbykit::Centre(button), 1);
 }
