@@ -116,3 +116,14 @@ TEST(GameDefineInstanceTest, ReleaseGivesAFreshRecord) {
 }
 
 }  // namespace
+
+TEST_F(GameDefineTest, TheAddressesComeFromTheirRowsAndAnEmptyOneKeepsTheDefault) {
+    const AWGameDefine before = *m_define;
+    LoadSetting(
+        "Index;param1;param2;param3;param4;param5\nnote\n"
+        "17;help@example.org;-;-;-;-\n18;https://example.org/app;-;-;-;-\n19;-;-;-;-;-\n");
+    m_define->ReadSettings(*m_csv);
+    EXPECT_EQ(m_define->m_strSupportMail, "help@example.org");
+    EXPECT_EQ(m_define->m_strStorePage, "https://example.org/app");
+    EXPECT_EQ(m_define->m_strMoreGamePage, before.m_strMoreGamePage);
+}
