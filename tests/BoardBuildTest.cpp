@@ -162,6 +162,8 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
     withCage->panels[3 + 2 * 9].Add(cage);
     auto withDonut = StageFromGrid(Stage(""));
     withDonut->items[5] = static_cast<int>(BlockType::Donut);
+    auto withNoKind = StageFromGrid(Stage(""));
+    withNoKind->items[6] = static_cast<int>(BlockType::CondItem_Last);
     auto withStones = StageFromGrid(Stage(""));
     withStones->isStoneMission = true;
     withStones->hiddenInfo.Add(new HiddenInfo{82, 0, 1, 1});
@@ -176,7 +178,10 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
         {"no stage file", 99999, nullptr, "stage 99999: no stage record"},
         {"a later board without its file", 1, StageFromGrid(Stage("next up\n")), "stage/1_1.stg"},
         {"a floor kind without its class", 1, std::move(withCage), "cell (3,2) has the floor Ice_Cage (-11)"},
-        {"a piece kind without its class", 1, std::move(withDonut), "cell (5,0) has the piece Donut (20)"},
+        {"a piece kind without its class", 1, std::move(withDonut),
+         "cell (5,0) has the piece Donut (20), which this build cannot show yet"},
+        {"a value no class makes", 1, std::move(withNoKind),
+         "cell (6,0) has the piece CondItem_Last (6), which no class makes"},
         {"hidden stones", 1, std::move(withStones), "hidden stones"},
     };
     for (Case& c : cases) {

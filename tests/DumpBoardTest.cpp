@@ -36,10 +36,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
 };
 
-TEST_F(DumpBoardTest, AHeaderThenNineRowsOfNineTokens) {
+TEST_F(DumpBoardTest, AHeaderThenNineRowsOfPiecesThenNineRowsOfPanels) {
     AWBoard* board = world.Build(kStage);
     const std::vector<std::string> lines = Lines(AWDumpBoard(*board, 340));
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], "board 0 step 0 state 0 moves 17 score 340");
     EXPECT_EQ(lines[1], "Rn Yn Gn Bn Pn On ## ## ..");
     const std::regex plain("([RYGB]n )([RYGB]n ){7}[RYGB]n");
@@ -48,6 +48,11 @@ TEST_F(DumpBoardTest, AHeaderThenNineRowsOfNineTokens) {
             << lines[static_cast<size_t>(row)];
     // A cell without any panel may hold a piece but has none.
     EXPECT_EQ(lines[9], ".. .. .. .. .. .. .. .. ..");
+    EXPECT_EQ(lines[10], "panels");
+    // The floor tile itself is no layer; a hole and a fixed block are.
+    EXPECT_EQ(lines[11], "-- -- -- -- -- -- ## xx --");
+    for (int row = 12; row <= 19; ++row)
+        EXPECT_EQ(lines[static_cast<size_t>(row)], "-- -- -- -- -- -- -- -- --");
 }
 
 TEST_F(DumpBoardTest, EveryKindHasItsLetter) {
@@ -59,11 +64,12 @@ TEST_F(DumpBoardTest, EveryKindHasItsLetter) {
         const char* token;
     };
     const Case cases[] = {
-        {BlockType::Normal, ColorType::None, "-n"},  {BlockType::Line_X, ColorType::RED, "Rh"},
-        {BlockType::Line_Y, ColorType::GREEN, "Gv"}, {BlockType::Line_C, ColorType::BLUE, "Bx"},
-        {BlockType::Bomb, ColorType::PURPLE, "Pb"},  {BlockType::Rainbow, ColorType::None, "-r"},
-        {BlockType::Donut, ColorType::None, "-?"},   {BlockType::Misson_Food3, ColorType::None, "-?"},
-        {BlockType::Key, ColorType::ORANGE, "O?"},
+        {BlockType::Normal, ColorType::None, "-n"},   {BlockType::Line_X, ColorType::RED, "Rh"},
+        {BlockType::Line_Y, ColorType::GREEN, "Gv"},  {BlockType::Line_C, ColorType::BLUE, "Bx"},
+        {BlockType::Bomb, ColorType::PURPLE, "Pb"},   {BlockType::Rainbow, ColorType::None, "-r"},
+        {BlockType::Donut, ColorType::None, "-d"},    {BlockType::Misson_Food3, ColorType::None, "-3"},
+        {BlockType::Key, ColorType::ORANGE, "Ok"},    {BlockType::JellyMon, ColorType::YELLOW, "Ya"},
+        {BlockType::BonusBom, ColorType::None, "-@"}, {BlockType::CondItem_Last, ColorType::None, "-?"},
     };
     for (const Case& c : cases) {
         piece->m_BlockType = c.type;
@@ -82,9 +88,9 @@ TEST_F(DumpBoardTest, EveryBoardOfTheStageInOrderWithTheStageScoreAndMoves) {
     ASSERT_EQ(boards->m_Boards.size(), 2u) << boards->m_strBuildError;
     boards->AddScore(120);
     const std::vector<std::string> lines = Lines(AWDumpBoards(*boards));
-    ASSERT_EQ(lines.size(), 20u);
+    ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[0], "board 0 step 0 state 0 moves 23 score 120");
-    EXPECT_EQ(lines[10], "board 1 step 0 state 0 moves 23 score 120");
+    EXPECT_EQ(lines[20], "board 1 step 0 state 0 moves 23 score 120");
 }
 
 TEST(DumpBoardOptionsTest, TheStageAndDumpFlagsParse) {

@@ -46,6 +46,18 @@ std::string repeat(const std::string& row, int n) {
     return out;
 }
 
+// A board in the token grids: the first row of cells given, the other eight plain; extra lines before.
+std::string tokenBoard(const std::string& extra, const std::string& firstRow,
+                       const std::string& goal = "  goal Red 10\n") {
+    return "\nboard\n" + goal + extra + "  cells\n    " + firstRow + "\n" +
+           repeat("    o o o o o o o o o\n", 8);
+}
+
+// A floor grid whose first row is given and whose other rows hold nothing.
+std::string floorGrid(const std::string& firstRow) {
+    return "  floor\n    " + firstRow + "\n" + repeat("    -- -- -- -- -- -- -- -- --\n", 8);
+}
+
 class StageTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +116,52 @@ TEST_F(StageTool, LintNamesWhatIsWrongWithAStage) {
         {"first.stage", std::string(kHeader) + kGoodBoard, "named by its stage number"},
         {"800.stage", std::string(kHeader) + kGoodBoard, "no stage set holds stage 800"},
         {"10100.stage", std::string(kHeader) + kGoodBoard, "no stage set holds stage 10100"},
+        // The grids of pieces and floor layers.
+        {"1.stage", std::string(kHeader) + tokenBoard("", "Rn Rq o o o o o o o"), "'Rq' is no cell"},
+        {"1.stage", std::string(kHeader) + tokenBoard("", "Rd o o o o o o o o"), "written with '-'"},
+        {"1.stage", std::string(kHeader) + tokenBoard("", "-n o o o o o o o o"), "needs a colour"},
+        {"1.stage",
+         std::string(kHeader) + tokenBoard(floorGrid("zz -- -- -- -- -- -- -- --"), "o o o o o o o o o"),
+         "'zz' is no floor layer"},
+        {"1.stage",
+         std::string(kHeader) + tokenBoard(floorGrid("i2 -- -- -- -- -- -- -- --"), ". o o o o o o o o"),
+         "a floor layer on a hole"},
+        {"1.stage", std::string(kHeader) + tokenBoard("  panel 9 0 Ice_Cage 2\n", "o o o o o o o o o"),
+         "column and row are 0 to 8"},
+        {"1.stage", std::string(kHeader) + tokenBoard("  panel 0 0 Glass 2\n", "o o o o o o o o o"),
+         "'Glass' is not a panel kind"},
+        // Warps and creators that could never work.
+        {"1.stage",
+         std::string(kHeader) + tokenBoard(floorGrid("-- -- >1 -- -- -- -- -- --"), "o o o o o o o o o"),
+         "warp entrance 1 has no exit"},
+        {"1.stage",
+         std::string(kHeader) + tokenBoard(floorGrid("ck -- -- -- -- -- -- -- --"), ".. o o o o o o o o"),
+         "its creator can never make keys"},
+        {"1.stage",
+         std::string(kHeader) +
+             tokenBoard("  spiral max 2\n" + floorGrid("c3 -- -- -- -- -- -- -- --"), ".. o o o o o o o o"),
+         "its creator can never make spirals"},
+        // Kinds that can never come, and goals that can never be met.
+        {"1.stage", std::string(kHeader) + tokenBoard("  spiral often 3\n", "o o o o o o o o o"),
+         "spiral takes count, interval, lines, max, min; not 'often'"},
+        {"1.stage", std::string(kHeader) + tokenBoard("  spiral lines all max 0\n", "o o o o o o o o o"),
+         "with max 0 none ever comes"},
+        {"1.stage", std::string(kHeader) + tokenBoard("  donut max 3 count 1\n", "o o o o o o o o o"),
+         "donut: none can come"},
+        {"1.stage",
+         std::string(kHeader) + tokenBoard("  food lines all max 1 count 1\n", "o o o o o o o o o",
+                                           "  goal Food StrawberryCake 2\n"),
+         "needs a food exit"},
+        {"1.stage",
+         std::string(kHeader) + tokenBoard(floorGrid("vv -- -- -- -- -- -- -- --"), "o o o o o o o o o",
+                                           "  goal Food StrawberryCake 2\n"),
+         "the food goal StrawberryCake can never be met"},
+        {"1.stage", std::string(kHeader) + tokenBoard("", "o o o o o o o o o", "  goal Donut 4\n"),
+         "the goal Donut counts what the board starts with, and it has none"},
+        {"1.stage", std::string(kHeader) + tokenBoard("", "-d -d o o o o o o o", "  goal Donut 4\n"),
+         "the goal Donut counts 2 on the board; write that count"},
+        {"1.stage", std::string(kHeader) + tokenBoard("", "*j o o o o o o o o", "  goal Bear Bear 3\n"),
+         "no bear start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -149,6 +207,107 @@ TEST_F(StageTool, AGoodStageLintsCleanAndBuildsItsBoards) {
     EXPECT_NE(
         RunPack("lint " + m_dir.string()).output.find("7.stage: the stage is missing from level_target"),
         std::string::npos);
+}
+
+TEST_F(StageTool, PiecesLayersAndSpawnRulesReachTheStageFile) {
+    fs::copy(fs::path(VELLORA_SOURCE_ROOT) / "content" / "data", m_dir / "data");
+    Write("data/level_target.csv", "index;mission\nthe one stage of this test\n7;3\n");
+    Write("stages/7.stage", std::string(kHeader) + R"(
+board
+  goal Food StrawberryCake 3
+  goal Spiral 1
+  food      lines 0 1 2 max 2 interval 1 count 1
+  spiral    lines all max 3 interval 2 count 1
+  timebomb  lines 4 max 1 count 1 start 12
+  mystery   lines 5 6 max 2 count 1 prizes Mystery_Easy
+  bear      max 2 interval 3
+  monster   eats 9
+  stone     2 1 3 4
+  jewel     Bomb RED Line_Y Rnd
+  cells
+    -1 .. *t Gm -s o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+    o o o o o o o o o
+  floor
+    -- cs -- -- -- -- -- -- <2
+    -- -- -- -- -- -- -- -- --
+    -- -- -- -- -- -- -- -- --
+    -- -- -- -- -- -- -- -- --
+    -- -- -- -- -- -- -- -- --
+    -- -- -- -- -- -- -- -- --
+    -- -- -- -- -- -- -- -- --
+    -- -- -- -- -- -- -- -- --
+    vv vv vv i12 q* -- -- >2 --
+  panel 5 8 ConveyerBelt 1 4 {"Type": "Start", "Dir_In": "Top"}
+)");
+    const fs::path out = m_dir / "out";
+    const PackRun build = RunPack("build --content " + m_dir.string() + " --out " + out.string());
+    ASSERT_EQ(build.status, 0) << build.output;
+    const PackRun shown = RunPack("stage " + (out / "stage" / "7.stg").string());
+    ASSERT_EQ(shown.status, 0) << shown.output;
+    const std::string& json = shown.output;
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the first pieces",
+         "\"items\": [\"Misson_Food1\",\"None\",\"TimeBomb\",\"Mystery\",\"Spiral\",\"Normal\""},
+        {"their colours", "\"colors\": [\"None\",\"None\",\"Rnd\",\"GREEN\",\"None\",\"Rnd\""},
+        {"a creator over the floor",
+         "{\"listinfo\":[{\"paneltype\":\"Default_Full\",\"defence\":1,\"value\":0},"
+         "{\"paneltype\":\"Creator_Sprial\""},
+        {"a warp's pair number", "{\"paneltype\":\"Warp_In\",\"defence\":1,\"value\":2}"},
+        {"the layers of a cage", "{\"paneltype\":\"Ice_Cage\",\"defence\":12,\"value\":0}"},
+        {"a colour block's drawn colour", "{\"paneltype\":\"Cracker\",\"defence\":7,\"value\":0}"},
+        {"a belt's text as written",
+         "\"addData\":\"{\\\"Type\\\": \\\"Start\\\", \\\"Dir_In\\\": \\\"Top\\\"}\""},
+        {"the food line", "\"foodSpawnLine\": [true,true,true,false"},
+        {"the spiral line", "\"SpiralSpawnLine\": [true,true,true,true,true,true,true,true,true]"},
+        {"the food rule", "\"food_MaxExist\": 2,\n  \"food_Interval\": 1,\n  \"food_SpawnCnt\": 1"},
+        {"the spiral rule", "\"Spiral_MaxExist\": 3,\n  \"Spiral_Interval\": 2,\n  \"Spiral_SpawnCnt\": 1"},
+        {"the time bomb's start", "\"TimeBomb_FirstCount\": 12"},
+        {"the mystery prizes", "\"Mystery_SettingType\": \"Mystery_Easy\""},
+        {"the bears", "\"Bear_MaxExist\": 2,\n  \"Bear_Interval\": 3"},
+        {"the monster", "\"frogCount\": 9"},
+        {"a hidden stone", "{\"type\":2,\"rot\":1,\"x\":3,\"y\":4}"},
+        {"the jewel tree's pieces", "\"JewelTreeItem\": [\"Bomb\",\"Line_Y\",\"Line_X\",\"Line_X\"]"},
+        {"the food goal switch", "\"isFoodMission\": true"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(json.find(c.text), std::string::npos) << c.what << "\n" << json;
+}
+
+TEST_F(StageTool, AJsonStageIsPackedAsItStands) {
+    fs::copy(fs::path(VELLORA_SOURCE_ROOT) / "content" / "data", m_dir / "data");
+    Write("data/level_target.csv", "index;mission\nnote\n7;0\n");
+    const std::string first =
+        RunPack("stage " + (fs::path(VELLORA_TEST_ASSET_ROOT) / "stage" / "1.stg").string()).output;
+    ASSERT_FALSE(first.empty());
+    // The game's own layout, key order and spacing: our writer's text with a note of its own.
+    const std::string next = "\xEF\xBB\xBF" + first.substr(0, first.rfind('}')) + "}\n";
+    const std::string down =
+        std::string(first).replace(first.find("\"divide_dir\": 1"), 15, "\"divide_dir\": 3");
+    Write("stages/7.json", down);
+    Write("stages/7_1.json", next);
+    const fs::path out = m_dir / "out";
+    const PackRun build = RunPack("build --content " + m_dir.string() + " --out " + out.string());
+    ASSERT_EQ(build.status, 0) << build.output;
+    for (const auto& [file, text] : {std::pair{"7.stg", down}, std::pair{"7_1.stg", next}}) {
+        const PackRun plain = RunPack("decode --key stage " + (out / "stage" / file).string());
+        EXPECT_EQ(plain.output, text) << file;
+    }
+    // One stage, one source.
+    Write("stages/7.stage", std::string(kHeader) + kGoodBoard);
+    const PackRun both = RunPack("lint " + m_dir.string());
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.output.find("stage 7 is also written as 7.json"), std::string::npos) << both.output;
 }
 
 TEST_F(StageTool, WeightRowsMustAddUp) {

@@ -1,60 +1,52 @@
 #include "board/AWBoardDump.h"
 
+#include <vector>
+
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
 #include "board/AWMissionSystem.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWPanel.h"
+#include "tables/AWStageTokens.h"
 #include "tables/AWTableStage.h"
 
 namespace {
 
-char ColorLetter(ColorType color) {
-    switch (color) {
-        case ColorType::RED:
-            return 'R';
-        case ColorType::YELLOW:
-            return 'Y';
-        case ColorType::GREEN:
-            return 'G';
-        case ColorType::BLUE:
-            return 'B';
-        case ColorType::PURPLE:
-            return 'P';
-        case ColorType::ORANGE:
-            return 'O';
-        default:
-            return '-';
-    }
-}
-
-char KindLetter(BlockType type) {
-    switch (type) {
-        case BlockType::Normal:
-            return 'n';
-        case BlockType::Line_X:
-            return 'h';
-        case BlockType::Line_Y:
-            return 'v';
-        case BlockType::Line_C:
-            return 'x';
-        case BlockType::Bomb:
-            return 'b';
-        case BlockType::Rainbow:
-            return 'r';
-        default:
-            return '?';
-    }
-}
-
-void AppendToken(std::string& out, const AWCell* cell) {
+void AppendPiece(std::string& out, const AWCell* cell) {
     if (!cell || cell->HasEmptyPanel() || cell->IsPanelFixed()) {
         out += "##";
     } else if (!cell->m_Item) {
         out += "..";
     } else {
-        out += ColorLetter(cell->m_Item->m_ColorType);
-        out += KindLetter(cell->m_Item->m_BlockType);
+        out += AWStageTokens::ColorLetter(cell->m_Item->m_ColorType);
+        out += AWStageTokens::KindLetter(cell->m_Item->m_BlockType);
+    }
+}
+
+// The panels a cell carries beside its stack, in the order the dump prefers them.
+const AWPanel* OutsidePanel(const AWBoard& board, const AWCell* cell) {
+    for (const std::vector<AWPanel*>* list :
+         {&board.m_WarpPanels, &board.m_FoodArrivePanels, &board.m_BearStartPanels, &board.m_ConveyerBelts})
+        for (const AWPanel* panel : *list)
+            if (panel && panel->m_Cell == cell) return panel;
+    return nullptr;
+}
+
+void AppendPanel(std::string& out, const AWBoard& board, const AWCell* cell) {
+    const AWPanel* panel = nullptr;
+    if (cell) panel = cell->m_Panels.empty() ? OutsidePanel(board, cell) : cell->m_Panels.back();
+    out += panel ? AWStageTokens::DumpToken(panel->m_PanelType, panel->m_Defence, panel->m_Value) : "--";
+}
+
+template <class Append>
+void AppendRows(std::string& out, const AWBoard& board, Append append) {
+    for (int y = 0; y < AWBoard::kSide; ++y) {
+        for (int x = 0; x < AWBoard::kSide; ++x) {
+            if (x > 0) out += ' ';
+            append(out, board.GetBoard(x, y));
+        }
+        out += '\n';
     }
 }
 
@@ -67,13 +59,9 @@ std::string AWDumpBoard(const AWBoard& board, int score) {
                       std::to_string(static_cast<int>(board.m_MatchState)) + " moves " +
                       std::to_string(first ? first->limit_Move : 0) + " score " + std::to_string(score) +
                       "\n";
-    for (int y = 0; y < AWBoard::kSide; ++y) {
-        for (int x = 0; x < AWBoard::kSide; ++x) {
-            if (x > 0) out += ' ';
-            AppendToken(out, board.GetBoard(x, y));
-        }
-        out += '\n';
-    }
+    AppendRows(out, board, AppendPiece);
+    out += "panels\n";
+    AppendRows(out, board, [&board](std::string& s, const AWCell* cell) { AppendPanel(s, board, cell); });
     return out;
 }
 

@@ -6,9 +6,11 @@ class AWBoardManager;
 
 // `vellora --dump-board`: per board a header line
 //   board <index> step <StepType> state <MatchState> moves <n> score <n>
-// and 9 rows of 9 tokens from row 0: "##" a hole or a cell that can never hold
-// a piece, ".." no piece, else the colour (R Y G B P O, "-" none) and the kind
-// (n normal, h Line_X, v Line_Y, x Line_C, b bomb, r rainbow, ? any other).
+// then 9 rows of 9 piece tokens from row 0: "##" a hole or a cell that can
+// never hold a piece, ".." no piece, else the colour letter (R Y G B P O, "-"
+// none) and the kind letter of AWStageTokens; then a line "panels" and 9 rows
+// of the top floor layer of each cell ("--" a plain floor): the last layer of
+// its stack, or else the warp, food exit, bear start or belt it carries.
 std::string AWDumpBoard(const AWBoard& board, int score);
 // The stage's goals as the in-game screen's copy holds them:
 //   goals <MissionKind>:<count left> ...

@@ -15,6 +15,7 @@
 #include "pieces/AWEmptyPanel.h"
 #include "pieces/AWPanel.h"
 #include "services/RandomSeed.h"
+#include "tables/AWStageChecks.h"
 #include "tables/AWTableStage.h"
 #include "tables/GameData.h"
 
@@ -123,6 +124,8 @@ ColorType AWBoard::DrawColor(ColorType except) const {
 
 void AWBoard::PanelSetting(AWTableStage* stage) {
     m_bWarpOrBelt = false;
+    for (const std::string& problem : AWStageRuleProblems(*stage))
+        eng::logError("stage %d board %d: %s", m_StageNo, m_BoardIndex, problem.c_str());
     List<eng::Vec2> outline;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
@@ -151,9 +154,7 @@ void AWBoard::PanelSetting(AWTableStage* stage) {
                         cell->GenPanel(type, data->defence, data->value, data->addData);
                         break;
                 }
-                if (type == PanelType::Warp_Out || type == PanelType::Warp_In ||
-                    type == PanelType::ConveyerBelt)
-                    m_bWarpOrBelt = true;
+                if (cell->m_WarpIn || cell->m_WarpOut || cell->m_ConveyerBelt) m_bWarpOrBelt = true;
             }
         }
     }

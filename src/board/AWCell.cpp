@@ -401,6 +401,14 @@ void AWCell::GenSpecialPanel(PanelType type, int defence, int value, const std::
         default:
             return;
     }
+    // A warp end without its pair would swallow pieces or never fill: the stage's log names it and the
+    // cell stays plain.
+    AWCell* partner = nullptr;
+    if (type == PanelType::Warp_In || type == PanelType::Warp_Out) {
+        partner =
+            FindStagePanel(type == PanelType::Warp_In ? PanelType::Warp_Out : PanelType::Warp_In, value);
+        if (!partner) return;
+    }
     AWPanel* panel = MakePanel(type, z, defence, value, extra);
     if (!panel) return;
     switch (type) {
@@ -417,12 +425,12 @@ void AWCell::GenSpecialPanel(PanelType type, int defence, int value, const std::
         case PanelType::Warp_Out:
             m_Board->m_WarpPanels.push_back(panel);
             m_WarpOut = true;
-            m_WarpInCell = FindStagePanel(PanelType::Warp_In, panel->m_Value);
+            m_WarpInCell = partner;
             break;
         default:
             m_Board->m_WarpPanels.push_back(panel);
             m_WarpIn = true;
-            m_WarpOutCell = FindStagePanel(PanelType::Warp_Out, panel->m_Value);
+            m_WarpOutCell = partner;
             ++m_Board->m_WarpInCnt;
             break;
     }

@@ -10,6 +10,7 @@
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "services/AWObjectPool.h"
+#include "tables/AWStageCounts.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWUIGame.h"
 
@@ -41,29 +42,8 @@ void AWMission::ClearMissions() {
 
 bool AWMission::FamilyOn(MissionType type) const {
     if (!m_TableStage) return false;
-    const AWTableStage& s = *m_TableStage;
-    switch (type) {
-        case MissionType::OrderN:
-            return s.isOrderNMission;
-        case MissionType::OrderS:
-            return s.isOrderSMission;
-        case MissionType::Wafer:
-            return s.isWaferMission;
-        case MissionType::Food:
-            return s.isFoodMission;
-        case MissionType::Bear:
-            return s.isBearMission;
-        case MissionType::IceCream:
-            return s.isIceCreamMission;
-        case MissionType::Jam:
-            return s.isJamMission;
-        case MissionType::Cake:
-            return s.isGodFaceMission;
-        case MissionType::Hidden:
-            return s.isStoneMission;
-        default:
-            return true;
-    }
+    const bool* on = stagecounts::FamilySwitch(*m_TableStage, type);
+    return !on || *on;
 }
 
 AWTableStage* AWMission::MoveRecord() const {
@@ -73,100 +53,27 @@ AWTableStage* AWMission::MoveRecord() const {
 }
 
 int AWMission::CheckItemCnt(BlockType type) const {
-    if (!m_TableStage) return 0;
-    return static_cast<int>(std::count(std::begin(m_TableStage->items), std::end(m_TableStage->items),
-                                       static_cast<int32_t>(type)));
+    return m_TableStage ? stagecounts::Items(*m_TableStage, type) : 0;
 }
 
 int AWMission::CheckPanelCnt(PanelType type) const {
-    if (!m_TableStage) return 0;
-    int sum = 0;
-    for (const List<PanelData*>& cell : m_TableStage->panels)
-        for (const PanelData* panel : cell)
-            if (panel && panel->type == static_cast<int32_t>(type)) sum += std::max(panel->defence, 0);
-    return sum;
+    return m_TableStage ? stagecounts::PanelLayers(*m_TableStage, type) : 0;
 }
 
 int AWMission::CheckPanelCnt_NotDef(PanelType type) const {
-    if (!m_TableStage) return 0;
-    int n = 0;
-    for (const List<PanelData*>& cell : m_TableStage->panels)
-        for (const PanelData* panel : cell)
-            if (panel && panel->type == static_cast<int32_t>(type)) ++n;
-    return n;
+    return m_TableStage ? stagecounts::Panels(*m_TableStage, type) : 0;
 }
 
 int AWMission::CheckIceCreamCnt() const { return CheckPanelCnt(PanelType::IceCream_Block); }
 
-int AWMission::CheckNotJamBoard() const {
-    if (!m_TableStage) return 0;
-    int n = 0;
-    for (const List<PanelData*>& cell : m_TableStage->panels) {
-        if (cell.empty()) continue;
-        const bool blocked = std::any_of(cell.begin(), cell.end(), [](const PanelData* panel) {
-            return panel && (panel->type == static_cast<int32_t>(PanelType::Jam) ||
-                             panel->type == static_cast<int32_t>(PanelType::Default_Empty));
-        });
-        if (!blocked) ++n;
-    }
-    return n;
-}
+int AWMission::CheckNotJamBoard() const { return m_TableStage ? stagecounts::NotJamCells(*m_TableStage) : 0; }
 
 void AWMission::CountGoalsFromBoard(AWTableStage& stage) {
-    auto each = [&stage](auto&& pick, auto&& count) {
-        for (MissionInfo* goal : stage.missionInfo)
-            if (goal && pick(*goal)) goal->count = count(*goal);
-    };
-    auto ofType = [](MissionType type) {
-        return [type](const MissionInfo& goal) { return goal.type == static_cast<int32_t>(type); };
-    };
-    if (stage.isOrderNMission) {
-        each(ofType(MissionType::OrderN), [this](const MissionInfo& goal) {
-            switch (static_cast<MissionKind>(goal.kind)) {
-                case MissionKind::Donut:
-                    return CheckItemCnt(BlockType::Donut);
-                case MissionKind::Spiral:
-                    return CheckItemCnt(BlockType::Spiral);
-                case MissionKind::Bread:
-                    return CheckPanelCnt(PanelType::Bread_Block);
-                case MissionKind::LollyCage:
-                    return CheckPanelCnt(PanelType::Lolly_Cage);
-                case MissionKind::IceCage:
-                    return CheckPanelCnt(PanelType::Ice_Cage);
-                case MissionKind::Cracker:
-                    return CheckPanelCnt_NotDef(PanelType::Cracker);
-                case MissionKind::Bottle:
-                    return CheckPanelCnt(PanelType::Bottle_Cage);
-                case MissionKind::S_Tree:
-                    return CheckPanelCnt(PanelType::S_Tree);
-                default:
-                    return goal.count;
-            }
-        });
-    }
-    if (stage.isOrderSMission)
-        each(
-            [](const MissionInfo& goal) {
-                return goal.type == static_cast<int32_t>(MissionType::OrderS) &&
-                       goal.kind == static_cast<int32_t>(MissionKind::TimeBomb);
-            },
-            [this](const MissionInfo&) { return CheckItemCnt(BlockType::TimeBomb); });
-    if (stage.isWaferMission)
-        each([](const MissionInfo& goal) { return goal.kind == static_cast<int32_t>(MissionKind::Wafer); },
-             [this](const MissionInfo&) { return CheckPanelCnt(PanelType::Wafer_floor); });
-    if (stage.isIceCreamMission)
-        each(ofType(MissionType::IceCream), [this](const MissionInfo&) { return CheckIceCreamCnt(); });
-    if (stage.isJamMission)
-        each(ofType(MissionType::Jam),
-             [this](const MissionInfo&) { return m_JamCellCnt = CheckNotJamBoard(); });
-    if (stage.isStoneMission) {
-        const int stones = static_cast<int>(stage.hiddenInfo.size());
-        each(ofType(MissionType::Hidden), [stones](const MissionInfo&) { return stones; });
-    }
-    if (stage.isGodFaceMission) {
-        // Eight pieces of cake to each cake.
-        const int cakes = 8 * CheckPanelCnt_NotDef(PanelType::Cake_A);
-        each(ofType(MissionType::Cake), [cakes](const MissionInfo&) { return cakes; });
+    for (MissionInfo* goal : stage.missionInfo) {
+        if (!goal) continue;
+        goal->count = stagecounts::GoalCount(stage, *goal);
+        if (stage.isJamMission && goal->type == static_cast<int32_t>(MissionType::Jam))
+            m_JamCellCnt = goal->count;
     }
 }
 

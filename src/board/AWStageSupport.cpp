@@ -9,22 +9,27 @@
 
 namespace {
 
-bool HasRow(ObjPropType category, int subType) {
-    const std::span<const AWPoolFactoryRow> rows = AWObjectPool::FactoryRows(category);
-    return std::any_of(rows.begin(), rows.end(),
-                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
-}
-
 // Types the board set-up passes over: stones live under the floor, drop directions in their own list.
 bool SkippedPanel(PanelType type) {
     return type == PanelType::Stone_01 || type == PanelType::Stone_02 || type == PanelType::Stone_03 ||
            type == PanelType::DropDir;
 }
 
+bool HasRow(ObjPropType category, int subType) {
+    const std::span<const AWPoolFactoryRow> rows = AWObjectPool::FactoryRows(category);
+    return std::any_of(rows.begin(), rows.end(),
+                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
+}
+
 template <typename E>
 std::string Named(std::span<const VocabEntry<E>> names, E value) {
     const char* name = VocabName(names, value);
     return std::string(name ? name : "unknown") + " (" + std::to_string(static_cast<int>(value)) + ")";
+}
+
+// Why the pool makes nothing for the key: the class is still to come, or no class ever makes it.
+std::string Lacking(ObjPropType category, int subType) {
+    return HasRow(category, subType) ? ", which this build cannot show yet" : ", which no class makes";
 }
 
 std::string Where(int stageNo, int boardIndex) {
@@ -38,16 +43,18 @@ std::string AWStageRefusal(const AWTableStage& stage, int stageNo, int boardInde
         const std::string cell = "cell (" + std::to_string(index % 9) + "," + std::to_string(index / 9) + ")";
         for (const PanelData* data : stage.panels[index]) {
             const auto type = static_cast<PanelType>(data->type);
-            if (SkippedPanel(type) || HasRow(ObjPropType::Panel, data->type)) continue;
+            if (SkippedPanel(type) || AWObjectPool::HasClass(ObjPropType::Panel, data->type)) continue;
             return Where(stageNo, boardIndex) + ": " + cell + " has the floor " +
-                   Named(PanelTypeNames(), type) + ", which this build cannot show yet";
+                   Named(PanelTypeNames(), type) + Lacking(ObjPropType::Panel, data->type);
         }
         const auto item = static_cast<BlockType>(stage.items[index]);
-        if (item == BlockType::None || HasRow(ObjPropType::Block, stage.items[index])) continue;
+        if (item == BlockType::None || AWObjectPool::HasClass(ObjPropType::Block, stage.items[index]))
+            continue;
         return Where(stageNo, boardIndex) + ": " + cell + " has the piece " + Named(BlockTypeNames(), item) +
-               ", which this build cannot show yet";
+               Lacking(ObjPropType::Block, stage.items[index]);
     }
-    if (stage.isStoneMission && !stage.hiddenInfo.empty() && !HasRow(ObjPropType::UnderLayer, 1))
+    if (stage.isStoneMission && !stage.hiddenInfo.empty() &&
+        !AWObjectPool::HasClass(ObjPropType::UnderLayer, 1))
         return Where(stageNo, boardIndex) + ": hidden stones, which this build cannot show yet";
     return {};
 }

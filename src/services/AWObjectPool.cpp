@@ -70,16 +70,73 @@ eng::Node* MakeTouchPowder(int) {
     return holder;
 }
 
-// Rows for the classes that exist; pieces, panels, cells, hidden stones and
-// the effect manager's kinds add theirs as their classes arrive.
+// Every row of the piece and panel factories. A row without a maker is a kind
+// whose class is not built yet: the pool makes nothing for it and a stage that
+// places one is refused by name (AWStageRefusal). Cells, labels, hidden stones
+// and the effect manager's kinds add their rows as their classes arrive.
 constexpr AWPoolFactoryRow kBlockRows[] = {
-    {0, &AWPoolMake<AWNormalBlock>, 0}, {1, &AWPoolMake<AWLineXBlock>, 0},
-    {2, &AWPoolMake<AWLineYBlock>, 0},  {3, &AWPoolMake<AWLineCBlock>, 0},
-    {4, &AWPoolMake<AWBombBlock>, 0},   {5, &AWPoolMake<AWRainbowBlock>, 0},
+    {0, &AWPoolMake<AWNormalBlock>, 0},
+    {1, &AWPoolMake<AWLineXBlock>, 0},
+    {2, &AWPoolMake<AWLineYBlock>, 0},
+    {3, &AWPoolMake<AWLineCBlock>, 0},
+    {4, &AWPoolMake<AWBombBlock>, 0},
+    {5, &AWPoolMake<AWRainbowBlock>, 0},
+    {20, nullptr, 0},   // AWDonutBlock
+    {21, nullptr, 0},   // AWSpiralBlock
+    {22, nullptr, 0},   // AWJellyBearBlock
+    {23, nullptr, 0},   // AWTimeBombBlock
+    {30, nullptr, 0},   // AWMysteryBlock
+    {31, nullptr, 0},   // AWChameleonBlock
+    {35, nullptr, 0},   // AWJellyMonBlock
+    {36, nullptr, 0},   // AWGhostBlock
+    {40, nullptr, 0},   // AWKeyBlock
+    {90, nullptr, 0},   // AWBonusCrossBlock
+    {91, nullptr, 0},   // AWBonusBombBlock
+    {100, nullptr, 1},  // AWFoodBlock, food 1 to 6
+    {101, nullptr, 2},
+    {102, nullptr, 3},
+    {103, nullptr, 4},
+    {104, nullptr, 5},
+    {105, nullptr, 6},
 };
 constexpr AWPoolFactoryRow kPanelRows[] = {
+    {-121, nullptr, 1},  // AWBreadPanel as the bear-start arrow
     {-120, &AWPoolMake<AWFoodArvPanel>, 0},
+    {-31, nullptr, 0},  // AWWarpOutPanel
+    {-30, nullptr, 0},  // AWWarpInPanel
+    {-20, nullptr, 0},  // AWCreatorPanel, by creator kind
+    {-21, nullptr, 6},
+    {-22, nullptr, 8},
+    {-23, nullptr, 1},
+    {-24, nullptr, 2},
+    {-25, nullptr, 7},
+    {-26, nullptr, 3},
+    {-27, nullptr, 4},
+    {-28, nullptr, 5},
+    {-13, nullptr, 0},  // AWIndirectCagePanel
+    {-12, nullptr, 0},  // AWBottleCagePanel
+    {-11, nullptr, 0},  // AWIceCagePanel
+    {-10, nullptr, 0},  // AWLollyCagePanel
     {19, &AWPoolMake<AWFixedPanel>, 0},
+    {20, nullptr, 0},  // AWBreadPanel as the rock
+    {21, nullptr, 0},  // AWIceCreamCreatePanel
+    {22, nullptr, 0},  // AWIceCreamPanel
+    {23, nullptr, 0},  // AWConveyerBeltPanel
+    {24, nullptr, 0},  // AWCakePanel, by quarter
+    {25, nullptr, 1},
+    {26, nullptr, 2},
+    {27, nullptr, 3},
+    {28, nullptr, 0},  // AWCrackerPanel
+    {29, nullptr, 0},  // AWS_TreePanel
+    {30, nullptr, 0},  // AWMagicColorPanel
+    {31, nullptr, 0},  // AWRingPanel
+    {32, nullptr, 0},  // AWJewelTreePanel
+    {33, nullptr, 0},
+    {34, nullptr, 0},
+    {35, nullptr, 0},
+    {80, nullptr, 0},  // AWWaferPanel
+    {81, nullptr, 0},  // AWJamPanel
+    {90, nullptr, 0},  // AWCreatorEmptyPanel
     {100, &AWPoolMake<AWDefaultPanel>, 0},
     {101, &AWPoolMake<AWEmptyPanel>, 0},
 };
@@ -172,6 +229,12 @@ void AWObjectPool::Start() {
     CreatePool(ObjPropType::Particle, 32, 30);
 }
 
+bool AWObjectPool::HasClass(ObjPropType category, int subType) {
+    const auto rows = FactoryRows(category);
+    return std::any_of(rows.begin(), rows.end(),
+                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType && r.make; });
+}
+
 std::span<const AWPoolFactoryRow> AWObjectPool::FactoryRows(ObjPropType category) {
     switch (category) {
         case ObjPropType::Block:
@@ -192,7 +255,7 @@ eng::Node* MakeFromRows(ObjPropType category, int subType) {
     const auto rows = AWObjectPool::FactoryRows(category);
     auto row = std::find_if(rows.begin(), rows.end(),
                             [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
-    return row == rows.end() ? nullptr : row->make(row->nVariant);
+    return row == rows.end() || !row->make ? nullptr : row->make(row->nVariant);
 }
 }  // namespace
 

@@ -29,7 +29,7 @@ enum class ObjPropType : int {
 // One factory row: the object made for a sub-type, set up with its variant number.
 struct AWPoolFactoryRow {
     int nSubType;
-    // A new autoreleased object, or null when allocation or set-up fails.
+    // A new autoreleased object, or null when allocation or set-up fails; null while the class is not built.
     eng::Node* (*make)(int variant);
     int nVariant;
 };
@@ -87,8 +87,10 @@ public:
     eng::Node* CreateObj_UnderLayer(int subType);
     eng::Node* CreateObj_ETC(int subType);
     eng::Node* CreateObj_Particle(int subType);
-    // The factory rows of a category, for the classes that exist.
+    // The factory rows of a category; a row without a maker names a kind whose class is not built yet.
     static std::span<const AWPoolFactoryRow> FactoryRows(ObjPropType category);
+    // The pool can make an object of this key.
+    static bool HasClass(ObjPropType category, int subType);
 
     // Null when the key's factory yields nothing.
     eng::Node* GetObjectHandle(ObjPropType category, int subType, eng::Node* parent, AWBoard* board);

@@ -1,4 +1,4 @@
-// Build steps: content/stages -> <out>/stage/<n>.stg and <n>_<i>.stg;
+// Build steps: content/stages (.stage and .json) -> <out>/stage/<n>.stg and <n>_<i>.stg;
 // content/Item/<table>.json -> <out>/stage/Item/<table>.data.
 #include <set>
 
@@ -24,8 +24,11 @@ void BuildStages(const pack::fs::path& contentDir, const pack::fs::path& outDir,
     for (const auto& stage : pack::ReadStageSources(contentDir, diag)) {
         for (std::size_t i = 0; i < stage.boards.size(); ++i) {
             const pack::fs::path target = outDir / pack::StageAssetName(stage.number, static_cast<int>(i));
-            if (!writeScrambled(target, pack::StageToJson(*stage.boards[i].record, false)))
-                diag.error(target, 0, "cannot write the file");
+            // A board written as JSON is packed as it stands; a source board as its record.
+            const auto& board = stage.boards[i];
+            const std::string plain =
+                board.json.empty() ? pack::StageToJson(*board.record, false) : board.json;
+            if (!writeScrambled(target, plain)) diag.error(target, 0, "cannot write the file");
             written.insert(target.lexically_normal());
         }
     }

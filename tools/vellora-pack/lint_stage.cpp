@@ -10,9 +10,12 @@
 #include "Registry.h"
 #include "app/AWGameDefine.h"
 #include "stage_json.h"
+#include "stage_layout.h"
 #include "stage_source.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/AWCommon.h"
+#include "tables/AWStageChecks.h"
+#include "tables/AWStageCounts.h"
 #include "weight_source.h"
 
 namespace {
@@ -26,80 +29,18 @@ struct Place {
     void error(const std::string& message) const { diag.error(file, line, message); }
 };
 
-bool hasPanel(const AWTableStage& s, int cell, PanelType type) {
-    return std::any_of(s.panels[cell].begin(), s.panels[cell].end(),
-                       [type](const PanelData* p) { return p->type == static_cast<int32_t>(type); });
-}
+using pack::BoardLayout;
 
-bool isHole(const AWTableStage& s, int cell) { return hasPanel(s, cell, PanelType::Default_Empty); }
-bool isFixed(const AWTableStage& s, int cell) {
-    return isHole(s, cell) || hasPanel(s, cell, PanelType::Fixed_Block);
-}
-
-std::string cellName(int cell) {
-    return "cell (" + std::to_string(cell % kSide) + ", " + std::to_string(cell / kSide) + ")";
-}
-
-// A neighbour of a cell by an offset in its own frame (Top is (0, -1)),
-// turned by its direction of fall; -1 off the board.
-int neighbour(const AWTableStage& s, int cell, int dc, int dr) {
-    int c = dc;
-    int r = dr;
-    switch (s.dropDirections[cell]) {
-        case 1:
-            c = -dc;
-            r = -dr;
-            break;
-        case 2:
-            c = dr;
-            r = -dc;
-            break;
-        case 3:
-            c = -dr;
-            r = dc;
-            break;
-        default:
-            break;
-    }
-    c += cell % kSide;
-    r += cell / kSide;
-    return c < 0 || c >= kSide || r < 0 || r >= kSide ? -1 : c + r * kSide;
-}
-
-int nextOf(const AWTableStage& s, int cell) { return neighbour(s, cell, 0, 1); }
-
-// Where a cell takes its pieces from: up its fall, over holes; -1 off the board.
-int sourceOf(const AWTableStage& s, int cell) {
-    int source = neighbour(s, cell, 0, -1);
-    for (int steps = 0; source >= 0 && isHole(s, source) && steps < AWTableStage::kCells; ++steps)
-        source = neighbour(s, source, 0, -1);
-    return source >= 0 && isHole(s, source) ? -1 : source;
-}
-
-bool spawns(const AWTableStage& s, int cell) {
-    const int line = s.dropDirections[cell] <= 1 ? cell % kSide : cell / kSide;
-    return s.defaultSpawnLine[line];
-}
-
-// The cells where the board's refill starts: the last cell of each fall
-// before the edge, a fixed cell or a hole.
-bool isDropStart(const AWTableStage& s, int cell) {
-    const int next = nextOf(s, cell);
-    if (next < 0) return true;
-    int walked = next;
-    for (int steps = 0; walked >= 0 && walked != cell && isHole(s, walked) && steps < AWTableStage::kCells;
-         ++steps)
-        walked = nextOf(s, walked);
-    if (walked < 0 || walked == cell || isFixed(s, walked)) return true;
-    return isFixed(s, next);
-}
+std::string cellName(int cell) { return BoardLayout::CellName(cell); }
 
 // Each refill runs from a drop start up its fall; a cell it never reaches is
-// never filled again. A fall that ends at a fixed cell goes on from the side.
+// never filled again. A fall that ends at a fixed cell goes on from the side;
+// one that reaches a creator takes its pieces from it.
 void checkRefill(const AWTableStage& s, const Place& at) {
+    const BoardLayout board(s);
     std::vector<bool> reached(AWTableStage::kCells, false);
     for (int start = 0; start < AWTableStage::kCells; ++start) {
-        if (isFixed(s, start) || !isDropStart(s, start)) continue;
+        if (!board.IsDropStart(start)) continue;
         std::set<int> chain;
         for (int cur = start;;) {
             if (!chain.insert(cur).second) {
@@ -107,15 +48,21 @@ void checkRefill(const AWTableStage& s, const Place& at) {
                 break;
             }
             reached[static_cast<std::size_t>(cur)] = true;
-            const int source = sourceOf(s, cur);
+            const int source = board.Source(cur);
             if (source < 0) {
-                if (!spawns(s, cur)) at.error(cellName(cur) + " gets no new pieces: its line does not spawn");
+                if (!board.Spawns(cur))
+                    at.error(cellName(cur) + " gets no new pieces: its line does not spawn");
                 break;
             }
-            if (isFixed(s, source)) {
-                const int left = neighbour(s, cur, -1, -1);
-                const int right = neighbour(s, cur, 1, -1);
-                if ((left < 0 || isFixed(s, left)) && (right < 0 || isFixed(s, right)))
+            if (board.IsCreator(source)) break;
+            if (board.IsWarpIn(source) && board.WarpExitOf(source) != cur && board.WarpExitOf(source) >= 0) {
+                at.error(cellName(cur) + " lies under a warp entrance, which feeds only its exit");
+                break;
+            }
+            if (board.IsFixed(source)) {
+                const int left = board.Neighbour(cur, -1, -1);
+                const int right = board.Neighbour(cur, 1, -1);
+                if ((left < 0 || board.IsFixed(left)) && (right < 0 || board.IsFixed(right)))
                     at.error(cellName(cur) + " lies under a fixed cell with nothing beside it to fall from");
                 break;
             }
@@ -123,8 +70,103 @@ void checkRefill(const AWTableStage& s, const Place& at) {
         }
     }
     for (int cell = 0; cell < AWTableStage::kCells; ++cell)
-        if (!isFixed(s, cell) && !reached[static_cast<std::size_t>(cell)])
+        if (!board.IsFixed(cell) && !reached[static_cast<std::size_t>(cell)])
             at.error(cellName(cell) + " is never refilled: no fall leads through it");
+}
+
+// A spawned kind's line only counts where a fall begins at the top and makes new pieces.
+bool lineEnters(const BoardLayout& board, const bool* line) {
+    const std::vector<int> tops = board.TopSpawnCells();
+    return std::any_of(tops.begin(), tops.end(), [line](int cell) { return line[cell % kSide]; });
+}
+
+bool hasCreatorOf(const BoardLayout& board, BlockType kind) {
+    for (int cell = 0; cell < AWTableStage::kCells; ++cell) {
+        const std::vector<BlockType> kinds = AWCreatorKinds(board.CreatorOf(cell));
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return true;
+    }
+    return false;
+}
+
+// Foods must come while a food goal still waits for them, and leave at a food exit.
+void checkFood(const AWTableStage& s, const Place& at) {
+    const BoardLayout board(s);
+    int exits = 0;
+    for (int cell = 0; cell < AWTableStage::kCells; ++cell)
+        exits += board.Has(cell, PanelType::FoodArrive) ? 1 : 0;
+    for (const MissionInfo* goal : s.missionInfo) {
+        if (goal->type != static_cast<int32_t>(MissionType::Food)) continue;
+        const int kind = goal->kind;
+        if (kind < static_cast<int>(MissionKind::StrawberryCake) ||
+            kind > static_cast<int>(MissionKind::Hamburger)) {
+            at.error("a Food goal counts a food: StrawberryCake to Hamburger");
+            continue;
+        }
+        if (exits == 0) at.error("a food goal needs a food exit (vv) for its food to leave by");
+        const auto food = static_cast<BlockType>(static_cast<int>(BlockType::Misson_Food1) + kind -
+                                                 static_cast<int>(MissionKind::StrawberryCake));
+        if (goal->count <= stagecounts::Items(s, food)) continue;
+        const bool rule = s.food_MaxExist > 0 && s.food_SpawnCnt > 0;
+        const bool way = lineEnters(board, s.foodSpawnLine) || hasCreatorOf(board, BlockType::Misson_Food1);
+        if (!rule || !way)
+            at.error(
+                std::string("the food goal ") +
+                VocabName(MissionKindNames(), static_cast<MissionKind>(kind)) + " can never be met: " +
+                (!rule ? "food max and count must be above 0" : "no food line or food creator brings food"));
+    }
+}
+
+// Every kind the stage lets in must have a way onto the board.
+void checkSpawnedKinds(const AWTableStage& s, const Place& at) {
+    const BoardLayout board(s);
+    struct Kind {
+        const char* word;
+        BlockType type;
+        int32_t max;
+        const bool* line;
+        bool creators;  // a creator of the kind may bring it instead of a line
+    };
+    const Kind kinds[] = {
+        {"spiral", BlockType::Spiral, s.Spiral_MaxExist, s.SpiralSpawnLine, true},
+        {"donut", BlockType::Donut, s.Donut_MaxExist, s.DonutSpawnLine, false},
+        {"timebomb", BlockType::TimeBomb, s.TimeBomb_MaxExist, s.TimeBombSpawnLine, true},
+        {"mystery", BlockType::Mystery, s.Mystery_MaxExist, s.MysterySpawnLine, false},
+        {"chameleon", BlockType::Chameleon, s.Chameleon_MaxExist, s.ChameleonSpawnLine, false},
+        {"key", BlockType::Key, s.Key_MaxExist, s.KeySpawnLine, true},
+    };
+    for (const Kind& k : kinds) {
+        if (k.max <= 0) continue;
+        if (!lineEnters(board, k.line) && !(k.creators && hasCreatorOf(board, k.type)))
+            at.error(std::string(k.word) + ": none can come, no line of it begins where new pieces enter" +
+                     (k.creators ? " and no creator makes it" : ""));
+    }
+    if (s.Key_MaxExist > 0 && stagecounts::Panels(s, PanelType::Bottle_Cage) == 0)
+        at.error("key: keys come only to a board with a bottle cage");
+}
+
+// Goals that count the board's content start from it; one that starts at 0 is met before play.
+void checkGoalCounts(const AWTableStage& s, const Place& at, bool source) {
+    const BoardLayout board(s);
+    for (const MissionInfo* goal : s.missionInfo) {
+        const int start = stagecounts::GoalCount(s, *goal);
+        const char* kind = VocabName(MissionKindNames(), static_cast<MissionKind>(goal->kind));
+        const std::string name = std::string("the goal ") + (kind ? kind : "?");
+        if (start <= 0) {
+            at.error(name + (goal->count > 0 ? " counts what the board starts with, and it has none"
+                                             : " needs a count above 0"));
+        } else if (source && start != goal->count) {
+            at.error(name + " counts " + std::to_string(start) + " on the board; write that count");
+        }
+        if (goal->type == static_cast<int32_t>(MissionType::Bear) &&
+            goal->count > stagecounts::Items(s, BlockType::JellyBear)) {
+            bool starts = false;
+            for (int cell = 0; cell < AWTableStage::kCells; ++cell)
+                starts = starts || board.Has(cell, PanelType::JellyBearStart);
+            if (!starts)
+                at.error(name +
+                         " needs more bears than the board starts with, and it has no bear start (^^)");
+        }
+    }
 }
 
 int colorsInPlay(const int32_t* weights) {
@@ -132,7 +174,7 @@ int colorsInPlay(const int32_t* weights) {
         std::count_if(weights, weights + AWTableStage::kColors, [](int32_t w) { return w > 0; }));
 }
 
-void checkRecord(AWTableStage& s, const Place& at) {
+void checkRecord(AWTableStage& s, const Place& at, bool source) {
     if (s.limit_Move <= 0 || s.moves[0] <= 0) at.error("moves must be above 0");
     if (s.moves[1] < 0 || s.moves[2] < 0)
         at.error("the moves added at difficulties 1 and 2 cannot be negative");
@@ -145,8 +187,8 @@ void checkRecord(AWTableStage& s, const Place& at) {
             at.error("colour weights cannot be negative");
         if (colorsInPlay(row) < 3) at.error("every difficulty needs at least three colours");
     }
+    checkGoalCounts(s, at, source);
     for (const MissionInfo* goal : s.missionInfo) {
-        if (goal->count <= 0) at.error("a goal needs a count above 0");
         const int kind = goal->kind;
         const bool colour =
             kind >= static_cast<int>(MissionKind::Red) && kind <= static_cast<int>(MissionKind::Orange);
@@ -179,6 +221,10 @@ void checkRecord(AWTableStage& s, const Place& at) {
     if (std::all_of(s.dropDirections, s.dropDirections + AWTableStage::kCells,
                     [](int32_t d) { return d >= 0 && d <= 3; }))
         checkRefill(s, at);
+    for (const std::string& problem : AWStageRuleProblems(s))
+        at.error(problem);
+    checkFood(s, at);
+    checkSpawnedKinds(s, at);
 
     // What the build writes must load back as the same record.
     const std::string json = pack::StageToJson(s, false);
@@ -225,19 +271,21 @@ void checkTargets(const pack::fs::path& contentDir, const std::vector<pack::Stag
     }
     for (const auto& stage : stages)
         if (index.find(stage.number) == index.end())
-            diag.error(contentDir / "stages" / (std::to_string(stage.number) + ".stage"), 0,
-                       "the stage is missing from level_target");
+            diag.error(stage.file, 0, "the stage is missing from level_target");
 }
 
 void LintStages(const pack::fs::path& contentDir, pack::Diagnostics& diag) {
     pack::StartVocabulary();
     const std::vector<pack::StageSource> stages = pack::ReadStageSources(contentDir, diag);
     for (const auto& stage : stages) {
-        const pack::fs::path file = contentDir / "stages" / (std::to_string(stage.number) + ".stage");
+        const pack::fs::path& file = stage.file;
         if (!isStageNumber(stage.number))
             diag.error(file, 0, "no stage set holds stage " + std::to_string(stage.number));
-        for (const auto& board : stage.boards)
-            checkRecord(*board.record, Place{file, board.line, diag});
+        for (const auto& board : stage.boards) {
+            checkRecord(*board.record, Place{board.file, board.line, diag}, board.json.empty());
+            if (board.json.size() > static_cast<std::size_t>(AWDecode::kMaxPlainLength))
+                diag.error(board.file, 0, "the stage file is above the game's limit of 131072 bytes");
+        }
     }
     checkTargets(contentDir, stages, diag);
 }
