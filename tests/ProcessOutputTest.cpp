@@ -34,7 +34,8 @@ TEST(ProcessOutput, StdoutHoldsOnlyWhatAFlagAskedFor) {
         {"--dump-board",
          {"--headless", "--stage", "1", "--frames", "30", "--dump-board"},
          [](const std::string& line) {
-             return line.starts_with("board ") || line.starts_with("goals") || line.size() == 26;
+             return line.starts_with("board ") || line.starts_with("goals") || line == "panels" ||
+                    line.size() == 26;
          },
          false},
         {"the bot, clearing a stage",
