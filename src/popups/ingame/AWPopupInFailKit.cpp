@@ -14,6 +14,7 @@
 #include "services/AWFontSystem.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
+#include "tables/GameData.h"
 #include "ui/AWPopupBase.h"
 #include "ui/AWPopupSystem.h"
 
@@ -126,6 +127,20 @@ eng::Label* AddNumber(eng::Node* parent, int value, const eng::Vec2& pos, int si
 
 void SetNumber(eng::Label* label, int value) {
     if (label) label->setString(AWFontSystem::ConvertToComma(std::to_string(value)));
+}
+
+void ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon) {
+    if (onIcon) onIcon->setVisible(on);
+    if (offIcon) offIcon->setVisible(!on);
+    if (button)
+        button->loadTextureNormal(on ? "btn_o_1.png" : "btn_o_2.png", eng::Widget::TextureResType::PLIST);
+}
+
+void StoreSwitch(bool on, int32_t GameData::*word) {
+    GameData* data = Data();
+    if (!data) return;
+    data->*word = on ? 1 : 0;
+    data->Save();
 }
 
 void PlayClick() { AWSoundManager::Instance()->PlayEffect("button_click", 1.0f); }

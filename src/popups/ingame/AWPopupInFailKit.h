@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,12 @@ void SetNumber(eng::Label* label, int value);
 
 void PlayClick();
 GameData* Data();
+
+// The music and sound switches of the pause and settings popups: a switch's
+// look (its image and which icon shows), and its word in the save data,
+// written as 1 or 0 and saved.
+void ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon);
+void StoreSwitch(bool on, int32_t GameData::*word);
 
 // A lost-stage popup belongs to one attempt: once another board is in play or
 // this one plays again without it (a retry or a new stage from elsewhere), the

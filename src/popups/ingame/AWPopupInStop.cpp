@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kSwitchOn = "btn_o_1.png";
-constexpr const char* kSwitchOff = "btn_o_2.png";
 
 void PlayEffect(const char* name) { AWSoundManager::Instance()->PlayEffect(name, 1.0f); }
 
@@ -78,19 +77,13 @@ void AWPopupInStop::Close_After() {
 
 void AWPopupInStop::Update_Font() { AWPopupBase::Update_Font(); }
 
-void AWPopupInStop::ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon) {
-    if (onIcon) onIcon->setVisible(on);
-    if (offIcon) offIcon->setVisible(!on);
-    if (button) button->loadTextureNormal(on ? kSwitchOn : kSwitchOff, eng::Widget::TextureResType::PLIST);
-}
-
 void AWPopupInStop::SetMusicState(bool apply) {
-    ShowSwitch(m_bMusic, m_pMusicButton, m_pMusicOn, m_pMusicOff);
+    failkit::ShowSwitch(m_bMusic, m_pMusicButton, m_pMusicOn, m_pMusicOff);
     if (apply) AWSoundManager::Instance()->SetBGMState(m_bMusic);
 }
 
 void AWPopupInStop::SetSoundState() {
-    ShowSwitch(m_bSound, m_pSoundButton, m_pSoundOn, m_pSoundOff);
+    failkit::ShowSwitch(m_bSound, m_pSoundButton, m_pSoundOn, m_pSoundOff);
     AWSoundManager::Instance()->SetEffectState(m_bSound);
 }
 
@@ -124,7 +117,7 @@ void AWPopupInStop::BuildButton_Music() {
     m_pMusicButton = BuildSwitch({-62.f, 169.f}, "bgm_on.png", "bgm_off.png", m_pMusicOn, m_pMusicOff,
                                  &AWPopupInStop::ClickCallback_Music);
     AddControl("music", m_pMusicButton);
-    ShowSwitch(m_bMusic, nullptr, m_pMusicOn, m_pMusicOff);
+    failkit::ShowSwitch(m_bMusic, nullptr, m_pMusicOn, m_pMusicOff);
 }
 
 void AWPopupInStop::BuildButton_Sound() {
@@ -151,20 +144,14 @@ void AWPopupInStop::ClickCallback_Music() {
     PlayEffect("button_click");
     m_bMusic = !m_bMusic;
     SetMusicState(true);
-    if (GameData* data = failkit::Data()) {
-        data->m_nBgmOn = m_bMusic ? 1 : 0;
-        data->Save();
-    }
+    failkit::StoreSwitch(m_bMusic, &GameData::m_nBgmOn);
 }
 
 void AWPopupInStop::ClickCallback_Sound() {
     PlayEffect("button_click");
     m_bSound = !m_bSound;
     SetSoundState();
-    if (GameData* data = failkit::Data()) {
-        data->m_nSoundOn = m_bSound ? 1 : 0;
-        data->Save();
-    }
+    failkit::StoreSwitch(m_bSound, &GameData::m_nSoundOn);
 }
 
 void AWPopupInStop::ClickCallback_Exit() {

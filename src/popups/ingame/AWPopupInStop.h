@@ -57,7 +57,6 @@ private:
                              eng::Sprite*& on, eng::Sprite*& off, void (AWPopupInStop::*handler)());
     eng::Button* BuildTextButton(const char* frame, const eng::Vec2& pos, int textRow,
                                  void (AWPopupInStop::*handler)());
-    static void ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon);
 
     eng::Button* m_pRetryButton = nullptr;
 };

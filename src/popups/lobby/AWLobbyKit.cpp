@@ -1,13 +1,17 @@
 #include "popups/lobby/AWLobbyKit.h"
 
+#include <utility>
+
 #include "app/AWGameDefine.h"
 #include "eng/core/Node.h"
 #include "eng/platform/Device.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
+#include "eng/widgets/ScrollView.h"
 #include "popups/ingame/AWPopupInFailKit.h"
 #include "services/AWFontSystem.h"
 #include "tables/AWCSVSystem.h"
+#include "ui/AWPopupBase.h"
 
 namespace lobbykit {
 
@@ -24,6 +28,33 @@ bool TapGuard::Ended() {
     const bool tapped = m_bPressed;
     m_bPressed = false;
     return tapped;
+}
+
+eng::Button* AddButton(AWPopupBase& popup, eng::Node* parent, const std::string& name,
+                       const std::string& frame, const eng::Vec2& pos, int localZ,
+                       std::function<void()> onEnd, const char* icon) {
+    eng::Button* button = failkit::AddButton(parent, frame, pos, localZ, std::move(onEnd));
+    if (!button) return nullptr;
+    button->setScale9Enabled(true);
+    popup.AddControl(name, button);
+    if (icon) failkit::AddSprite(button, icon, Centre(button), 1);
+    return button;
+}
+
+eng::ScrollView* AddListScroll(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos, int localZ,
+                               bool swallow) {
+    eng::ScrollView* scroll = eng::ScrollView::create();
+    scroll->setDirection(eng::ScrollView::Direction::VERTICAL);
+    scroll->setTouchEnabled(true);
+    scroll->setContentSize(size);
+    scroll->setAnchorPoint({0.5f, 1.f});
+    scroll->setPosition(pos);
+    scroll->setBounceEnabled(true);
+    scroll->setSwallowTouches(swallow);
+    scroll->setScrollBarEnabled(false);
+    scroll->setGlobalZOrder(kGlobalZ_Popup);
+    if (parent) parent->addChild(scroll, localZ);
+    return scroll;
 }
 
 void OpenSitePage(int row) {

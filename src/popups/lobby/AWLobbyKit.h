@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "eng/base/Math.h"
@@ -7,6 +8,7 @@ namespace eng {
 class Button;
 class Label;
 class Node;
+class ScrollView;
 class Touch;
 }  // namespace eng
 
@@ -30,6 +32,15 @@ private:
     bool m_bPressed = false;
 };
 
+// A nine-slice button of a popup that calls onEnd when a touch ends on it,
+// listed in the UI dump under `name`, with an optional icon at its centre.
+eng::Button* AddButton(AWPopupBase& popup, eng::Node* parent, const std::string& name,
+                       const std::string& frame, const eng::Vec2& pos, int localZ,
+                       std::function<void()> onEnd, const char* icon = nullptr);
+// A vertical list hanging from its top centre at `pos`: bounce on, no scroll
+// bar, drawn at the popups' global z. Lists of buttons let their touches through.
+eng::ScrollView* AddListScroll(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos, int localZ,
+                               bool swallow);
 // Opens the web page of a site-table row in the current language's column.
 // The address goes to the activity as an argument, as it stands.
 void OpenSitePage(int row);

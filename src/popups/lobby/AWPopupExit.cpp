@@ -29,21 +29,13 @@ void AWPopupExit::Close() { AWPopupBase::Close(); }
 void AWPopupExit::Update_Font() { AWPopupBase::Update_Font(); }
 
 void AWPopupExit::BuildButton_X() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_m_2.png", {-113.5f, -133.5f}, 0, [this] { ClickCallback_X(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("close", button);
-    failkit::AddSprite(button, "x.png", lobbykit::Centre(button), 1);
+    lobbykit::AddButton(
+        *this, this, "close", "btn_m_2.png", {-113.5f, -133.5f}, 0, [this] { ClickCallback_X(); }, "x.png");
 }
 
 void AWPopupExit::BuildButton_O() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_m_1.png", {112.6f, -133.5f}, 0, [this] { ClickCallback_O(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("ok", button);
-    failkit::AddSprite(button, "o.png", lobbykit::Centre(button), 1);
+    lobbykit::AddButton(
+        *this, this, "ok", "btn_m_1.png", {112.6f, -133.5f}, 0, [this] { ClickCallback_O(); }, "o.png");
 }
 
 void AWPopupExit::ClickCallback_X() {

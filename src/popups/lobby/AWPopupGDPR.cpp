@@ -63,28 +63,20 @@ bool AWPopupGDPR::init(int n) {
 }
 
 void AWPopupGDPR::BuildButton_TermService() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_m_2.png", {-116.3f, -23.f}, 0, [this] { ClickCallback_TermService(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("terms", button);
+    eng::Button* button = lobbykit::AddButton(*this, this, "terms", "btn_m_2.png", {-116.3f, -23.f}, 0,
+                                              [this] { ClickCallback_TermService(); });
     lobbykit::ButtonText(*this, button, 50, {0.f, 0.f}, 24, false);
 }
 
 void AWPopupGDPR::BuildButton_PrivacyPolicy() {
-    eng::Button* button = failkit::AddButton(this, "btn_m_2.png", {115.6f, -23.f}, 0,
-                                             [this] { ClickCallback_PrivacyPolicy(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("privacy", button);
+    eng::Button* button = lobbykit::AddButton(*this, this, "privacy", "btn_m_2.png", {115.6f, -23.f}, 0,
+                                              [this] { ClickCallback_PrivacyPolicy(); });
     lobbykit::ButtonText(*this, button, 51, {0.f, 0.f}, 24, false);
 }
 
 void AWPopupGDPR::BuildButton_Agree() {
-    m_pAgree = failkit::AddButton(this, "btn_l_4.png", {0.f, -229.f}, 0, [this] { ClickCallback_Agree(); });
-    if (!m_pAgree) return;
-    m_pAgree->setScale9Enabled(true);
-    AddControl("agree", m_pAgree);
+    m_pAgree = lobbykit::AddButton(*this, this, "agree", "btn_l_4.png", {0.f, -229.f}, 0,
+                                   [this] { ClickCallback_Agree(); });
     lobbykit::ButtonText(*this, m_pAgree, 52, {0.f, 0.f}, 30, false);
     m_bAgreeLook = false;
 }
@@ -137,29 +129,24 @@ void AWPopupGDPR::Open(int param) {
     AWPopupBase::Open(param);
     if (m_bWatchPicker) {
         scheduleUpdate();
-        if (m_pPicker) {
-            const GameData* data = failkit::Data();
-            m_nAge = data ? data->m_nConsentAge : 0;
-            if (m_nAge != 0) {
-                m_pPicker->setCurrentPageIndex(m_nAge);
-                SetAgreeButtonState(true);
-                m_bPickerReady = true;
-            }
-        }
+        if (m_pPicker) RestoreStoredAge();
     }
     Update_Font();
 }
 
-void AWPopupGDPR::OnOpen() {
-    if (!m_pPicker) return;
+bool AWPopupGDPR::RestoreStoredAge() {
     const GameData* data = failkit::Data();
     m_nAge = data ? data->m_nConsentAge : 0;
-    if (m_nAge != 0) {
-        m_pPicker->setCurrentPageIndex(m_nAge);
-        SetAgreeButtonState(true);
-        m_bPickerReady = true;
-        return;
-    }
+    // A stored 0 counts as no age stored.
+    if (m_nAge == 0) return false;
+    m_pPicker->setCurrentPageIndex(m_nAge);
+    SetAgreeButtonState(true);
+    m_bPickerReady = true;
+    return true;
+}
+
+void AWPopupGDPR::OnOpen() {
+    if (!m_pPicker || RestoreStoredAge()) return;
     runAction(eng::Sequence::create(eng::DelayTime::create(kSettleDelay), eng::CallFunc::create([this] {
                                         if (m_pPicker) m_pPicker->scrollToPage(m_nAge);
                                         SetAgreeButtonState(false);

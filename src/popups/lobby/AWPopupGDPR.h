@@ -45,6 +45,8 @@ private:
     void BuildButton_PrivacyPolicy();
     void BuildButton_Agree();
     void BuildAgeBox();
+    // The stored age onto the picker; false when none is stored.
+    bool RestoreStoredAge();
 
     int m_nAge = 0;
     eng::PageView* m_pPicker = nullptr;

@@ -47,17 +47,7 @@ bool AWPopupHealing::init(int n) {
         title->setGlobalZOrder(kGlobalZ_Popup);
         addChild(title, 1);
     }
-    m_pScroll = eng::ScrollView::create();
-    m_pScroll->setDirection(eng::ScrollView::Direction::VERTICAL);
-    m_pScroll->setTouchEnabled(true);
-    m_pScroll->setContentSize({kScrollWidth, 564.f});
-    m_pScroll->setAnchorPoint({0.5f, 1.f});
-    m_pScroll->setPosition(0.f, 270.f);
-    m_pScroll->setBounceEnabled(true);
-    m_pScroll->setSwallowTouches(false);
-    m_pScroll->setScrollBarEnabled(false);
-    m_pScroll->setGlobalZOrder(kGlobalZ_Popup);
-    addChild(m_pScroll, 1);
+    m_pScroll = lobbykit::AddListScroll(this, {kScrollWidth, 564.f}, {0.f, 270.f}, 1, false);
     const float listHeight = kCategoryCount * kButtonPitch + kListPad;
     for (int i = 0; i < kCategoryCount; ++i) {
         if (eng::Button* button = AddButton(i, 0.f)) {
@@ -74,14 +64,13 @@ bool AWPopupHealing::init(int n) {
 
 eng::Button* AWPopupHealing::AddButton(int index, float) {
     const Category& category = kCategories[index];
-    eng::Button* button = failkit::AddButton(nullptr, "shop_node.png", {0.f, 0.f}, 2,
-                                             [this, index] { ClickCallback_Category(index); });
+    eng::Button* button =
+        lobbykit::AddButton(*this, nullptr, "set-" + std::to_string(index + 1), "shop_node.png", {0.f, 0.f},
+                            2, [this, index] { ClickCallback_Category(index); });
     if (!button) return nullptr;
     button->setZoomScale(0.05f);
     button->setTag(index);
     button->setSwallowTouches(false);
-    button->setScale9Enabled(true);
-    AddControl("set-" + std::to_string(index + 1), button);
     m_vecButton.push_back(button);
     const eng::Vec2 centre = lobbykit::Centre(button);
     if (eng::Sprite* icon = failkit::AddSprite(button, category.icon, centre + eng::Vec2{-171.7f, 0.6f}, 2))
@@ -104,11 +93,8 @@ eng::Button* AWPopupHealing::AddButton(int index, float) {
 }
 
 void AWPopupHealing::BuildButton_X() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_x.png", {241.8f, 352.3f}, 1, [this] { ClickCallback_X(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("close", button);
+    lobbykit::AddButton(*this, this, "close", "btn_x.png", {241.8f, 352.3f}, 1,
+                        [this] { ClickCallback_X(); });
 }
 
 void AWPopupHealing::Open(int param) {

@@ -43,10 +43,8 @@ bool AWPopupHealingMap::init(int n) {
 }
 
 void AWPopupHealingMap::BuildButton_X() {
-    eng::Button* button = failkit::AddButton(this, "btn_x.png", {243.f, 354.f}, 1, nullptr);
+    eng::Button* button = lobbykit::AddButton(*this, this, "close", "btn_x.png", {243.f, 354.f}, 1, nullptr);
     if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("close", button);
     button->addTouchEventListener([this, button](eng::Ref*, eng::Widget::TouchEventType type) {
         const eng::Vec2 at = type == eng::Widget::TouchEventType::BEGAN ? button->getTouchBeganPosition()
                                                                         : button->getTouchMovePosition();
@@ -77,18 +75,8 @@ void AWPopupHealingMap::OnCloseTouch(int type, const eng::Vec2& at) {
 
 void AWPopupHealingMap::Build_Scroll() {
     failkit::AddSprite(this, "healing_stage.png", {0.f, -19.f}, 1);
-    m_pScroll = eng::ScrollView::create();
-    m_pScroll->setDirection(eng::ScrollView::Direction::VERTICAL);
-    m_pScroll->setTouchEnabled(true);
-    m_pScroll->setContentSize({kScrollWidth, 560.f});
-    m_pScroll->setAnchorPoint({0.5f, 1.f});
-    m_pScroll->setPosition(0.f, 256.f);
-    m_pScroll->setBounceEnabled(true);
-    m_pScroll->setSwallowTouches(false);
-    m_pScroll->setScrollBarEnabled(false);
-    m_pScroll->setGlobalZOrder(kGlobalZ_Popup);
+    m_pScroll = lobbykit::AddListScroll(this, {kScrollWidth, 560.f}, {0.f, 256.f}, 2, false);
     m_pScroll->setInnerContainerSize({kScrollWidth, 960.f});
-    addChild(m_pScroll, 2);
 
     const int banners = 0;  // this map has none
     for (int row = 0; row < kNodeCount / kColumns; ++row) {

@@ -79,13 +79,9 @@ void AWPopupHelp::Update_Font() {
 
 void AWPopupHelp::BuildButton_X() {
     const eng::Size visible = Visible();
-    eng::Button* button =
-        failkit::AddButton(this, "btn_o_1.png", {80.f - visible.width / 2.f, 60.f - visible.height / 2.f}, 1,
-                           [this] { ClickCallback_X(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("close", button);
-    failkit::AddSprite(button, "back.png", lobbykit::Centre(button), 1);
+    lobbykit::AddButton(
+        *this, this, "close", "btn_o_1.png", {80.f - visible.width / 2.f, 60.f - visible.height / 2.f}, 1,
+        [this] { ClickCallback_X(); }, "back.png");
 }
 
 void AWPopupHelp::ClickCallback_X() {
@@ -96,15 +92,8 @@ void AWPopupHelp::ClickCallback_X() {
 void AWPopupHelp::Update_Scroll() {
     if (m_pScroll) m_pScroll->removeFromParentAndCleanup(true);
     const eng::Size visible = Visible();
-    m_pScroll = eng::ScrollView::create();
-    m_pScroll->setDirection(eng::ScrollView::Direction::VERTICAL);
-    m_pScroll->setTouchEnabled(true);
-    m_pScroll->setContentSize(visible);
-    m_pScroll->setAnchorPoint({0.5f, 1.0f});
-    m_pScroll->setPosition(0.f, visible.height / 2.f);
-    m_pScroll->setBounceEnabled(true);
-    m_pScroll->setScrollBarEnabled(false);
-    m_pScroll->setGlobalZOrder(kGlobalZ_Popup);
+    // Added once the page is built.
+    m_pScroll = lobbykit::AddListScroll(nullptr, visible, {0.f, visible.height / 2.f}, 0, true);
     m_pScroll->setInnerContainerSize(visible);
 
     m_vecNode.clear();

@@ -69,13 +69,11 @@ eng::Sprite* AWPopupLanguage::GetCheck(int language) const {
 }
 
 void AWPopupLanguage::BuildButton(int language, float x, float y) {
-    eng::Button* button = failkit::AddButton(this, "btn_l_1.png", {x, y}, 0,
-                                             [this, language] { ClickCallback_Language(language); });
+    eng::Button* button = lobbykit::AddButton(*this, this, kLanguageCodes[language], "btn_l_1.png", {x, y}, 0,
+                                              [this, language] { ClickCallback_Language(language); });
     if (!button) return;
-    button->setScale9Enabled(true);
     button->setContentSize({250.f, 80.f});
     button->setTag(language);
-    AddControl(kLanguageCodes[language], button);
     const eng::Vec2 centre = lobbykit::Centre(button);
     if (eng::Label* name =
             SetText(NameOf(language), centre.x - 103.f, centre.y, eng::Color3B::WHITE, 34, 0.f)) {
@@ -95,12 +93,9 @@ void AWPopupLanguage::BuildButton(int language, float x, float y) {
 }
 
 void AWPopupLanguage::BuildButton_X() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_gray_bg.png", {251.f, 360.f}, 0, [this] { ClickCallback_X(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("close", button);
-    failkit::AddSprite(button, "icon_x.png", lobbykit::Centre(button), 1);
+    lobbykit::AddButton(
+        *this, this, "close", "btn_gray_bg.png", {251.f, 360.f}, 0, [this] { ClickCallback_X(); },
+        "icon_x.png");
 }
 
 void AWPopupLanguage::Select(int language) {

@@ -43,12 +43,10 @@ eng::Button* AWPopupMoreGame::AddButton(eng::ScrollView*, int n, float) {
 }
 
 void AWPopupMoreGame::BuildButton_X() {
-    eng::Button* button = failkit::AddButton(this, "btn_gray_bg.png", {244.f, 411.f}, 1, nullptr);
+    eng::Button* button = lobbykit::AddButton(*this, this, "close", "btn_gray_bg.png", {244.f, 411.f}, 1,
+                                              nullptr, "icon_x.png");
     if (!button) return;
-    button->setScale9Enabled(true);
     button->setContentSize({80.f, 80.f});
-    AddControl("close", button);
-    failkit::AddSprite(button, "icon_x.png", lobbykit::Centre(button), 1);
     button->addTouchEventListener([this, button](eng::Ref*, eng::Widget::TouchEventType type) {
         if (!m_bActive) return;
         switch (type) {

@@ -35,19 +35,12 @@ void AWPopupRate::Close() { AWPopupBase::Close(); }
 void AWPopupRate::Update_Font() { AWPopupBase::Update_Font(); }
 
 void AWPopupRate::BuildButton_X() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_x.png", {250.f, 155.f}, 3, [this] { ClickCallback_X(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("close", button);
+    lobbykit::AddButton(*this, this, "close", "btn_x.png", {250.f, 155.f}, 3, [this] { ClickCallback_X(); });
 }
 
 void AWPopupRate::BuildButton_OK() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_l_1.png", {0.f, -75.f}, 0, [this] { ClickCallback_OK(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("ok", button);
+    eng::Button* button = lobbykit::AddButton(*this, this, "ok", "btn_l_1.png", {0.f, -75.f}, 0,
+                                              [this] { ClickCallback_OK(); });
     lobbykit::ButtonText(*this, button, 37, {2.2f, 3.4f}, 28);
 }
 

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kSwitchOn = "btn_o_1.png";
-constexpr const char* kSwitchOff = "btn_o_2.png";
 constexpr int kTitleRow = 130;
 constexpr int kLimitWidth = 270;
 constexpr float kLowered = 2.3f;
@@ -84,23 +83,17 @@ void AWPopupSetting::Update_Font() {
     AWPopupBase::Update_Font();
 }
 
-void AWPopupSetting::ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon) {
-    if (onIcon) onIcon->setVisible(on);
-    if (offIcon) offIcon->setVisible(!on);
-    if (button) button->loadTextureNormal(on ? kSwitchOn : kSwitchOff, eng::Widget::TextureResType::PLIST);
-}
-
 void AWPopupSetting::SetMusicState(bool apply) {
-    ShowSwitch(m_bMusic, m_pMusicButton, m_pMusicOn, m_pMusicOff);
+    failkit::ShowSwitch(m_bMusic, m_pMusicButton, m_pMusicOn, m_pMusicOff);
     if (apply) AWSoundManager::Instance()->SetBGMState(m_bMusic);
 }
 
 void AWPopupSetting::SetSoundState() {
-    ShowSwitch(m_bSound, m_pSoundButton, m_pSoundOn, m_pSoundOff);
+    failkit::ShowSwitch(m_bSound, m_pSoundButton, m_pSoundOn, m_pSoundOff);
     AWSoundManager::Instance()->SetEffectState(m_bSound);
 }
 
-void AWPopupSetting::SetPushState() { ShowSwitch(m_bPush, m_pPushButton, m_pPushOn, m_pPushOff); }
+void AWPopupSetting::SetPushState() { failkit::ShowSwitch(m_bPush, m_pPushButton, m_pPushOn, m_pPushOff); }
 
 std::string AWPopupSetting::MailSubject() {
     return "< " +
@@ -126,13 +119,11 @@ eng::Button* AWPopupSetting::BuildSwitch(const char* name, const eng::Vec2& pos,
 void AWPopupSetting::BuildListButton(const char* name, const char* frame, float y, const char* icon,
                                      const eng::Vec2& iconAt, const ListText& text, bool lowered, bool silent,
                                      void (AWPopupSetting::*handler)()) {
-    eng::Button* button = failkit::AddButton(this, frame, {0.f, y}, 0, [this, handler, silent] {
+    eng::Button* button = lobbykit::AddButton(*this, this, name, frame, {0.f, y}, 0, [this, handler, silent] {
         if (!silent) failkit::PlayClick();
         (this->*handler)();
     });
     if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl(name, button);
     failkit::AddSprite(button, icon, lobbykit::Centre(button) + iconAt, 1);
     const int size = lobbykit::ListTextSize(AWFontSystem::Instance()->GetLanguageType(), text.small);
     eng::Label* label =
@@ -144,16 +135,14 @@ void AWPopupSetting::BuildListButton(const char* name, const char* frame, float 
 
 void AWPopupSetting::BuildButton_X() {
     const eng::Size visible = eng::Engine::instance().getView().getVisibleSize();
-    m_pBackButton = failkit::AddButton(this, "btn_o_1.png",
-                                       {80.f - visible.width / 2.f, 60.f - visible.height / 2.f}, 0, [this] {
-                                           failkit::PlayClick();
-                                           ClickCallback_Back();
-                                       });
-    if (!m_pBackButton) return;
-    m_pBackButton->setScale9Enabled(true);
-    AddControl("close", m_pBackButton);
-    failkit::AddSprite(m_pBackButton, "back.png", lobbykit::Centre(m_pBackButton), 1);
-    m_pBackButton->setVisible(false);
+    m_pBackButton = lobbykit::AddButton(
+        *this, this, "close", "btn_o_1.png", {80.f - visible.width / 2.f, 60.f - visible.height / 2.f}, 0,
+        [this] {
+            failkit::PlayClick();
+            ClickCallback_Back();
+        },
+        "back.png");
+    if (m_pBackButton) m_pBackButton->setVisible(false);
 }
 
 void AWPopupSetting::BuildButton_Music() {
@@ -203,17 +192,16 @@ void AWPopupSetting::BuildButton_Service() {
 
 void AWPopupSetting::BuildButton_Language() {
     if (!AWGameDefine::Instance()->m_bLanguageButton) return;
-    eng::Button* button = failkit::AddButton(this, "btn_o_1.png", {252.f, 170.f}, 0, [this] {
-        failkit::PlayClick();
-        ClickCallback_Language();
-    });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("language", button);
+    // An empty round button would not say what it does: it shows a globe.
+    eng::Button* button = lobbykit::AddButton(
+        *this, this, "language", "btn_o_1.png", {252.f, 170.f}, 0,
+        [this] {
+            failkit::PlayClick();
+            ClickCallback_Language();
+        },
+        "ic_language.png");
     // Our list buttons reach x 210: at full size it would overlap them.
-    button->setScale(0.8f);
-    // An empty round button would not say what it does.
-    failkit::AddSprite(button, "ic_language.png", lobbykit::Centre(button), 1);
+    if (button) button->setScale(0.8f);
 }
 
 // Handlers ------------------------------------------------------------------
@@ -226,30 +214,21 @@ void AWPopupSetting::ClickCallback_Music() {
     failkit::PlayClick();
     m_bMusic = !m_bMusic;
     SetMusicState(true);
-    if (GameData* data = failkit::Data()) {
-        data->m_nBgmOn = m_bMusic ? 1 : 0;
-        data->Save();
-    }
+    failkit::StoreSwitch(m_bMusic, &GameData::m_nBgmOn);
 }
 
 void AWPopupSetting::ClickCallback_Sound() {
     failkit::PlayClick();
     m_bSound = !m_bSound;
     SetSoundState();
-    if (GameData* data = failkit::Data()) {
-        data->m_nSoundOn = m_bSound ? 1 : 0;
-        data->Save();
-    }
+    failkit::StoreSwitch(m_bSound, &GameData::m_nSoundOn);
 }
 
 void AWPopupSetting::ClickCallback_Push() {
     failkit::PlayClick();
     m_bPush = !m_bPush;
     SetPushState();
-    if (GameData* data = failkit::Data()) {
-        data->m_nPushOn = m_bPush ? 1 : 0;
-        data->Save();
-    }
+    failkit::StoreSwitch(m_bPush, &GameData::m_nPushOn);
     AWPlugin_Noti* reminders = AWPlugin_Noti::Instance();
     if (!reminders) return;
     if (m_bPush)

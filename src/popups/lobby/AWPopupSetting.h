@@ -72,7 +72,6 @@ private:
     void BuildListButton(const char* name, const char* frame, float y, const char* icon,
                          const eng::Vec2& iconAt, const ListText& text, bool lowered, bool silent,
                          void (AWPopupSetting::*handler)());
-    static void ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon);
 
     bool m_bMusic = true;
     eng::Sprite* m_pMusicOn = nullptr;

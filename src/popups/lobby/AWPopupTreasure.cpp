@@ -15,11 +15,8 @@ bool AWPopupTreasure::init(int n) {
 }
 
 void AWPopupTreasure::BuildButton_OK() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_l_1.png", {0.f, -76.f}, 0, [this] { ClickCallback_OK(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("ok", button);
+    eng::Button* button = lobbykit::AddButton(*this, this, "ok", "btn_l_1.png", {0.f, -76.f}, 0,
+                                              [this] { ClickCallback_OK(); });
     lobbykit::ButtonText(*this, button, 37, {2.2f, 3.4f}, 28);
 }
 

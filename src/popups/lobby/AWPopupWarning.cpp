@@ -25,12 +25,8 @@ bool AWPopupWarning::init(int n) {
 }
 
 void AWPopupWarning::BuildButton_O() {
-    eng::Button* button =
-        failkit::AddButton(this, "btn_next.png", {0.f, -148.5f}, 0, [this] { ClickCallback_O(); });
-    if (!button) return;
-    button->setScale9Enabled(true);
-    AddControl("ok", button);
-    failkit::AddSprite(button, "o.png", lobbykit::Centre(button), 1);
+    lobbykit::AddButton(
+        *this, this, "ok", "btn_next.png", {0.f, -148.5f}, 0, [this] { ClickCallback_O(); }, "o.png");
 }
 
 void AWPopupWarning::Open(int kind) {
