@@ -1,5 +1,6 @@
 #include "eng/platform/Device.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "eng/base/Log.h"
 
@@ -21,17 +23,24 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 int64_t toMillis(double seconds) { return static_cast<int64_t>(std::floor(seconds * 1000.0)); }
 
-// The URL goes in as an argument, never into the command text, so no address
-// can inject a command; the shell backgrounds xdg-open and returns at once.
+// The address is xdg-open's own argument: no shell ever reads it. The game
+// does not wait for the opener; finished ones are reaped at the next call.
 void launchXdgOpen(const std::string& url) {
-    const char* argv[] = {"sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 &", "sh", url.c_str(), nullptr};
+    static std::vector<pid_t> running;
+    std::erase_if(running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    const int failed = posix_spawnp(&pid, "xdg-open", &quiet, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failed != 0) {
         logError("could not start xdg-open for %s", url.c_str());
         return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    running.push_back(pid);
 }
 
 }  // namespace

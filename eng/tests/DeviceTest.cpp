@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "eng/platform/Device.h"
+#include "eng/platform/TempDir.h"
 
 namespace {
 
@@ -100,3 +106,31 @@ TEST_F(DeviceTest, RequestsToTheActivityAreRecordedInOrder) {
 }
 
 }  // namespace
+
+TEST_F(DeviceTest, AWindowHandsAWebAddressToTheOpenerAsItStandsWithoutAShell) {
+    eng::TempDir dir("vellora-open");
+    ASSERT_TRUE(dir.ok());
+    // A stand-in opener first on the path: it writes the arguments it was given.
+    const std::string seen = dir / "seen";
+    {
+        std::ofstream opener(dir / "xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << seen << "'\n";
+    }
+    chmod((dir / "xdg-open").c_str(), 0755);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+
+    const std::string address = "https://example.org/?a=1&b=$(touch " + (dir / "owned") + ")";
+    device().setWindowed(true);
+    device().openUrl(address);
+    std::string lines;
+    for (int i = 0; i < 200 && lines.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(seen);
+        lines.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (lines.find('\n', lines.find('\n') + 1) == std::string::npos) lines.clear();
+    }
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(lines, "1\n" + address + "\n");
+    EXPECT_FALSE(std::ifstream(dir / "owned").good()) << "nothing ran the address as a command";
+}
