@@ -69,6 +69,18 @@ TEST_F(ContentTablesTest, CellsTheCodeReadsExist) {
         for (const char* column : {"param1", "param2", "param3"})
             cells.push_back({eCSV_DataType::Setting, row, column});
 
+    for (int row : {17, 18, 19})
+        cells.push_back({eCSV_DataType::Setting, row, "param1"});
+    // The lobby popups' texts, in every language.
+    for (const char* column : AWCSVSystem::kTextColumns) {
+        for (int row : {27, 32, 33, 34, 35, 37, 43, 44, 45, 46, 47, 49, 50, 51, 52, 130})
+            cells.push_back({eCSV_DataType::SmallText, row, column});
+        for (int row : {34, 46, 47, 101, 102, 103, 104, 105, 106, 107, 108})
+            cells.push_back({eCSV_DataType::BasicText, row, column});
+        for (int row : {1, 2})
+            cells.push_back({eCSV_DataType::Site, row, column});
+    }
+
     for (const Cell& c : cells) {
         EXPECT_NE(Csv().FindCell(c.table, c.row, c.column), nullptr)
             << AWCSVSystem::FilePath(c.table) << " row " << c.row << " column " << c.column;
