@@ -183,6 +183,9 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
         {"a value no class makes", 1, std::move(withNoKind),
          "cell (6,0) has the piece CondItem_Last (6), which no class makes"},
         {"hidden stones", 1, std::move(withStones), "hidden stones"},
+        {"two colours", 1, StageFromGrid(Stage("weights 1 0 0 0 2 0\n")), "difficulty 0 brings 2 colours"},
+        {"one colour at the easiest only", 1, StageFromGrid(Stage("weights.easy 0 0 0 3 0 0\n")),
+         "difficulty 2 brings 1 colour;"},
     };
     for (Case& c : cases) {
         if (c.first) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/AWGameManager.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
 #include "fixtures/board/BoardWorld.h"
 #include "pieces/AWBlock.h"
 #include "tables/GameData.h"
@@ -60,6 +62,33 @@ TEST_F(BoardDifficultyTest, TheFailureStreakPicksTheWeightRowAndTheMoveLimit) {
         EXPECT_EQ(board->m_Colors, c.colors) << "streak " << c.streak;
         EXPECT_EQ(board->m_ColorCumWeights, (std::vector<int>{10, 20, 30})) << "streak " << c.streak;
         EXPECT_EQ(board->m_ColorWeightSum, 30);
+        world.Remove(board);
+    }
+}
+
+// What the difficulties, continues and bonuses add never takes the count past what a stage can use.
+TEST_F(BoardDifficultyTest, MovesLeftStayWithinTheStageBounds) {
+    struct Case {
+        const char* moves;
+        int streak;
+        int continues;  // each adds five moves
+        int left;
+    };
+    const Case cases[] = {
+        {"moves 999 999 999\n", 5, 0, 999},
+        {"moves 600 300 300\n", 3, 0, 900},
+        {"moves 997 0 0\n", 0, 1, 999},
+        {"moves 990 0 0\n", 0, 3, 999},
+    };
+    SSD* record = Record(1);
+    ASSERT_NE(record, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " streak " + std::to_string(c.streak));
+        record->m_nFailCount = c.streak;
+        AWBoard* board = world.Build(Stage(c.moves), 1);
+        for (int i = 0; i < c.continues; ++i)
+            board->m_Mission->ContinueBonus(0);
+        EXPECT_EQ(board->MovesLeft(), c.left);
         world.Remove(board);
     }
 }

@@ -8,7 +8,9 @@
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "eng/actions/ActionManager.h"
 #include "eng/base/Random.h"
+#include "eng/core/Engine.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageRun.h"
 #include "pieces/AWBlock.h"
@@ -155,6 +157,24 @@ TEST_F(BonusTimeTest, ShotsNeverAimAtOnePieceAndThoseWithoutOneOnlyCountDown) {
         EXPECT_EQ(line.landings.size(), 3u);
         EXPECT_EQ(line.mostSpecials, 2);
     }
+}
+
+// Shots leave one at a time: a stage of many moves never holds an action per move left.
+TEST_F(BonusTimeTest, ManyMovesLeftKeepFewActionsAtOnce) {
+    ClearStage(
+        play::PatternGrid({{{0, 4}, "P"}, {{1, 4}, "P"}, {{3, 4}, "P"}}, "moves 999 0 0\ngoal Purple 3\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    const eng::ActionManager& actions = eng::Engine::instance().getActionManager();
+    board->SetMatchState(MatchState::BonusTime);
+    std::size_t most = 0;
+    Frames(1);
+    for (int frame = 0; frame < 120; ++frame) {
+        most = std::max(most, actions.getNumberOfRunningActionsInTarget(board));
+        Frames(1);
+    }
+    EXPECT_LE(most, 8u);
+    // Two seconds at one shot per 0.12 s.
+    EXPECT_NEAR(998 - board->m_BonusMoveCnt, 16, 1);
 }
 
 TEST_F(BonusTimeTest, TheEndCountsTheStarsOfTheStageScore) {

@@ -5,6 +5,7 @@
 
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
+#include "board/AWMission.h"
 #include "eng/base/Random.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
@@ -50,6 +51,51 @@ TEST_F(CascadeSettleTest, SeededBoardsWithReadyMadeLinesSettle) {
         EXPECT_EQ(board->m_Combo, 1);
         world.Remove(board);
     }
+}
+
+std::string OneColourGrid() {
+    std::string grid = "weights 1 0 0 0 0 0\ncells\n";
+    for (int y = 0; y < 9; ++y)
+        grid += "o o o o o o o o o\n";
+    return grid;
+}
+
+// The build refuses such a stage; a board built past it must still end.
+TEST_F(CascadeSettleTest, ACascadeOfOneColourLosesTheStageInsteadOfRunningForEver) {
+    AWBoard* board = world.Build(OneColourGrid());
+    ASSERT_TRUE(play::HasLine(board));
+    for (AWCell* cell : board->m_Cells)
+        cell->m_MatchCheck = true;
+    play::StartPlay(world, board);
+    // Each matching frame allowed takes a frame at least.
+    const int bound = 20 * AWBoard::kMaxCascadeMatches;
+    for (int frame = 0; !board->CascadeEnded() && frame < bound; ++frame)
+        play::Frame(world, board);
+    ASSERT_TRUE(board->CascadeEnded()) << "still cascading after " << bound << " frames";
+    EXPECT_EQ(board->m_StepType, StepType::Fail);
+    EXPECT_EQ(board->m_MatchState, MatchState::Over);
+    EXPECT_EQ(board->m_Mission->MissionFailReason, AWMission::kFailCascade);
+    // Nothing matches or refills any more.
+    world.harness.runFrames(120);
+    const int combo = board->m_Combo;
+    world.harness.runFrames(120);
+    EXPECT_EQ(board->m_Combo, combo);
+    EXPECT_TRUE(play::Still(board)) << play::BusyCells(board);
+}
+
+// Bonus time refills with every colour, so only other content could keep its cascade going:
+// the guard must then let bonus time finish, not fail a cleared stage.
+TEST_F(CascadeSettleTest, ACascadeCutShortInBonusTimeStillEndsBonusTime) {
+    AWBoard* board = world.Build(play::PatternGrid({}, "moves 3 0 0\n"));
+    play::StartPlay(world, board);
+    ASSERT_GE(play::Settle(world, board, 600, true), 0);
+    board->SetMatchState(MatchState::BonusTime);
+    for (int i = 0; i <= AWBoard::kMaxCascadeMatches; ++i)
+        board->CascadeMatched();
+    ASSERT_TRUE(board->CascadeEnded());
+    EXPECT_EQ(board->m_StepType, StepType::Clear);
+    EXPECT_EQ(board->m_Mission->MissionFailReason, AWMission::kFailNone);
+    EXPECT_TRUE(world.harness.runUntil([board] { return board->m_bBonusTimeDone; }, 600));
 }
 
 TEST_F(CascadeSettleTest, CombosCountLinesOfOneMoveAndResetWhenItSettles) {

@@ -286,6 +286,61 @@ TEST_F(StageFile, KeysAndTheirDefaults) {
     }
 }
 
+TEST_F(StageFile, ValuesOutsideTheirBoundsAreReadAsTheNearestBoundAndNamed) {
+    struct Case {
+        const char* name;
+        std::string json;
+        std::function<void(const AWTableStage&)> expect;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"the largest move limit", R"({"limit_Move": 2147483647})",
+         [](auto& s) {
+             EXPECT_EQ(s.limit_Move, 999);
+             EXPECT_EQ(all(s.moves), std::vector<int32_t>(3, 999));
+         },
+         "limit_Move 2147483647 is outside 0 to 999; read as 999"},
+        {"moves by difficulty", R"({"moves": [1000000, -5, 4]})",
+         [](auto& s) {
+             EXPECT_EQ(all(s.moves), (std::vector<int32_t>{999, 0, 4}));
+         },
+         "moves 1000000 is outside 0 to 999; read as 999 (and 1 more)"},
+        {"colour weights", R"({"normalProbability": [2147483647, -1, 7]})",
+         [](auto& s) {
+             EXPECT_EQ(all(s.normalProbability), (std::vector<int32_t>{10000, 0, 7, 30, 30, 30}));
+         },
+         "normalProbability 2147483647 is outside 0 to 10000; read as 10000 (and 1 more)"},
+        {"a goal count", R"({"missionInfo": [{"type": "OrderN", "kind": "Red", "count": 2147483647}]})",
+         [](auto& s) {
+             ASSERT_EQ(s.missionInfo.size(), 1u);
+             EXPECT_EQ(s.missionInfo[0]->count, 99999);
+         },
+         "count 2147483647 is outside 0 to 99999; read as 99999"},
+        {"floor strengths", R"({"panels": [{"listinfo": [{"paneltype": "Jam", "defence": -7},
+                                                          {"paneltype": "Jam", "defence": 5000}]}]})",
+         [](auto& s) {
+             ASSERT_EQ(s.panels[0].size(), 2u);
+             EXPECT_EQ(s.panels[0][0]->defence, 0);
+             EXPECT_EQ(s.panels[0][1]->defence, 999);
+         },
+         "defence -7 is outside 0 to 999; read as 0 (and 1 more)"},
+        {"the bounds themselves", R"({"moves": [999, 0, 999], "easyProbability": [10000, 0]})",
+         [](auto& s) {
+             EXPECT_EQ(all(s.moves), (std::vector<int32_t>{999, 0, 999}));
+             EXPECT_EQ(s.easyProbability[0], 10000);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AWTableStage stage;
+        std::string note;
+        ASSERT_TRUE(stage.LoadFromText(c.json, &note));
+        c.expect(stage);
+        EXPECT_EQ(note, c.note);
+    }
+}
+
 TEST_F(StageFile, TextThatIsNoObjectFails) {
     const std::string cases[] = {
         "",

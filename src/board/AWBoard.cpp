@@ -99,6 +99,8 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
     }
     StepInit();
     m_Combo = 1;
+    m_CascadeMatches = 0;
+    m_bCascadeEnded = false;
     m_WarpInCnt = 0;
     m_bNextColors = false;
     m_bPlayerMove = m_bMatched = false;

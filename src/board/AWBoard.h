@@ -90,6 +90,14 @@ public:
     void ScoreTextShow(int points, AWCell* cell, ColorType color);
     void ComboPlus(bool sound);
     void ComboText();
+    // Matching frames a cascade may have before it counts as one that never settles.
+    static constexpr int kMaxCascadeMatches = 500;
+    // Counts a frame of the cascade that found lines. False once the cascade has gone on too long
+    // to be settling: the board has then ended it (lost in play, finished in bonus time) and said why.
+    bool CascadeMatched();
+    // A new cascade starts: bonus time burst its next special.
+    void CascadeStarts() { m_CascadeMatches = 0; }
+    bool CascadeEnded() const { return m_bCascadeEnded; }
     // No cell bursts, has panel bursts in flight or receives a falling piece.
     bool IsBoardStill() const;
     // Moves left on the stage (kept on the first board's record).
@@ -327,4 +335,9 @@ private:
     void EndSwap();
     stSwap m_Swap;
     std::string m_SwapKey;
+    int m_CascadeMatches = 0;
+    bool m_bCascadeEnded = false;
+    // Bonus time: the shot on its way and the shots still to leave after it.
+    AWCell* m_BonusShotInFlight = nullptr;
+    int m_BonusShotsToFire = 0;
 };

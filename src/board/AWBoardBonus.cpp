@@ -24,7 +24,7 @@
 namespace {
 
 constexpr float kComboTextWait = 0.5f;
-constexpr float kShotSpacing = 0.12f;
+// A shot's flight, and the time between two shots.
 constexpr float kShotTravel = 0.12f;
 constexpr float kNoShotDelay = 0.01f;
 constexpr float kPlaceDelay = 0.1f;
@@ -72,16 +72,24 @@ void AWBoard::Co_BonusTime_run() {
         return;
     }
     AWPlayBoardEffect("bonus_time");
-    // Start and landing in one sequence: a second action would start a frame late.
-    for (int i = 0; i < n; ++i) {
-        auto target = std::make_shared<AWCell*>(nullptr);
-        runAction(eng::Sequence::create(eng::DelayTime::create(static_cast<float>(i) * kShotSpacing),
-                                        eng::CallFunc::create([this, target] { *target = BonusShot(); }),
-                                        eng::DelayTime::create(kShotTravel),
-                                        eng::CallFunc::create([this, target] {
-                                            if (*target) BonusShotLanded(*target);
-                                        })));
-    }
+    // One shot in flight at a time, the next leaving as the last lands: a stage of many moves
+    // never holds an action per move. One action for them all, so that none starts a frame late.
+    m_BonusShotInFlight = nullptr;
+    auto land = [this] {
+        AWCell* landed = m_BonusShotInFlight;
+        m_BonusShotInFlight = nullptr;
+        if (landed) BonusShotLanded(landed);
+        if (m_BonusShotsToFire > 0) {
+            --m_BonusShotsToFire;
+            m_BonusShotInFlight = BonusShot();
+        }
+    };
+    m_BonusShotsToFire = n - 1;
+    runAction(eng::Sequence::create(
+        eng::CallFunc::create([this] { m_BonusShotInFlight = BonusShot(); }),
+        eng::Repeat::create(
+            eng::Sequence::create(eng::DelayTime::create(kShotTravel), eng::CallFunc::create(land)),
+            static_cast<unsigned>(n))));
 }
 
 // Two shots never aim at one piece: the later bonus piece would replace the earlier one.
@@ -157,13 +165,15 @@ void AWBoard::Co_AllBrustSpecialPiece(std::function<void()> done) {
             m_BonusBrustTime += dt;
             if (m_BonusBrustTime <= kBurstSpacing) return;
             m_BonusBrustTime = 0.f;
-            if (AWCell* cell = GetSpecialItem()) {
+            // A cascade that never settled is over: what is left stays unburst.
+            if (AWCell* cell = CascadeEnded() ? nullptr : GetSpecialItem()) {
+                CascadeStarts();
                 cell->Brust(false, 0.f, true, true);
                 SetStep(StepType::Matching);
                 return;
             }
             // The result waits until matching and the mission step have settled the board.
-            if (m_StepType != StepType::Clear) return;
+            if (m_StepType != StepType::Clear && !CascadeEnded()) return;
             const std::string key = m_ScheduleKey;
             m_ScheduleKey.clear();
             const std::function<void()> finish = done;

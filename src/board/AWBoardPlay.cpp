@@ -15,6 +15,7 @@
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
+#include "eng/base/Log.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWNormalBlock.h"
 #include "pieces/AWPanel.h"
@@ -86,6 +87,8 @@ void AWBoard::MakeSteps() {
 
 void AWBoard::SetStep(StepType type) {
     m_StepType = type;
+    // The board came to rest: whatever matches next is a new cascade.
+    if (type == StepType::Wait || type == StepType::Clear) m_CascadeMatches = 0;
     auto it = m_Steps.find(type);
     if (it == m_Steps.end()) return;
     m_CurStep = it->second;
@@ -339,6 +342,24 @@ void AWBoard::ComboPlus(bool sound) {
         AWPlayBoardEffect(kSounds[std::clamp(m_Combo, 1, 4) - 1]);
     }
     if (m_MatchState == MatchState::Playing) ++m_Combo;
+}
+
+bool AWBoard::CascadeMatched() {
+    if (m_bCascadeEnded) return false;
+    if (++m_CascadeMatches <= kMaxCascadeMatches) return true;
+    m_bCascadeEnded = true;
+    const bool bonus = m_MatchState == MatchState::BonusTime;
+    eng::logError(
+        "stage %d board %d: the cascade found lines in %d frames without settling; %s", m_StageNo,
+        m_BoardIndex, kMaxCascadeMatches,
+        bonus ? "bonus time ends here" : "the stage is lost (are fewer than three colours in play?)");
+    if (bonus) {
+        SetStep(StepType::Clear);
+        return false;
+    }
+    if (m_Mission) m_Mission->MissionFailReason = AWMission::kFailCascade;
+    SetStep(StepType::Fail);
+    return false;
 }
 
 void AWBoard::ComboText() {

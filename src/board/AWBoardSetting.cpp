@@ -18,6 +18,7 @@
 #include "tables/AWStageChecks.h"
 #include "tables/AWTableStage.h"
 #include "tables/GameData.h"
+#include "tables/StageBounds.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ void AWBoard::ApplyDifficulty(AWTableStage* first, AWTableStage* own, int level)
         std::fill(m_ColorWeights.begin(), m_ColorWeights.end(), 1);
     }
     if (first) {
-        int moves = first->moves[0];
-        if (level >= 1) moves += first->moves[1];
-        if (level >= 2) moves += first->moves[2];
+        int32_t moves = stagebounds::kMovesLeft.Clamp(first->moves[0]);
+        if (level >= 1) moves = stagebounds::AddMoves(moves, first->moves[1]);
+        if (level >= 2) moves = stagebounds::AddMoves(moves, first->moves[2]);
         first->limit_Move = moves;
     }
     m_Level = level;
@@ -72,7 +73,8 @@ int BotLevel(int level) {
 // Without its forcing flag the automatic player plays its own number of moves.
 void ApplyBotMoves(AWTableStage* first) {
     const AWAutoPlay* bot = AWAutoPlay::Instance();
-    if (bot->m_bAutoPlay && !bot->m_bForcing && first) first->limit_Move = bot->m_nMoveCount;
+    if (bot->m_bAutoPlay && !bot->m_bForcing && first)
+        first->limit_Move = stagebounds::kMovesLeft.Clamp(bot->m_nMoveCount);
 }
 }  // namespace
 

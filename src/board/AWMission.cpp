@@ -12,6 +12,7 @@
 #include "services/AWObjectPool.h"
 #include "tables/AWStageCounts.h"
 #include "tables/AWTableStage.h"
+#include "tables/StageBounds.h"
 #include "ui/AWUIGame.h"
 
 namespace {
@@ -209,7 +210,7 @@ void AWMission::Co_MissionFailAnimation(const std::function<void()>& done) {
 void AWMission::AddMoves(int n) {
     AWTableStage* moves = MoveRecord();
     if (!moves) return;
-    moves->limit_Move += n;
+    moves->limit_Move = stagebounds::AddMoves(moves->limit_Move, n);
     if (m_UIGame) m_UIGame->MoveLimitSetting(moves->limit_Move);
 }
 

@@ -31,6 +31,8 @@ public:
     static constexpr int kFailTimeBomb = 2;
     static constexpr int kFailNoMove = 3;
     static constexpr int kFailBear = 4;
+    // The cascade never settled (content the build should have refused).
+    static constexpr int kFailCascade = 5;
     // Continue kinds a continue offer sells.
     static constexpr int kContinueKinds = 7;
     static constexpr int kContinueMoves = 5;

@@ -6,6 +6,7 @@
 #include "services/AWObjectPool.h"
 #include "tables/AWCommon.h"
 #include "tables/AWTableStage.h"
+#include "tables/StageBounds.h"
 
 namespace {
 
@@ -56,5 +57,14 @@ std::string AWStageRefusal(const AWTableStage& stage, int stageNo, int boardInde
     if (stage.isStoneMission && !stage.hiddenInfo.empty() &&
         !AWObjectPool::HasClass(ObjPropType::UnderLayer, 1))
         return Where(stageNo, boardIndex) + ": hidden stones, which this build cannot show yet";
+    const int32_t* rows[] = {stage.hardProbability, stage.normalProbability, stage.easyProbability};
+    for (int level = 0; level < 3; ++level) {
+        // A row of zeros is played with every colour.
+        const int colors = AWTableStage::ColorsInPlay(rows[level]);
+        if (colors > 0 && colors < stagebounds::kMinColors)
+            return Where(stageNo, boardIndex) + ": difficulty " + std::to_string(level) + " brings " +
+                   std::to_string(colors) + (colors == 1 ? " colour" : " colours") +
+                   "; a board needs three, or its refill never settles";
+    }
     return {};
 }

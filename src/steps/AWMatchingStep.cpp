@@ -25,15 +25,16 @@ void AWMatchingStep::Drop() {
 }
 
 void AWMatchingStep::Step_Update(float) {
-    if (m_Board->m_bAbilityRun) return;
+    if (m_Board->m_bAbilityRun || m_Board->CascadeEnded()) return;
     CheckFood();
     Drop();
     CheckMatchCondition(m_Board->m_Cells);
     CheckRing();
     m_bStill = m_Board->IsBoardStill();
     if (m_Board->m_bMatched) {
-        m_Board->ComboPlus(true);
         m_Board->m_bMatched = false;
+        if (!m_Board->CascadeMatched()) return;
+        m_Board->ComboPlus(true);
     }
     if (!m_bStill) return;
     m_Board->ComboText();

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "eng/base/Log.h"
 #include "tables/AWCommon.h"
 #include "tables/AWTableManager.h"
 
@@ -20,6 +21,10 @@ using Value = rapidjson::Value;
 #name, kind, vocab, count, [](AWTableStage & s) -> void* { return &s.name; } \
     }
 #define INT_FIELD(name) STAGE_FIELD(name, Kind::Int, Vocab::None, 1)
+#define BOUNDED_FIELD(name, kind, count, range)                                                   \
+    Field {                                                                                       \
+#name, kind, Vocab::None, count, [](AWTableStage & s) -> void* { return &s.name; }, range \
+    }
 
 constexpr Field kFields[] = {
     STAGE_FIELD(panels, Kind::Panels, Vocab::Panel, AWTableStage::kCells),
@@ -39,11 +44,11 @@ constexpr Field kFields[] = {
     STAGE_FIELD(scoreStar1, Kind::Int64, Vocab::None, 1),
     STAGE_FIELD(scoreStar2, Kind::Int64, Vocab::None, 1),
     STAGE_FIELD(scoreStar3, Kind::Int64, Vocab::None, 1),
-    INT_FIELD(limit_Move),
-    STAGE_FIELD(moves, Kind::Ints, Vocab::None, 3),
-    STAGE_FIELD(hardProbability, Kind::Ints, Vocab::None, AWTableStage::kColors),
-    STAGE_FIELD(normalProbability, Kind::Ints, Vocab::None, AWTableStage::kColors),
-    STAGE_FIELD(easyProbability, Kind::Ints, Vocab::None, AWTableStage::kColors),
+    BOUNDED_FIELD(limit_Move, Kind::Int, 1, stagebounds::kMoves),
+    BOUNDED_FIELD(moves, Kind::Ints, 3, stagebounds::kMoves),
+    BOUNDED_FIELD(hardProbability, Kind::Ints, AWTableStage::kColors, stagebounds::kColorWeight),
+    BOUNDED_FIELD(normalProbability, Kind::Ints, AWTableStage::kColors, stagebounds::kColorWeight),
+    BOUNDED_FIELD(easyProbability, Kind::Ints, AWTableStage::kColors, stagebounds::kColorWeight),
     STAGE_FIELD(dropDirections, Kind::Ints, Vocab::None, AWTableStage::kCells),
     STAGE_FIELD(missionType, Kind::Name, Vocab::MissionType, 1),
     STAGE_FIELD(isOrderNMission, Kind::Bool, Vocab::None, 1),
@@ -96,6 +101,7 @@ constexpr Field kFields[] = {
     STAGE_FIELD(JewelTreeItemColor, Kind::Names, Vocab::Color, 4),
 };
 
+#undef BOUNDED_FIELD
 #undef INT_FIELD
 #undef STAGE_FIELD
 
@@ -134,6 +140,32 @@ int32_t intOr(const Value& object, const char* key, int32_t fallback) {
     return v != nullptr && v->IsInt() ? v->GetInt() : fallback;
 }
 
+// The values read outside their bounds: the first one named, the rest counted.
+class Clamps {
+public:
+    explicit Clamps(std::string* out) : m_out(out) {}
+    ~Clamps() {
+        if (m_out && m_more > 0) *m_out += " (and " + std::to_string(m_more) + " more)";
+    }
+    Clamps(const Clamps&) = delete;
+    Clamps& operator=(const Clamps&) = delete;
+
+    int32_t Take(const char* key, int64_t v, stagebounds::Range range) {
+        if (range.Holds(v)) return static_cast<int32_t>(v);
+        const int32_t kept = range.Clamp(v);
+        if (m_out && m_out->empty())
+            *m_out = std::string(key) + " " + std::to_string(v) + " is outside " + range.Text() +
+                     "; read as " + std::to_string(kept);
+        else
+            ++m_more;
+        return kept;
+    }
+
+private:
+    std::string* m_out;
+    int m_more = 0;
+};
+
 const Value* stringMember(const Value& object, const char* key) {
     const Value* v = member(object, key);
     return v != nullptr && v->IsString() ? v : nullptr;
@@ -150,7 +182,7 @@ void fillArray(const Value& array, T* out, int count, Take take) {
         take(array[i], out[i]);
 }
 
-void readPanels(const Value& cells, AWTableStage& stage) {
+void readPanels(const Value& cells, AWTableStage& stage, Clamps& clamps) {
     const auto n = std::min<rapidjson::SizeType>(cells.Size(), AWTableStage::kCells);
     for (rapidjson::SizeType cell = 0; cell < n; ++cell) {
         if (!cells[cell].IsObject()) continue;
@@ -162,7 +194,7 @@ void readPanels(const Value& cells, AWTableStage& stage) {
             if (type == nullptr) continue;
             auto* panel = new PanelData;
             panel->type = lookUp(Vocab::Panel, text(*type));
-            panel->defence = intOr(layer, "defence", 0);
+            panel->defence = clamps.Take("defence", intOr(layer, "defence", 0), stagebounds::kDefence);
             panel->value = intOr(layer, "value", 0);
             if (const Value* add = stringMember(layer, "addData")) panel->addData.assign(text(*add));
             stage.panels[cell].Add(panel);
@@ -170,7 +202,7 @@ void readPanels(const Value& cells, AWTableStage& stage) {
     }
 }
 
-void readMissions(const Value& goals, AWTableStage& stage) {
+void readMissions(const Value& goals, AWTableStage& stage, Clamps& clamps) {
     for (const Value& goal : goals.GetArray()) {
         // A goal without its family or target is left out rather than read as
         // a colour goal nobody wrote.
@@ -180,7 +212,7 @@ void readMissions(const Value& goals, AWTableStage& stage) {
         auto* info = new MissionInfo;
         info->type = lookUp(Vocab::MissionType, text(*type));
         info->kind = lookUp(Vocab::MissionKind, text(*kind));
-        info->count = intOr(goal, "count", 0);
+        info->count = clamps.Take("count", intOr(goal, "count", 0), stagebounds::kGoalCount);
         stage.missionInfo.Add(info);
     }
 }
@@ -198,16 +230,16 @@ void readHiddens(const Value& stones, AWTableStage& stage) {
 }
 
 // Reads one field; false when its key is absent or of the wrong type.
-bool readField(const Field& field, const Value& v, AWTableStage& stage) {
+bool readField(const Field& field, const Value& v, AWTableStage& stage, Clamps& clamps) {
     void* at = field.at(stage);
     switch (field.kind) {
         case Kind::Int:
             if (!v.IsInt()) return false;
-            *static_cast<int32_t*>(at) = v.GetInt();
+            *static_cast<int32_t*>(at) = clamps.Take(field.key, v.GetInt(), field.range);
             return true;
         case Kind::Int64:
             if (!v.IsInt()) return false;
-            *static_cast<int64_t*>(at) = v.GetInt();
+            *static_cast<int64_t*>(at) = clamps.Take(field.key, v.GetInt(), field.range);
             return true;
         case Kind::Bool:
             if (!v.IsBool()) return false;
@@ -223,8 +255,8 @@ bool readField(const Field& field, const Value& v, AWTableStage& stage) {
     if (!v.IsArray()) return false;
     switch (field.kind) {
         case Kind::Ints:
-            fillArray(v, static_cast<int32_t*>(at), field.count, [](const Value& e, int32_t& out) {
-                if (e.IsInt()) out = e.GetInt();
+            fillArray(v, static_cast<int32_t*>(at), field.count, [&](const Value& e, int32_t& out) {
+                if (e.IsInt()) out = clamps.Take(field.key, e.GetInt(), field.range);
             });
             break;
         case Kind::Bools:
@@ -238,10 +270,10 @@ bool readField(const Field& field, const Value& v, AWTableStage& stage) {
             });
             break;
         case Kind::Panels:
-            readPanels(v, stage);
+            readPanels(v, stage, clamps);
             break;
         case Kind::Missions:
-            readMissions(v, stage);
+            readMissions(v, stage, clamps);
             break;
         case Kind::Hiddens:
             readHiddens(v, stage);
@@ -344,23 +376,31 @@ bool AWTableStage::ParseDocument(std::string_view text, rapidjson::Document& doc
     return !doc.HasParseError() && doc.IsObject();
 }
 
+int AWTableStage::ColorsInPlay(const int32_t* weights) {
+    return static_cast<int>(std::count_if(weights, weights + kColors, [](int32_t w) { return w > 0; }));
+}
+
 bool AWTableStage::Load(const std::string& path) {
     std::string text;
     if (!AWTableManager::ReadText(path, text)) return false;
-    return LoadFromText(text);
-}
-
-bool AWTableStage::LoadFromText(std::string_view text) {
-    rapidjson::Document doc;
-    if (!ParseDocument(text, doc)) return false;
-    ReadRoot(doc);
+    std::string clamped;
+    if (!LoadFromText(text, &clamped)) return false;
+    if (!clamped.empty()) eng::logError("stage: %s: %s", path.c_str(), clamped.c_str());
     return true;
 }
 
-void AWTableStage::ReadRoot(const rapidjson::Value& root) {
+bool AWTableStage::LoadFromText(std::string_view text, std::string* clamped) {
+    rapidjson::Document doc;
+    if (!ParseDocument(text, doc)) return false;
+    ReadRoot(doc, clamped);
+    return true;
+}
+
+void AWTableStage::ReadRoot(const rapidjson::Value& root, std::string* clamped) {
+    Clamps clamps(clamped);
     for (const Field& field : kFields) {
         const Value* v = member(root, field.key);
-        const bool read = v != nullptr && readField(field, *v, *this);
+        const bool read = v != nullptr && readField(field, *v, *this, clamps);
         if (std::strcmp(field.key, "moves") == 0 && !read)
             std::fill(std::begin(moves), std::end(moves), limit_Move);
         if (std::strcmp(field.key, "Bear_MaxExist") == 0 && read && Bear_MaxExist == 0) Bear_MaxExist = 1;

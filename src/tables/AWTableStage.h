@@ -8,6 +8,7 @@
 
 #include "services/List.h"
 #include "tables/AWDecode.h"
+#include "tables/StageBounds.h"
 
 // One floor layer of a cell.
 struct PanelData {
@@ -51,6 +52,8 @@ public:
         Vocab vocab;
         int count;  // entries of an array field
         void* (*at)(AWTableStage&);
+        // Integers outside it are read as its nearest end, and the lint refuses them.
+        stagebounds::Range range = stagebounds::kAny;
     };
     // Every field in record order, by its stage-file key.
     static std::span<const Field> Fields();
@@ -63,8 +66,9 @@ public:
     // Fills the record from the stage file at path; false when the file cannot
     // be read or its text is not a JSON object.
     bool Load(const std::string& path);
-    // Fills the record from the plain JSON text of a stage file.
-    bool LoadFromText(std::string_view text);
+    // Fills the record from the plain JSON text of a stage file. Values outside
+    // their bounds are clamped; clamped, when given, then says which.
+    bool LoadFromText(std::string_view text, std::string* clamped = nullptr);
     // The game never writes a stage record.
     bool Save() { return true; }
 
@@ -73,6 +77,9 @@ public:
     // the root value ignored. False on a parse error or a root that is not an
     // object.
     static bool ParseDocument(std::string_view text, rapidjson::Document& doc);
+
+    // The colours a row of kColors weights brings: those weighing above 0.
+    static int ColorsInPlay(const int32_t* weights);
 
     List<PanelData*> panels[kCells];
     int32_t items[kCells];
@@ -128,5 +135,5 @@ public:
     int32_t JewelTreeItemColor[4];
 
 private:
-    void ReadRoot(const rapidjson::Value& root);
+    void ReadRoot(const rapidjson::Value& root, std::string* clamped);
 };

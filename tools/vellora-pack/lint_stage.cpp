@@ -16,6 +16,7 @@
 #include "tables/AWCommon.h"
 #include "tables/AWStageChecks.h"
 #include "tables/AWStageCounts.h"
+#include "tables/StageBounds.h"
 #include "weight_source.h"
 
 namespace {
@@ -169,12 +170,41 @@ void checkGoalCounts(const AWTableStage& s, const Place& at, bool source) {
     }
 }
 
-int colorsInPlay(const int32_t* weights) {
-    return static_cast<int>(
-        std::count_if(weights, weights + AWTableStage::kColors, [](int32_t w) { return w > 0; }));
+// Every bounded value of the record within its bounds; false after reporting one that is not.
+bool checkBounds(AWTableStage& s, const Place& at) {
+    bool inside = true;
+    const auto check = [&](const std::string& what, int64_t v, stagebounds::Range range) {
+        if (range.Holds(v)) return;
+        at.error(what + " " + std::to_string(v) + " is outside " + range.Text());
+        inside = false;
+    };
+    for (const AWTableStage::Field& field : AWTableStage::Fields()) {
+        void* v = field.at(s);
+        switch (field.kind) {
+            case AWTableStage::Kind::Int:
+                check(field.key, *static_cast<int32_t*>(v), field.range);
+                break;
+            case AWTableStage::Kind::Int64:
+                check(field.key, *static_cast<int64_t*>(v), field.range);
+                break;
+            case AWTableStage::Kind::Ints:
+                for (int i = 0; i < field.count; ++i)
+                    check(field.key, static_cast<int32_t*>(v)[i], field.range);
+                break;
+            default:
+                break;
+        }
+    }
+    for (const MissionInfo* goal : s.missionInfo)
+        check("a goal count", goal->count, stagebounds::kGoalCount);
+    for (int cell = 0; cell < AWTableStage::kCells; ++cell)
+        for (const PanelData* p : s.panels[cell])
+            check(cellName(cell) + ": a layer's defence", p->defence, stagebounds::kDefence);
+    return inside;
 }
 
 void checkRecord(AWTableStage& s, const Place& at, bool source) {
+    const bool inside = checkBounds(s, at);
     if (s.limit_Move <= 0 || s.moves[0] <= 0) at.error("moves must be above 0");
     if (s.moves[1] < 0 || s.moves[2] < 0)
         at.error("the moves added at difficulties 1 and 2 cannot be negative");
@@ -185,7 +215,8 @@ void checkRecord(AWTableStage& s, const Place& at, bool source) {
     for (const int32_t* row : rows) {
         if (std::any_of(row, row + AWTableStage::kColors, [](int32_t w) { return w < 0; }))
             at.error("colour weights cannot be negative");
-        if (colorsInPlay(row) < 3) at.error("every difficulty needs at least three colours");
+        if (AWTableStage::ColorsInPlay(row) < stagebounds::kMinColors)
+            at.error("every difficulty needs at least three colours: with fewer, no refill ever settles");
     }
     checkGoalCounts(s, at, source);
     for (const MissionInfo* goal : s.missionInfo) {
@@ -226,10 +257,11 @@ void checkRecord(AWTableStage& s, const Place& at, bool source) {
     checkFood(s, at);
     checkSpawnedKinds(s, at);
 
-    // What the build writes must load back as the same record.
+    // What the build writes must load back as the same record; a value out of bounds
+    // would come back clamped, and is reported above.
     const std::string json = pack::StageToJson(s, false);
     AWTableStage back;
-    if (!back.LoadFromText(json) || pack::StageToJson(back, false) != json)
+    if (inside && (!back.LoadFromText(json) || pack::StageToJson(back, false) != json))
         at.error("the stage file written for this board does not load back the same");
     if (json.size() > static_cast<std::size_t>(AWDecode::kMaxPlainLength))
         at.error("the stage file is above the game's limit of 131072 bytes");
