@@ -45,6 +45,9 @@ bool AWPopupHealing::init(int n) {
         title->setAnchorPoint({0.5f, 0.5f});
         title->setPosition(20.f, 315.f);
         title->setGlobalZOrder(kGlobalZ_Popup);
+        // The runs are labels of their own and draw at their own global z.
+        for (eng::Node* run : title->getChildren())
+            run->setGlobalZOrder(kGlobalZ_Popup);
         addChild(title, 1);
     }
     m_pScroll = lobbykit::AddListScroll(this, {kScrollWidth, 564.f}, {0.f, 270.f}, 1, false);
