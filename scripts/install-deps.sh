@@ -9,7 +9,7 @@ PACKAGES=(
   # libraries
   rapidjson-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libcairo2-dev libsndfile1-dev libstb-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libthai-dev libcairo2-dev libsndfile1-dev libstb-dev
   # fonts the font map resolves to
   fonts-dejavu-core fonts-liberation fonts-nanum fonts-noto-core fonts-noto-cjk
   # offscreen checks

@@ -185,6 +185,29 @@ TEST_F(TextShapingTest, ThaiPlacesItsMarksOverTheirLetter) {
     EXPECT_EQ(wrapped->getStringNumLines(), 2);
 }
 
+TEST_F(TextShapingTest, ThaiWrapsBetweenWordsNotInsideThem) {
+    // "ภาษาไทย" is two words, "ภาษา" and "ไทย", with no blank between them.
+    const float first = Label::createWithTTF("ภาษา", "thai", kSize)->getContentSize().width;
+    const float both = Label::createWithTTF("ภาษาไทย", "thai", kSize)->getContentSize().width;
+    struct Case {
+        float box;
+        int lines;
+        uint32_t firstLineLetters;
+    };
+    for (const Case& c : {Case{both + 2.f, 1, 7}, Case{first + 2.f, 2, 4}}) {
+        SCOPED_TRACE(c.box);
+        Label* label = Label::createWithTTF("ภาษาไทย", "thai", kSize, eng::Size(c.box, 0.f));
+        EXPECT_EQ(label->getStringNumLines(), c.lines);
+        uint32_t onFirst = 0;
+        for (const auto& g : label->getPlacedGlyphs())
+            onFirst += g.y == label->getFirstBaseline() ? 1 : 0;
+        EXPECT_EQ(onFirst, c.firstLineLetters);
+    }
+    // A word wider than the box still breaks inside, where it must.
+    EXPECT_GT(
+        Label::createWithTTF("ภาษาไทย", "thai", kSize, eng::Size(first / 2.f, 0.f))->getStringNumLines(), 2);
+}
+
 TEST_F(TextShapingTest, MixedDirectionsKeepEachRunInItsOwnOrder) {
     // An Arabic paragraph with a number and a Latin word inside keeps both left to right.
     const std::string text = "المرحلة 12 abc";
@@ -224,7 +247,7 @@ TEST(TextLayoutOrderTest, ReversesRunsByLevel) {
     for (const Case& c : cases) {
         std::vector<eng::text::LayoutItem> items;
         for (uint8_t level : c.levels)
-            items.push_back({U'x', 1.f, 0.f, false, level});
+            items.push_back({U'x', 1.f, 0.f, false, false, level});
         std::vector<uint32_t> order;
         eng::text::visualOrder(items, 0, static_cast<uint32_t>(items.size()), order);
         EXPECT_EQ(order, c.expected);

@@ -136,7 +136,7 @@ void Label::shapeItems() {
     if (m_type != Type::BMFONT) {
         text::shapeText(*static_cast<TtfFont*>(m_font), m_codepoints, m_shaped);
         for (const auto& g : m_shaped)
-            m_items.push_back({g.cp, g.advance, 0.f, g.attached, g.level});
+            m_items.push_back({g.cp, g.advance, 0.f, g.attached, g.inWord, g.level});
         return;
     }
     char32_t prev = 0;

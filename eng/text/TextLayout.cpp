@@ -66,8 +66,8 @@ void breakLines(const std::vector<LayoutItem>& items, float maxWidth, std::vecto
                 continue;
             }
             const bool attached = items[i].attached || isCombiningMark(cp);
-            if (i > start && !attached && (wrapsAnywhere(cp) || wrapsAnywhere(items[i - 1].cp)) &&
-                !isBlank(items[i - 1].cp))
+            if (i > start && !attached && !items[i].inWord &&
+                (wrapsAnywhere(cp) || wrapsAnywhere(items[i - 1].cp)) && !isBlank(items[i - 1].cp))
                 wrapAt = i;
             // A mark stays with its letter even when it overhangs.
             if (maxWidth > 0.f && x > maxWidth && i > start && !attached) {

@@ -14,6 +14,7 @@ struct LayoutItem {
     float advance = 0.f;
     float kern = 0.f;
     bool attached = false;  // part of the cluster before it: never a place to wrap
+    bool inWord = false;    // inside a word of a script without blanks: wrap here only if the word must
     uint8_t level = 0;      // bidirectional embedding level: odd runs right to left
 };
 

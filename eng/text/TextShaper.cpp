@@ -2,6 +2,8 @@
 
 #include <fribidi.h>
 #include <hb.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
 
 #include "eng/text/Font.h"
 #include "eng/text/FontFace.h"
@@ -20,7 +22,14 @@ struct Scratch {
     std::vector<FriBidiLevel> levels;
     std::vector<hb_script_t> scripts;
     std::vector<int> faces;
-    ~Scratch() { hb_buffer_destroy(buffer); }
+    std::vector<bool> inWord;
+    std::wstring thai;
+    std::vector<int> breaks;
+    ThBrk* thaiWords = nullptr;  // the dictionary, read at the first Thai text
+    ~Scratch() {
+        hb_buffer_destroy(buffer);
+        if (thaiWords) th_brk_delete(thaiWords);
+    }
 };
 
 Scratch& scratch() {
@@ -98,6 +107,39 @@ void itemize(TtfFont& font, Scratch& s) {
     }
 }
 
+bool isThai(char32_t cp) { return cp >= 0x0E00 && cp <= 0x0E7F; }
+
+// Which characters sit inside a Thai word (no place to wrap before them),
+// from libthai's word breaks over each run of Thai letters.
+void findThaiWords(Scratch& s) {
+    const size_t n = s.paragraph.size();
+    s.inWord.assign(n, false);
+    size_t i = 0;
+    while (i < n) {
+        if (!isThai(s.paragraph[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < n && isThai(s.paragraph[end]))
+            ++end;
+        if (!s.thaiWords) s.thaiWords = th_brk_new(nullptr);
+        if (s.thaiWords && end - i > 1) {
+            s.thai.assign(s.paragraph.begin() + static_cast<std::ptrdiff_t>(i),
+                          s.paragraph.begin() + static_cast<std::ptrdiff_t>(end));
+            s.breaks.resize(s.thai.size());
+            const int found =
+                th_brk_wc_find_breaks(s.thaiWords, s.thai.c_str(), s.breaks.data(), s.breaks.size());
+            for (size_t k = i + 1; k < end; ++k)
+                s.inWord[k] = true;
+            for (int b = 0; b < found; ++b)
+                if (s.breaks[static_cast<size_t>(b)] > 0)
+                    s.inWord[i + static_cast<size_t>(s.breaks[static_cast<size_t>(b)])] = false;
+        }
+        i = end;
+    }
+}
+
 void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParagraph,
               std::vector<ShapedGlyph>& out) {
     hb_buffer_t* buffer = s.buffer;
@@ -128,6 +170,7 @@ void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParag
         shaped.level = level;
         shaped.rtlParagraph = rtlParagraph;
         shaped.attached = info[g].cluster == lastCluster;
+        shaped.inWord = s.inWord[info[g].cluster];
         shaped.advance = static_cast<float>(pos[g].x_advance) / 64.f;
         shaped.xOffset = static_cast<float>(pos[g].x_offset) / 64.f;
         shaped.yOffset = static_cast<float>(pos[g].y_offset) / 64.f;
@@ -140,6 +183,7 @@ void shapeParagraph(TtfFont& font, Scratch& s, std::vector<ShapedGlyph>& out) {
     bool rtl = false;
     paragraphLevels(s, rtl);
     itemize(font, s);
+    findThaiWords(s);
     size_t begin = 0;
     for (size_t i = 1; i <= s.paragraph.size(); ++i) {
         if (i < s.paragraph.size() && s.faces[i] == s.faces[begin] && s.scripts[i] == s.scripts[begin] &&

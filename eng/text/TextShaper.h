@@ -17,6 +17,7 @@ struct ShapedGlyph {
     uint8_t level = 0;   // embedding level: odd runs right to left
     bool rtlParagraph = false;
     bool attached = false;  // continues the cluster before it: never a place to wrap
+    bool inWord = false;    // inside a word of a script without blanks: wrap here only if the word must
     bool drawn = true;      // false for paragraph ends
     float advance = 0.f;
     float xOffset = 0.f;
@@ -28,7 +29,8 @@ struct ShapedGlyph {
 // letter sets a paragraph's direction), runs of one face, script and level are
 // shaped with HarfBuzz, and the glyphs come back in logical order so that
 // lines can be broken before they are put in visual order (`visualOrder`).
-// A tab shapes as a blank; other control characters take no room.
+// Thai words are found with libthai's dictionary. A tab shapes as a blank;
+// other control characters take no room.
 void shapeText(TtfFont& font, const std::u32string& text, std::vector<ShapedGlyph>& out);
 
 }  // namespace eng::text
