@@ -143,7 +143,7 @@ TEST_F(AbilityBoosterTest, ColourThunderSparesAPieceTakenDuringItsWiggle) {
 }
 
 TEST_F(AbilityBoosterTest, ColourThunderEndsOnceWhenEveryPieceWasTakenDuringItsWiggle) {
-    AWBoard* board = world.Build(play::PatternGrid());
+    AWBoard* board = world.Build(play::MovableGrid());
     AWCell* origin = board->GetBoard(0, 0);
     const ColorType colour = origin->m_Item->m_ColorType;
     int done = 0;

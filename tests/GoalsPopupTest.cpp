@@ -114,14 +114,17 @@ TEST_F(GoalsPopupTest, PlayStartsOnceTheDimBackgroundHasGoneHoweverThePopupClose
         // Run once, half a second after the popup opened.
         void (*act)(PlayPopups&);
         float closedBy;  // seconds after the popup opened
+        // The back key's delayed close starts play at once; the popup leaves the stack 0.2 s later.
+        float startsBefore;
     } cases[] = {
-        {"the panel's own time", [](PlayPopups&) {}, 3.4f},
+        {"the panel's own time", [](PlayPopups&) {}, 3.4f, 0.f},
         {"a tap on the dim background",
          [](PlayPopups& popups) {
              popups.stage.world.harness.tap({320.f, 200.f});
          },
-         0.7f},
-        {"the back key", [](PlayPopups&) { AWGameManager::Instance()->BackKey(); }, 0.7f},
+         0.7f, 0.f},
+        {"the back key", [](PlayPopups&) { AWGameManager::Instance()->BackKey(); }, 0.7f,
+         AWPopupSystem::kDelayedClose},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +137,7 @@ TEST_F(GoalsPopupTest, PlayStartsOnceTheDimBackgroundHasGoneHoweverThePopupClose
                 if (closed < 0 && !GoalsOpen()) closed = frame;
                 if (started < 0 && Started(boards)) started = frame;
                 ++frame;
-                return started >= 0;
+                return started >= 0 && closed >= 0;
             },
             600);
         ASSERT_GE(closed, 0);
@@ -142,7 +145,7 @@ TEST_F(GoalsPopupTest, PlayStartsOnceTheDimBackgroundHasGoneHoweverThePopupClose
         EXPECT_LE(static_cast<float>(closed) * kDt, c.closedBy + 4 * kDt);
         EXPECT_GE(static_cast<float>(closed) * kDt, c.closedBy - 1.f / 2.f - 4 * kDt);
         // Play waits for the dim background, which fades after the close.
-        EXPECT_GE(started, closed);
+        EXPECT_GE(static_cast<float>(started - closed) * kDt, -c.startsBefore - 2 * kDt);
         EXPECT_LE(static_cast<float>(started - closed) * kDt, AWPopupSystem::kBgFade + 6 * kDt);
         EXPECT_GE(p.stage.Run([&] {
             const AWBoard* board = boards->m_Boards[0];

@@ -25,7 +25,7 @@ protected:
         std::map<std::pair<int, int>, std::string> overrides;
         for (const auto& c : shape)
             overrides[c] = "P";
-        return world.Build(play::PatternGrid(overrides));
+        return world.Build(play::MovableGrid(overrides));
     }
     static AWMatchingStep* Matching(AWBoard* board) {
         return dynamic_cast<AWMatchingStep*>(board->m_Steps.at(StepType::Matching));

@@ -56,6 +56,19 @@ protected:
     AWBoard* board = nullptr;
     void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
 
+    // Built, and the build's own shuffle has had its frame.
+    AWBoard* Built(const std::string& grid) {
+        AWBoard* built = world.Build(grid);
+        if (built) world.harness.step(1.f / 60.f);
+        return built;
+    }
+    // The pattern's colours again, as a board left without a move in play would hold them.
+    static void Repaint(AWBoard* on) {
+        for (AWCell* cell : on->m_Cells)
+            if (cell->m_Item && cell->m_Item->m_BlockType == BlockType::Normal)
+                cell->m_Item->SetColor(static_cast<ColorType>(1 + (cell->X + 2 * cell->Y) % 4));
+    }
+
     // Play starts; the first wait finds no move and the animated shuffle runs to its end.
     void PlayUntilShuffled() {
         play::StartPlay(world, board);
@@ -71,8 +84,10 @@ protected:
 };
 
 TEST_F(ShuffleTest, ABoardWithoutAMoveIsRecolouredInPlaceUntilItHasOne) {
-    board = world.Build(play::PatternGrid());
+    board = Built(play::PatternGrid());
     ASSERT_NE(board, nullptr);
+    Repaint(board);
+    ASSERT_TRUE(board->ShufflingCheck());
     BoardWorld::Cell(board, 4, 4)
         ->GenItem(false, BlockType::Bomb, ColorType::RED, 0, false, false, false, false, 0);
     const Snapshot before = Take(board);
@@ -112,10 +127,13 @@ TEST_F(ShuffleTest, ABoardThatCanNeverHaveAMoveIsLostWithReasonThree) {
         ASSERT_NE(board, nullptr);
         const Snapshot before = Take(board);
         if (c.animated) {
+            // As if the board had lost its last move in play: the build's shuffle never runs.
+            board->stopAllActions();
             PlayUntilShuffled();
             EXPECT_EQ(board->m_ShuffleCnt, 999);
         } else {
-            board->start_Shuffling();
+            world.harness.step(1.f / 60.f);
+            EXPECT_EQ(board->m_ShuffleCnt, 0) << "no animated shuffle";
         }
         EXPECT_EQ(board->m_Mission->MissionFailReason, 3);
         EXPECT_EQ(board->m_StepType, StepType::Fail);
@@ -140,7 +158,7 @@ TEST_F(ShuffleTest, TheBuildShuffleIsSilentAndLeavesABoardWithAMoveAlone) {
         ASSERT_NE(board, nullptr);
         const Snapshot before = Take(board);
         const size_t sounds = world.harness.audioLog().size();
-        board->start_Shuffling();
+        world.harness.step(1.f / 60.f);
         EXPECT_EQ(Take(board).colors != before.colors, c.recoloured);
         EXPECT_FALSE(board->ShufflingCheck());
         EXPECT_FALSE(play::HasLine(board));
@@ -157,9 +175,8 @@ TEST_F(ShuffleTest, TwoPiecesAreLeftAloneAtBuildButShuffledInPlay) {
             cells[{x, y}] = "_";
     cells[{0, 8}] = "R";
     cells[{1, 8}] = "Y";
-    board = world.Build(play::PatternGrid(cells, "spawn none\n"));
+    board = Built(play::PatternGrid(cells, "spawn none\n"));
     ASSERT_NE(board, nullptr);
-    board->start_Shuffling();
     EXPECT_EQ(board->m_MatchState, MatchState::None);
     EXPECT_EQ(board->m_Mission->MissionFailReason, 0);
     PlayUntilShuffled();

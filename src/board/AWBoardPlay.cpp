@@ -263,6 +263,8 @@ void AWBoard::Co_RegenMatches(AWTableStage* stage, bool) {
     // Done at once rather than on the first action step, so that a fresh board never shows a line.
     for (int pass = 0; pass < kMaxRepairPasses && MatchsCheckAndChange(stage); ++pass) {
     }
+    // On the board's first action step, so that a stage lost at once is lost in the scene.
+    runAction(eng::CallFunc::create([this] { start_Shuffling(); }));
 }
 
 bool AWBoard::MatchsCheckAndChange(AWTableStage* stage) {
