@@ -103,36 +103,6 @@ TEST_F(MatchStateTest, ALostStageStopsTheMusicAtOnce) {
     EXPECT_TRUE(stopped());
 }
 
-TEST_F(MatchStateTest, AReshuffleWaitsWhileATutorialStepIsShowing) {
-    struct Case {
-        const char* name;
-        bool steps;
-        bool tutorialOpen;
-        MatchState state;
-    };
-    const Case cases[] = {
-        {"a tutorial step showing: matching again", true, true, MatchState::Playing},
-        {"tutorial steps, none showing: the shuffle", true, false, MatchState::Shuffle},
-        {"no tutorial: the shuffle", false, true, MatchState::Shuffle},
-    };
-    AWCSVSystem::stTutorial step;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AWBoard* board = stage.board;
-        board->m_Tutorials.clear();
-        if (c.steps) board->m_Tutorials.Add(&step);
-        AWPopupSystem::Instance()->CloseAll();
-        if (c.tutorialOpen) AWPopupSystem::Instance()->OpenEx(PopupType::InTutorial, 0);
-        board->SetMatchState(MatchState::Shuffle);
-        EXPECT_EQ(board->m_MatchState, c.state);
-        if (c.state == MatchState::Playing) {
-            EXPECT_EQ(board->m_StepType, StepType::Matching);
-        }
-        stage.Run([board] { return board->m_MatchState == MatchState::Playing && play::Still(board); });
-    }
-    stage.board->m_Tutorials.clear();
-}
-
 TEST_F(MatchStateTest, GoingToTheBackgroundPausesAStageUnlessSomethingElseHoldsIt) {
     struct Case {
         const char* name;

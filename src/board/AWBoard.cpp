@@ -14,6 +14,8 @@
 #include "services/AWObjectPool.h"
 #include "steps/AWMatchingStep.h"
 #include "tables/AWTableStage.h"
+#include "ui/AWPopupSystem.h"
+#include "ui/AWTutorialSteps.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
@@ -117,6 +119,7 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
         StageSetting(first, stage);
 
     AWCSVSystem::Instance()->GetTutorial(m_Tutorials, m_StageNo);
+    if (AWTutorialSteps* steps = AWTutorialSteps::Find(AWPopupSystem::Instance())) steps->SetStep(0);
 
     BoardSetting(stage);
     PanelSetting(stage);

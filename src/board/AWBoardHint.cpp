@@ -14,6 +14,7 @@
 #include "steps/AWTurnSteps.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWTutorialSteps.h"
 #include "ui/AWUIGame.h"
 
 namespace {
@@ -69,10 +70,10 @@ SQR_DIR CombineMoveDir(AWCell* cell) {
 }  // namespace
 
 bool AWBoard::IsTutorialPending() const {
-    // Steps are left while the tutorial popup shows them; a game without that popup has none.
+    // A game without the tutorial popup has no steps to wait for.
     if (m_Tutorials.empty()) return false;
-    const AWPopupSystem* popups = AWPopupSystem::Instance();
-    return popups && popups->IsOpen(PopupType::InTutorial);
+    const AWTutorialSteps* steps = AWTutorialSteps::Find(AWPopupSystem::Instance());
+    return steps && steps->GetStep() < static_cast<int>(m_Tutorials.size());
 }
 
 bool AWBoard::FindHint() {
@@ -220,7 +221,14 @@ void AWBoard::Update_AutoPlay(float) {
     auto* wait = dynamic_cast<AWWaitStep*>(m_CurStep);
     if (!wait || !wait->m_bAutoPulse) return;
     if (m_bSwitching || m_bTouching || IsSwapRunning()) return;
-    if (AWPopupSystem* popups = AWPopupSystem::Instance(); popups && popups->IsOpen()) return;
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    // A tutorial step on top is passed as a player would, one step per pulse.
+    if (popups && popups->GetTopPopup() == PopupType::InTutorial) {
+        wait->m_bAutoPulse = false;
+        if (AWTutorialSteps* steps = AWTutorialSteps::Find(popups)) steps->PlayStep_AutoPlay();
+        return;
+    }
+    if (popups && popups->IsOpen()) return;
     for (const AWCell* cell : m_Cells)
         if (cell->m_Item && !cell->m_Item->isVisible()) return;
     if (m_UIGame && !m_UIGame->m_bCashItemDone) return;

@@ -10,6 +10,7 @@
 #include "popups/ingame/AWPopupInNoMatch.h"
 #include "popups/ingame/AWPopupInOver.h"
 #include "popups/ingame/AWPopupInStop.h"
+#include "popups/ingame/AWPopupInTutorial.h"
 #include "popups/lobby/AWPopupExit.h"
 #include "popups/lobby/AWPopupGDPR.h"
 #include "popups/lobby/AWPopupHealing.h"
@@ -32,6 +33,7 @@ std::span<const AWPopupFactoryRow> AWPopupFactoryTable() {
         {PopupType::InOver, &MakePopup<AWPopupInOver>},
         {PopupType::InNoMatch, &MakePopup<AWPopupInNoMatch>},
         {PopupType::InStop, &MakePopup<AWPopupInStop>},
+        {PopupType::InTutorial, &MakePopup<AWPopupInTutorial>},
         {PopupType::InMission, &MakePopup<AWPopupInMission>},
         {PopupType::InGameState, &MakePopup<AWPopupInGameState>},
         {PopupType::Exit, &MakePopup<AWPopupExit>},

@@ -144,6 +144,33 @@ const char* KindName(Kind kind) {
     return "text";
 }
 
+// Board steps (target 1) name cells 0 to 80, counted from the bottom-left; the game skips others.
+void LintTutorialRow(const pack::fs::path& file, int line, const std::vector<std::string_view>& cells,
+                     const std::map<std::string_view, std::size_t>& position, pack::Diagnostics& diag) {
+    constexpr int kLastCell = 80;
+    auto cell = [&](const char* column) -> std::string_view {
+        auto at = position.find(column);
+        return at == position.end() ? std::string_view{} : cells[at->second];
+    };
+    if (cell("target") != "1") return;
+    const std::string_view mask = cell("mask");
+    // The game reads a mask of "-" as cell 0.
+    if (mask == "-") diag.error(file, line, "a board step (target 1) needs its mask cells");
+    if (mask != "-" && IsIntList(mask))
+        for (std::string_view item : SplitKeepingEmpty(mask, ','))
+            if (const int n = AWCSVSystem::ToInt(item); n < 0 || n > kLastCell)
+                diag.error(file, line, "mask cell " + std::to_string(n) + " is off the board (0 to 80)");
+    const std::string_view pivotCell = cell("pivot");
+    if (!IsInt(pivotCell)) return;
+    const int pivot = AWCSVSystem::ToInt(pivotCell);
+    const bool swap = cell("act") != "5";
+    if (pivot > kLastCell || pivot < -1 || (swap && pivot < 0))
+        diag.error(file, line,
+                   "pivot " + std::to_string(pivot) +
+                       (swap ? " of a swap step must be a cell, 0 to 80"
+                             : " is off the board (0 to 80, or -1 for none)"));
+}
+
 void LintTable(const pack::fs::path& file, const Schema& schema, pack::Diagnostics& diag) {
     const auto content = pack::ReadFile(file);
     if (!content) {
@@ -225,11 +252,7 @@ void LintTable(const pack::fs::path& file, const Schema& schema, pack::Diagnosti
                            std::string("column '") + column.name + "' must hold " + KindName(column.kind) +
                                ", not '" + std::string(cells[at->second]) + "'");
         }
-        // The game reads a mask of "-" as cell 0; only a board step (target 1) uses it.
-        if (schema.table == eCSV_DataType::TutorialLevel && position.contains("target") &&
-            position.contains("mask") && cells[position.at("target")] == "1" &&
-            cells[position.at("mask")] == "-")
-            diag.error(file, line, "a board step (target 1) needs its mask cells");
+        if (schema.table == eCSV_DataType::TutorialLevel) LintTutorialRow(file, line, cells, position, diag);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "services/AWSoundManager.h"
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWTutorialSteps.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
@@ -172,7 +173,8 @@ void AWPopupInStop::ClickCallback_Exit() {
             ads->m_bInterstitialPending = true;
     }
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Close_Fast(PopupType::InStop);
-    // The tutorial's remaining steps would be dropped here; no tutorial popup exists yet.
+    if (const AWBoardManager* boards = AWBoardManager::Instance(); boards && boards->IsTutorial_Stage())
+        if (AWTutorialSteps* steps = AWTutorialSteps::Find(AWPopupSystem::Instance())) steps->ForceSkip();
     if (!screens) return;
     if (ads && ads->m_bInterstitialPending) {
         AWUISystem::OnFade();
