@@ -18,6 +18,7 @@
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/TutorialStage.h"
 #include "pieces/AWBlock.h"
+#include "ui/AWUIDump.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
@@ -142,6 +143,19 @@ TEST_F(TutorialPopupTest, StepsPlayInOrderTheSwapOnceAndOnlyFromThePivotIntoItsN
     EXPECT_FALSE(TutorialStage::Open());
     EXPECT_EQ(Popup()->GetStep(), Count());
     EXPECT_FALSE(Board()->IsTutorialPending());
+}
+
+TEST_F(TutorialPopupTest, TheUIDumpListsTheStepWithWhatItTakesAndNothingUnderIt) {
+    t.Steps({kTap, kSwapDown});
+    ASSERT_TRUE(t.Start(Grid()));
+    ASSERT_TRUE(TutorialStage::Open());
+    std::string dump = AWDumpUI();
+    EXPECT_NE(dump.find("node popup-10/skip "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("node popup-10/step 320 568 640 1136 row=1 kind=tap\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("button-pause"), std::string::npos) << "the step's catcher takes every touch";
+    H().tap({320.f, 300.f});
+    dump = AWDumpUI();
+    EXPECT_NE(dump.find("kind=swap drag=6,7,6,8\n"), std::string::npos) << dump;
 }
 
 TEST_F(TutorialPopupTest, WhileStepsRemainHintsAndShufflesWaitAndResumeAfterTheLast) {

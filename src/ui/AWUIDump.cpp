@@ -49,12 +49,25 @@ bool DimBackgroundUp(AWPopupSystem* popups) {
     return popups && popups->m_pAlphaBG && popups->m_pAlphaBG->getParent() && popups->m_pAlphaBG->isVisible();
 }
 
+// A touch catcher as large as the screen takes every touch before anything under it.
+bool CoversScreen(const Box& box) {
+    const eng::View& view = eng::Engine::instance().getView();
+    const eng::Vec2 origin = view.getVisibleOrigin();
+    const eng::Size size = view.getVisibleSize();
+    return box.centre.x - box.size.width / 2 <= origin.x + 0.5f &&
+           box.centre.y - box.size.height / 2 <= origin.y + 0.5f &&
+           box.centre.x + box.size.width / 2 >= origin.x + size.width - 0.5f &&
+           box.centre.y + box.size.height / 2 >= origin.y + size.height - 0.5f;
+}
+
 }  // namespace
 
-void AWDumpControls(const AWUIControls& controls, std::string& out) {
+bool AWDumpControls(const AWUIControls& controls, std::string& out) {
+    bool covers = false;
     for (const AWUIControls::Control& c : controls.All()) {
         const Box box = WorldBox(*c.widget);
         if (!Touchable(c, box)) continue;
+        covers = covers || CoversScreen(box);
         char line[160];
         std::snprintf(line, sizeof line, " %ld %ld %ld %ld", Round(box.centre.x), Round(box.centre.y),
                       Round(box.size.width), Round(box.size.height));
@@ -65,6 +78,7 @@ void AWDumpControls(const AWUIControls& controls, std::string& out) {
         }
         out += '\n';
     }
+    return covers;
 }
 
 std::string AWDumpUI(AWUISystem* screens, AWPopupSystem* popups) {
@@ -77,7 +91,8 @@ std::string AWDumpUI(AWUISystem* screens, AWPopupSystem* popups) {
     if (screens && screens->IsFading()) return out;
     if (popups)
         for (auto it = popups->m_vecOpenPopup.rbegin(); it != popups->m_vecOpenPopup.rend(); ++it)
-            if (const AWPopupBase* popup = popups->Get(*it)) AWDumpControls(popup->Controls(), out);
+            if (const AWPopupBase* popup = popups->Get(*it); popup && AWDumpControls(popup->Controls(), out))
+                return out;
     if (screens && !DimBackgroundUp(popups))
         if (const AWUIBase* screen = screens->GetHandle()) AWDumpControls(screen->Controls(), out);
     return out;

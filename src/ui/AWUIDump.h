@@ -13,11 +13,12 @@ class AWUIControls;
 // design points, so "tap x y" hits it. A control is listed while it and its
 // ancestors are visible, it is running, its touch is on (or it asks to be
 // listed regardless) and its centre lies on screen inside every clipping
-// ancestor. Nothing is listed during a screen fade, and the screen's own
-// controls are not while the popups' dim background covers them.
+// ancestor. Nothing is listed during a screen fade, the screen's own
+// controls are not while the popups' dim background covers them, and nothing
+// under a popup is while one of its controls covers the whole screen.
 std::string AWDumpUI(AWUISystem* screens, AWPopupSystem* popups);
 // The game's own managers.
 std::string AWDumpUI();
 
-// The node lines of one list, in its order.
-void AWDumpControls(const AWUIControls& controls, std::string& out);
+// The node lines of one list, in its order; true when a listed control covers the whole screen.
+bool AWDumpControls(const AWUIControls& controls, std::string& out);

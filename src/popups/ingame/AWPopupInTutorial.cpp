@@ -123,6 +123,8 @@ bool AWPopupInTutorial::init(int n) {
         addChild(m_pCatcher, 0);
     }
     BuildButton_Skip();
+    // Under the skip button: what the step on screen takes, a tap anywhere or the drag it shows.
+    AddControl("step", m_pCatcher, [this] { return DescribeStep(); });
     Build_Model();
     m_nStep = 0;
     setVisible(false);
@@ -135,6 +137,7 @@ void AWPopupInTutorial::BuildButton_Skip() {
     m_pSkip->setScale9Enabled(true);
     m_pSkip->setContentSize({170.f, 70.f});
     m_pSkip->setName("skip");
+    AddControl("skip", m_pSkip);
     const eng::Size size = m_pSkip->getContentSize();
     failkit::TextRow row;
     row.table = eCSV_DataType::SmallText;
@@ -498,6 +501,26 @@ void AWPopupInTutorial::OnTouch(int type, const eng::Vec2& world) {
         Next();
         AWSoundManager::Instance()->PlayEffect("button_click", 1.0f);
     }
+}
+
+std::string AWPopupInTutorial::DescribeStep() const {
+    if (!m_pCurStep) return {};
+    std::string words = "row=" + std::to_string(m_pCurStep->Index);
+    switch (KindOf(*m_pCurStep)) {
+        case StepKind::Tap:
+            return words + " kind=tap";
+        case StepKind::SkipOnly:
+            return words + " kind=skip";
+        case StepKind::Swap:
+            break;
+    }
+    const AWCell* from = TutorialCell(Board(), m_pCurStep->pivot, "pivot");
+    const AWCell* to = SwapNeighbour(from, m_pCurStep->act);
+    words += " kind=swap";
+    if (from && to)
+        words += " drag=" + std::to_string(from->X) + "," + std::to_string(from->Y) + "," +
+                 std::to_string(to->X) + "," + std::to_string(to->Y);
+    return words;
 }
 
 void AWPopupInTutorial::ClickCallback_Skip() {

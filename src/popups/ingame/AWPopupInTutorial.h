@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "eng/base/Math.h"
 #include "tables/AWCSVSystem.h"
 #include "ui/AWPopupBase.h"
@@ -38,6 +40,7 @@ public:
     AWPopupInTutorial() : AWPopupBase(PopupType::InTutorial) {}
     ~AWPopupInTutorial() override;
 
+    using AWPopupBase::init;
     bool init(int n) override;
     void Open(int param) override;
     void Close() override;
@@ -93,6 +96,8 @@ private:
     // A node's point in this popup's space.
     eng::Vec2 ToPopup(const eng::Node* node, const eng::Vec2& local) const;
     void RemoveStepNodes();
+    // The UI dump's words for the step on screen: its row, what passes it and, for a swap, the drag.
+    std::string DescribeStep() const;
     void EndTutorial();
 
     // The next step to show in the current board's list.
