@@ -106,7 +106,6 @@ int TtfFont::faceSlotFor(char32_t cp) const {
 }
 
 void TtfFont::render(Entry& e) {
-    e.glyph.advance = e.face->advance(e.index, m_size);
     GlyphAtlas& atlas = GlyphAtlas::shared();
     if (e.face->rasterize(e.index, m_size, 0, m_scratch))
         e.glyph.fill = place(m_scratch, atlas.add(m_scratch));
@@ -121,6 +120,7 @@ TtfFont::Entry& TtfFont::entry(char32_t cp) {
     if (!isInvisible(shown)) {
         e.face = faceFor(shown);
         e.index = e.face->glyphIndex(shown);  // 0 draws the primary face's missing-glyph box
+        e.glyph.advance = e.face->advance(e.index, m_size);
         render(e);
     }
     return m_glyphs.emplace(cp, e).first->second;

@@ -82,8 +82,8 @@ public:
     // The chain of faces, primary first; shaping picks a face by its slot here.
     const std::vector<FontFace*>& faces() const { return m_faces; }
     int faceSlotFor(char32_t cp) const;
-    // The image of glyph `index` of the face in `slot` (a shaped glyph); advance
-    // is the face's own, shaping gives the one to lay out with.
+    // The image of glyph `index` of the face in `slot` (a shaped glyph); its
+    // advance is left 0: shaping gives the one to lay out with.
     const FontGlyph& glyphAt(int slot, uint32_t index);
 
 private:

@@ -65,10 +65,12 @@ struct FontFace::Impl {
     FT_Face face = nullptr;
     FT_Stroker stroker = nullptr;
     FT_F26Dot6 size = -1;
-    hb_font_t* shaper = nullptr;  // holds its own reference on `face`
-    FT_F26Dot6 shaperSize = -1;
+    // One shaper per size, so that each keeps its own cache of advances;
+    // each holds its own reference on `face`.
+    std::map<FT_F26Dot6, hb_font_t*> shapers;
     ~Impl() {
-        if (shaper) hb_font_destroy(shaper);
+        for (auto& [pixels, shaper] : shapers)
+            hb_font_destroy(shaper);
         if (stroker) FT_Stroker_Done(stroker);
         if (face) FT_Done_Face(face);
     }
@@ -157,18 +159,15 @@ bool FontFace::rasterize(uint32_t glyph, float pixelSize, int outline, GlyphBitm
 }
 
 bool FontFace::shape(hb_buffer_t* buffer, float pixelSize) {
+    // The shaper reads the face at its current size, so the size is set first.
     if (!setSize(pixelSize)) return false;
-    if (!m_impl->shaper) {
-        m_impl->shaper = hb_ft_font_create_referenced(m_impl->face);
+    hb_font_t*& shaper = m_impl->shapers[m_impl->size];
+    if (!shaper) {
+        shaper = hb_ft_font_create_referenced(m_impl->face);
         // Hinted advances, as the glyph images are hinted.
-        hb_ft_font_set_load_flags(m_impl->shaper, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
-        m_impl->shaperSize = m_impl->size;
-    } else if (m_impl->shaperSize != m_impl->size) {
-        // Faces are shared between sizes: the shaper follows the face's current size.
-        hb_ft_font_changed(m_impl->shaper);
-        m_impl->shaperSize = m_impl->size;
+        hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
     }
-    hb_shape(m_impl->shaper, buffer, nullptr, 0);
+    hb_shape(shaper, buffer, nullptr, 0);
     return true;
 }
 

@@ -134,7 +134,8 @@ void Label::shapeItems() {
     m_items.clear();
     m_shaped.clear();
     if (m_type != Type::BMFONT) {
-        text::shapeText(*static_cast<TtfFont*>(m_font), m_codepoints, m_shaped);
+        const bool wraps = m_dimensions.width > 0.f || m_maxLineWidth > 0.f;
+        text::shapeText(*static_cast<TtfFont*>(m_font), m_codepoints, wraps, m_shaped);
         for (const auto& g : m_shaped)
             m_items.push_back({g.cp, g.advance, 0.f, g.attached, g.inWord, g.level});
         return;

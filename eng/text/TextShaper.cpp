@@ -179,11 +179,14 @@ void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParag
     }
 }
 
-void shapeParagraph(TtfFont& font, Scratch& s, std::vector<ShapedGlyph>& out) {
+void shapeParagraph(TtfFont& font, Scratch& s, bool wraps, std::vector<ShapedGlyph>& out) {
     bool rtl = false;
     paragraphLevels(s, rtl);
     itemize(font, s);
-    findThaiWords(s);
+    if (wraps)
+        findThaiWords(s);
+    else
+        s.inWord.assign(s.paragraph.size(), false);
     size_t begin = 0;
     for (size_t i = 1; i <= s.paragraph.size(); ++i) {
         if (i < s.paragraph.size() && s.faces[i] == s.faces[begin] && s.scripts[i] == s.scripts[begin] &&
@@ -196,7 +199,7 @@ void shapeParagraph(TtfFont& font, Scratch& s, std::vector<ShapedGlyph>& out) {
 
 }  // namespace
 
-void shapeText(TtfFont& font, const std::u32string& text, std::vector<ShapedGlyph>& out) {
+void shapeText(TtfFont& font, const std::u32string& text, bool wraps, std::vector<ShapedGlyph>& out) {
     out.clear();
     if (font.faces().empty()) return;
     Scratch& s = scratch();
@@ -207,7 +210,7 @@ void shapeText(TtfFont& font, const std::u32string& text, std::vector<ShapedGlyp
         s.paragraph.clear();
         for (size_t i = start; i < end; ++i)
             s.paragraph.push_back(shapedAs(text[i]));
-        shapeParagraph(font, s, out);
+        shapeParagraph(font, s, wraps, out);
         if (stop == std::u32string::npos) return;
         ShapedGlyph lineEnd;
         lineEnd.cp = U'\n';

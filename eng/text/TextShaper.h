@@ -31,6 +31,8 @@ struct ShapedGlyph {
 // lines can be broken before they are put in visual order (`visualOrder`).
 // Thai words are found with libthai's dictionary. A tab shapes as a blank;
 // other control characters take no room.
-void shapeText(TtfFont& font, const std::u32string& text, std::vector<ShapedGlyph>& out);
+// `wraps`: the text will be broken into lines to fit a width, so Thai words
+// are looked up (the dictionary costs a few milliseconds the first time).
+void shapeText(TtfFont& font, const std::u32string& text, bool wraps, std::vector<ShapedGlyph>& out);
 
 }  // namespace eng::text
