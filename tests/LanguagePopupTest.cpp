@@ -10,6 +10,7 @@
 #include "services/AWFontSystem.h"
 #include "tables/AWCSVSystem.h"
 #include "ui/AWNodeFactory.h"
+#include "ui/AWUIBase.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(LanguagePopupTest, ATapSwitchesAtOnceAndClosingRebuildsThePopupsStillOpen) 
     EXPECT_EQ(AWFontSystem::Instance()->m_strColumn, "name_de");
     EXPECT_TRUE(Languages()->GetCheck(eLanguage_DE)->isVisible());
     EXPECT_FALSE(Languages()->GetCheck(eLanguage_EN)->isVisible());
+    // The map behind rebuilds its labels at once.
+    EXPECT_EQ(game.Screens()->GetHandle(UIState::MainMenu)->m_FontType, eLanguage_DE);
     // The settings beneath follow only when the language panel closes.
     EXPECT_EQ(Shown(PopupType::Setting, 34), helpEn);
 
