@@ -56,6 +56,8 @@ protected:
         ui = AWCreateNode<AWUIGame>(0);
         ASSERT_NE(ui, nullptr);
         world.harness.scene()->addChild(ui, 5);
+        // The map stays shown under it; hidden, its buttons take no tap meant for this screen.
+        if (AWUIBase* map = AWUISystem::GetPtr()->GetHandle(UIState::MainMenu)) map->setVisible(false);
         ui->m_pFirstBoard = ui->m_pCurBoard = board;
         ui->m_GoalHooks.goals = [this] { return &goals; };
     }

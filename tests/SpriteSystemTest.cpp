@@ -12,6 +12,7 @@
 #include "eng/render/TextureCache.h"
 #include "eng/testkit/Harness.h"
 #include "eng/testkit/RenderCapture.h"
+#include "eng/widgets/Button.h"
 #include "services/AWSpriteSystem.h"
 
 namespace {
@@ -93,6 +94,22 @@ TEST_F(SpriteSystemTest, LocalImagesComeFromThePackFolder) {
     EXPECT_NE(TextureKey(logo).find("pack/logo_w.png"), std::string::npos) << TextureKey(logo);
     // The folder argument is not consulted while the local pack is on.
     EXPECT_EQ(sprites->CreateSpriteLocal("btn_next.png", "loose/"), nullptr);
+}
+
+TEST_F(SpriteSystemTest, AButtonTakesTheFrameAsItsNormalImageOnly) {
+    LoadSheet();
+    AWSpriteSystem* sprites = AWSpriteSystem::Instance();
+    eng::Button* button = eng::Button::create("nowhere.png", "nowhere.png", "nowhere.png");
+    sprites->SetButtonTexture(button, "btn_next.png", "loose/");
+    EXPECT_EQ(button->getShownImageName(), "btn_next.png");
+    EXPECT_EQ(button->getContentSize().width, 16.f);
+    button->setHighlighted(true);
+    EXPECT_EQ(button->getShownImageName(), "btn_next.png") << "no pressed image of its own";
+
+    sprites->m_nMode = 0;
+    eng::Button* loose = eng::Button::create();
+    sprites->SetButtonTexture(loose, "btn_next.png", "loose/");
+    EXPECT_EQ(loose->getShownImageName(), "loose/btn_next.png");
 }
 
 TEST_F(SpriteSystemTest, OutsidePackedModeNamesAreFilesInTheFolder) {

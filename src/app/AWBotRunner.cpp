@@ -82,7 +82,11 @@ bool AWBotSession::Build(int stage, bool first) {
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->CloseAll();
     if (first) {
         // A failed build went back to the map; the next stage starts from there.
-        if (m_bLeftForMap && !WaitForMap()) return false;
+        if (m_bLeftForMap) {
+            if (!WaitForMap()) return false;
+            // Every opening of the map switches the automatic player off.
+            AWAutoPlay::Instance()->m_bAutoPlay = true;
+        }
         m_bLeftForMap = false;
         // A fresh record, so that a stage plays the same whatever this process played before it.
         if (game->m_pGameData)

@@ -2,6 +2,7 @@
 
 #include "eng/render/NineSliceSprite.h"
 #include "eng/render/Sprite.h"
+#include "eng/widgets/Button.h"
 
 AWSpriteSystem* AWSpriteSystem::m_pInstance = nullptr;
 
@@ -23,6 +24,15 @@ eng::Sprite* AWSpriteSystem::CreateSprite(const std::string& name, const std::st
 eng::NineSliceSprite* AWSpriteSystem::CreateScaleSprite(const std::string& name, const std::string& folder) {
     if (IsPacked()) return eng::NineSliceSprite::createWithSpriteFrameName(name);
     return eng::NineSliceSprite::create(folder + name);
+}
+
+void AWSpriteSystem::SetButtonTexture(eng::Button* button, const std::string& name,
+                                      const std::string& folder) {
+    if (!button) return;
+    if (IsPacked())
+        button->loadTextures(name, "", "", eng::Widget::TextureResType::PLIST);
+    else
+        button->loadTextures(folder + name, "", "", eng::Widget::TextureResType::LOCAL);
 }
 
 eng::Sprite* AWSpriteSystem::CreateSpriteLocal(const std::string& name, const std::string& folder) {

@@ -2,6 +2,7 @@
 #include <string>
 
 namespace eng {
+class Button;
 class Sprite;
 class NineSliceSprite;
 }  // namespace eng
@@ -19,6 +20,9 @@ public:
     // Null when no loaded sheet holds the frame (or, outside packed mode, the file is missing).
     eng::Sprite* CreateSprite(const std::string& name, const std::string& folder);
     eng::NineSliceSprite* CreateScaleSprite(const std::string& name, const std::string& folder);
+    // The frame becomes the button's normal image, and it has no pressed or
+    // disabled image (outside packed mode: the file folder + name).
+    void SetButtonTexture(eng::Button* button, const std::string& name, const std::string& folder);
     // A single image from the local folder ("pack/" + name).
     eng::Sprite* CreateSpriteLocal(const std::string& name, const std::string& folder);
 

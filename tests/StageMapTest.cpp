@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AWGameDefine.h"
+#include "board/AWAutoPlay.h"
+#include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
+#include "eng/core/Engine.h"
+#include "eng/platform/Device.h"
+#include "eng/render/Sprite.h"
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "eng/widgets/ScrollView.h"
+#include "fixtures/startup/FakePopups.h"
+#include "fixtures/startup/StartedGame.h"
+#include "services/AWSoundManager.h"
+#include "tables/GameData.h"
+#include "ui/AWItemNode.h"
+#include "ui/AWNodeFactory.h"
+#include "ui/AWUIDump.h"
+#include "ui/AWUIMainMenu.h"
+#include "ui/AWUITime.h"
+
+struct AWItemNodeTestAccess {
+    static eng::Label* Number(const AWItemNode& n) { return dynamic_cast<eng::Label*>(n.m_pNumber); }
+    static bool Active(const AWItemNode& n) { return n.m_bActive; }
+    static bool StarShown(const AWItemNode& n, int i) { return n.m_pStar[i] && n.m_pStar[i]->isVisible(); }
+};
+
+struct AWUIMainMenuTestAccess {
+    static eng::Label* GoldLabel(const AWUIMainMenu& m) { return m.m_pGoldLabel; }
+    static eng::Sprite* Balloon(const AWUIMainMenu& m) { return m.m_pShareBalloon; }
+    static eng::Button* Video(const AWUIMainMenu& m) { return m.m_pVideoButton; }
+};
+
+namespace {
+
+using Access = AWItemNodeTestAccess;
+
+std::string LineOf(const std::string& dump, const std::string& id) {
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("node " + id + " ", 0) == 0) return line;
+    return "";
+}
+
+eng::Vec2 TapPoint(const std::string& line) {
+    std::istringstream in(line);
+    std::string word, id;
+    float x = 0, y = 0;
+    in >> word >> id >> x >> y;
+    return {x, y};
+}
+
+// The real game on its stage map, the first fade over; the daily reward was
+// taken a moment ago so that nothing covers the map.
+class StageMapTest : public ::testing::Test {
+protected:
+    StartedGame game;
+
+    void SetUp() override {
+        ASSERT_TRUE(game.Launch());
+        ASSERT_TRUE(game.harness.runUntil([&] { return game.Manager()->m_bStartDone; }, 20));
+        Data()->m_nDailyTime = AWNowSeconds();
+        ASSERT_TRUE(game.RunTo(UIState::MainMenu));
+        ASSERT_TRUE(game.harness.runUntil([&] { return !game.Screens()->IsFading(); }, 60));
+    }
+
+    static GameData* Data() { return AWGameManager::Instance()->m_pGameData; }
+    AWUIMainMenu* Map() const {
+        return dynamic_cast<AWUIMainMenu*>(game.Screens()->GetHandle(UIState::MainMenu));
+    }
+    AWItemNode* Node(int stage) const { return Map()->GetStageNodes()[static_cast<size_t>(stage - 1)]; }
+    // Into stage 1 and back to the map, as the fade's dark points switch them.
+    void Reopen() {
+        game.Manager()->SetStage(1, false, eCurrentStage_Mode::Main);
+        game.Manager()->OnChange();
+        game.Popups()->CloseAll();
+        game.Manager()->OnChange();
+        game.harness.runFrames(2);
+    }
+    eng::Vec2 Centre(int stage) const {
+        return TapPoint(LineOf(AWDumpUI(), "stage-" + std::to_string(stage)));
+    }
+};
+
+TEST(StageMapGridTest, RowsBannersAndHeightFollowTheStageCount) {
+    struct Case {
+        int stages;
+        int spacing;     // S
+        int lastBanner;  // the 16th banner's row
+        int firstRow;    // stage 1's row
+        int lastRow;     // the last stage's row
+        int lastColumn;
+        float height;  // E
+    };
+    const Case cases[] = {
+        {1, 1, 15, 16, 16, 0, 2'690.f},
+        {30, 1, 15, 16, 23, 1, 3'740.f},
+        {700, 12, 180, 1, 190, 3, 28'790.f},
+    };
+    StartedGame game;
+    ASSERT_TRUE(game.LaunchToMap());
+    int* count = &AWGameDefine::Instance()->m_nStageCount[0];
+    const int shipped = *count;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stages);
+        *count = c.stages;
+        AWUIMainMenu* map = AWCreateNode<AWUIMainMenu>(0);
+        ASSERT_NE(map, nullptr);
+        map->Update_Scroll();
+        EXPECT_FLOAT_EQ(map->GetInnerHeight(), c.height);
+        std::vector<int> bannerRows;
+        for (const AWItemNode* item : map->GetItems())
+            if (item->GetType() == AWItemNode::Banner) bannerRows.push_back(item->m_nRow);
+        ASSERT_EQ(bannerRows.size(), 16u);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(bannerRows[static_cast<size_t>(k)], k * c.spacing);
+        EXPECT_EQ(bannerRows.back(), c.lastBanner);
+        const auto& nodes = map->GetStageNodes();
+        ASSERT_EQ(static_cast<int>(nodes.size()), c.stages);
+        EXPECT_EQ(nodes.front()->m_nRow, c.firstRow);
+        EXPECT_EQ(nodes.front()->m_nCol, 0);
+        EXPECT_EQ(nodes.back()->m_nRow, c.lastRow);
+        EXPECT_EQ(nodes.back()->m_nCol, c.lastColumn);
+        // The last row stands 150 points above the bottom of the content.
+        EXPECT_FLOAT_EQ(nodes.back()->getPositionY(), 150.f);
+        EXPECT_FLOAT_EQ(nodes.back()->getPositionX(), 105.f + 145.f * static_cast<float>(c.lastColumn));
+        // No stage shares a row with a banner, and rows fill four at a time.
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_EQ(std::count(bannerRows.begin(), bannerRows.end(), nodes[i]->m_nRow), 0) << i;
+            EXPECT_EQ(nodes[i]->m_nCol, static_cast<int>(i % 4)) << i;
+        }
+    }
+    *count = shipped;
+}
+
+TEST(StageMapGridTest, TheJumpCentresTheCurrentRowAndRestsAtTheEnds) {
+    struct Case {
+        const char* name;
+        float y, view, height;
+        float percent;
+    };
+    const Case cases[] = {
+        {"first stage of 700", 28'790.f - 290.f, 884.f, 28'790.f, 0.f},
+        {"middle", 14'395.f, 884.f, 28'790.f, 50.f},
+        {"last stage of 700", 150.f, 884.f, 28'790.f, 100.f},
+        {"no such stage", 0.f, 884.f, 28'790.f, 100.f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(AWMapGrid::JumpPercent(c.y, c.view, c.height), c.percent, 1e-3) << c.name;
+    // In between, the row lands near the middle of the view.
+    const float e = 28'790.f, v = 884.f;
+    for (float y : {2'000.f, 10'000.f, 20'000.f}) {
+        const float viewBottom = (e - v) * (1.f - AWMapGrid::JumpPercent(y, v, e) / 100.f);
+        EXPECT_NEAR(y - viewBottom, v / 2, v * 0.1f) << y;
+    }
+}
+
+TEST_F(StageMapTest, TheMapShowsItsBarsButtonsAndTheStagesAroundTheCurrentOne) {
+    const std::string dump = AWDumpUI();
+    EXPECT_EQ(dump.rfind("screen 2\n", 0), 0u) << dump;
+    for (const char* id : {"button-gold", "button-share", "button-settings", "button-sidesets",
+                           "button-playgames", "button-exit"})
+        EXPECT_NE(LineOf(dump, id), "") << id << "\n" << dump;
+    EXPECT_NE(LineOf(dump, "stage-1").find("state=current stars=0"), std::string::npos) << dump;
+    EXPECT_NE(LineOf(dump, "stage-2").find("state=locked"), std::string::npos) << dump;
+    // Below the rewarded-offer stage there is no video button.
+    EXPECT_EQ(LineOf(dump, "button-video"), "");
+    EXPECT_EQ(AWItemNodeTestAccess::Number(*Node(7))->getString(), "7");
+}
+
+TEST_F(StageMapTest, NodesShowTheProgressStarsAndBoxesOfTheSave) {
+    GameData* data = Data();
+    data->m_nProgress[0] = 5;
+    data->SSD_GetData(1)->m_nStar = 3;
+    data->SSD_GetData(2)->m_nStar = 1;
+    data->SSD_GetData(5)->m_nFirstClear = 1;  // stage 5 has a box in the reward table
+    // A stage without a record shows no stars and its box as not taken.
+    data->m_mapSSD.erase(10);
+    Reopen();
+
+    struct Case {
+        int stage;
+        int state;
+        int stars;
+        bool box;  // shown
+    };
+    const Case cases[] = {
+        {1, AWItemNode::Cleared, 3, false}, {2, AWItemNode::Cleared, 1, false},
+        {4, AWItemNode::Cleared, 0, false}, {5, AWItemNode::Current, 0, false},
+        {6, AWItemNode::Locked, 0, false},  {10, AWItemNode::Locked, 0, true},
+        {15, AWItemNode::Locked, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const AWItemNode& node = *Node(c.stage);
+        EXPECT_EQ(node.GetStageState(), c.state);
+        EXPECT_EQ(node.GetStarCount(), c.stars);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Access::StarShown(node, i), i < c.stars) << "star " << i;
+        EXPECT_EQ(node.IsGoldBoxShown(), c.box);
+        EXPECT_EQ(node.GetButton()->isTouchEnabled(), c.state != AWItemNode::Locked);
+    }
+    const std::string dump = AWDumpUI();
+    EXPECT_NE(LineOf(dump, "stage-1").find("state=cleared stars=3"), std::string::npos) << dump;
+    EXPECT_NE(LineOf(dump, "stage-5").find("state=current"), std::string::npos) << dump;
+    EXPECT_NE(LineOf(dump, "stage-6").find("state=locked"), std::string::npos) << dump;
+
+    // A later opening with the same stars leaves them as they are; fewer stars follow the save.
+    data->SSD_GetData(1)->m_nStar = 2;
+    Reopen();
+    EXPECT_EQ(Node(1)->GetStarCount(), 2);
+    EXPECT_FALSE(Access::StarShown(*Node(1), 2));
+}
+
+TEST_F(StageMapTest, ADragOnAStageScrollsAndATapStartsIt) {
+    const eng::Vec2 at = Centre(1);
+    ASSERT_GT(at.x, 0.f);
+    const int clicks = game.Plays("button_click");
+    game.harness.touchDown(at);
+    game.harness.touchMove({at.x, at.y + 15.f});
+    game.harness.touchMove({at.x, at.y + 30.f});
+    game.harness.touchUp({at.x, at.y + 30.f});
+    game.harness.runFrames(2);
+    EXPECT_FALSE(game.Screens()->IsFading()) << "a drag starts nothing";
+    EXPECT_EQ(game.Plays("button_click"), clicks + 1) << "the click still sounds where the touch ends";
+    EXPECT_TRUE(Access::Active(*Node(1)));
+
+    game.harness.runFrames(60);  // the content springs back and settles
+    game.harness.tap(Centre(1));
+    EXPECT_TRUE(game.Screens()->IsFading());
+    EXPECT_EQ(game.Manager()->m_nStage, 1);
+    EXPECT_FALSE(Access::Active(*Node(1)));
+    ASSERT_TRUE(game.RunTo(UIState::Game, 120));
+}
+
+TEST_F(StageMapTest, TwoStagesTappedInOneFrameStartOneStageAndOneFade) {
+    Data()->m_nProgress[0] = 3;
+    Reopen();
+    const eng::Vec2 a = Centre(2), b = Centre(3);
+    const int entered = game.Count("ui-state 3");
+    eng::InputQueue& input = game.harness.engine().getInputQueue();
+    input.pushTouch(eng::InputEvent::Kind::TouchBegan, 0, a);
+    input.pushTouch(eng::InputEvent::Kind::TouchBegan, 1, b);
+    input.pushTouch(eng::InputEvent::Kind::TouchEnded, 0, a);
+    input.pushTouch(eng::InputEvent::Kind::TouchEnded, 1, b);
+    game.harness.runFrames(1);
+    EXPECT_EQ(game.Manager()->m_nStage, 2);
+    EXPECT_TRUE(game.Screens()->IsFading());
+    // The node whose tap came second keeps it for the next showing.
+    EXPECT_TRUE(Access::Active(*Node(3)));
+    ASSERT_TRUE(game.RunTo(UIState::Game, 120));
+    game.harness.runFrames(60);
+    EXPECT_EQ(game.Count("ui-state 3"), entered + 1);
+    EXPECT_EQ(game.Screens()->GetCurState(), UIState::Game);
+}
+
+TEST_F(StageMapTest, AStageTappedOnTheMapIsClearedAndItsMapButtonShowsTheNextOneOpen) {
+    game.harness.tap(Centre(1));
+    // The automatic player makes the moves; it plays without boosters, as the bot does.
+    AWAutoPlay* bot = AWAutoPlay::Instance();
+    bot->Apply_Auto(true);
+    bot->m_bUseBooster = false;
+    ASSERT_TRUE(game.RunTo(UIState::Game, 120));
+    AWBoardManager* boards = AWBoardManager::Instance();
+    ASSERT_TRUE(game.harness.runUntil(
+        [&] { return boards->m_CurBoard && boards->m_CurBoard->m_MatchState == MatchState::Clear; }, 20'000));
+    bot->Apply_Auto(false);
+    std::string map;
+    ASSERT_TRUE(
+        game.harness.runUntil([&] { return !(map = LineOf(AWDumpUI(), "popup-4/map")).empty(); }, 3'000))
+        << AWDumpUI();
+    game.harness.tap(TapPoint(map));
+    ASSERT_TRUE(game.RunTo(UIState::MainMenu, 200));
+    ASSERT_TRUE(game.harness.runUntil([&] { return !game.Screens()->IsFading(); }, 60));
+
+    const std::string dump = AWDumpUI();
+    EXPECT_EQ(Data()->m_nProgress[0], 2);
+    const std::string first = LineOf(dump, "stage-1");
+    EXPECT_NE(first.find("state=cleared"), std::string::npos) << dump;
+    EXPECT_EQ(first.find("stars=0"), std::string::npos) << "a clear earns at least one star\n" << dump;
+    EXPECT_NE(LineOf(dump, "stage-2").find("state=current"), std::string::npos) << dump;
+    EXPECT_NE(LineOf(dump, "stage-3").find("state=locked"), std::string::npos) << dump;
+}
+
+TEST_F(StageMapTest, CountingGoldShowsTheSumAfterHalfASecondAndCreditsItOnce) {
+    AWUIMainMenu* map = Map();
+    Data()->m_nGold = 1000;
+    map->Update_HaveGold();
+    map->Counting_Gold(300);
+    game.harness.advance(0.25);
+    EXPECT_EQ(Data()->m_nGold, 1000) << "nothing credited while counting";
+    const std::string half = AWUIMainMenuTestAccess::GoldLabel(*map)->getString();
+    EXPECT_NE(half, "1,000");
+    EXPECT_NE(half, "1,300");
+    game.harness.advance(0.3);
+    EXPECT_EQ(AWUIMainMenuTestAccess::GoldLabel(*map)->getString(), "1,300");
+    EXPECT_EQ(Data()->m_nGold, 1300);
+    game.harness.advance(1.0);
+    EXPECT_EQ(Data()->m_nGold, 1300);
+    EXPECT_EQ(game.Count("gold 1000 -> 1300"), 1);
+
+    // Leaving the map before the count ends still credits it, once.
+    map->Counting_Gold(50);
+    game.harness.advance(0.1);
+    game.Manager()->SetStage(1, false, eCurrentStage_Mode::Main);
+    game.Manager()->OnChange();
+    EXPECT_EQ(Data()->m_nGold, 1350);
+    game.harness.advance(1.0);
+    EXPECT_EQ(Data()->m_nGold, 1350);
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    EXPECT_EQ(disk.m_nGold, 1350);
+}
+
+TEST_F(StageMapTest, TheDailyAndShareChecksFireFrom86401SecondsOn) {
+    struct Case {
+        int32_t ago;
+        bool fires;
+    };
+    const Case cases[] = {{86'400, false}, {86'528, true}};
+    FakePopups fakes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ago);
+        const int32_t now = AWNowSeconds();
+        Data()->m_nDailyTime = now - c.ago;
+        Data()->m_nShareTime = now - c.ago;
+        fakes.log.clear();
+        Reopen();
+        game.harness.advance(0.2);
+        EXPECT_EQ(fakes.Logged("open 1 (0)"), c.fires);
+        EXPECT_EQ(Data()->m_nDailyTime, c.fires ? now : now - c.ago);
+        EXPECT_EQ(Map()->IsShareRewardAvailable(), c.fires);
+        EXPECT_EQ(AWUIMainMenuTestAccess::Balloon(*Map())->isVisible(), c.fires);
+        game.Popups()->CloseAll();
+    }
+    // A share with the reward on offer books it; one without clears the pending flag.
+    eng::Device::instance().clearRequests();
+    game.harness.tap(TapPoint(LineOf(AWDumpUI(), "button-share")));
+    EXPECT_TRUE(game.Manager()->m_bShareReward);
+    EXPECT_EQ(Data()->m_nShareTime, AWNowSeconds());
+    ASSERT_EQ(eng::Device::instance().requests().size(), 1u);
+    EXPECT_NE(eng::Device::instance().requests()[0].text.find(AWGameDefine::Instance()->m_strStorePage),
+              std::string::npos);
+    EXPECT_FALSE(Map()->IsShareRewardAvailable());
+    game.harness.tap(TapPoint(LineOf(AWDumpUI(), "button-share")));
+    EXPECT_FALSE(game.Manager()->m_bShareReward);
+}
+
+TEST_F(StageMapTest, TheVideoButtonShowsFromTheRewardedOfferStage) {
+    for (int progress : {14, 15}) {
+        Data()->m_nProgress[0] = progress;
+        Reopen();
+        EXPECT_EQ(LineOf(AWDumpUI(), "button-video") != "", progress >= 15) << progress;
+    }
+}
+
+TEST_F(StageMapTest, ButtonsOpenTheirPopups) {
+    FakePopups fakes;
+    struct Case {
+        const char* id;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"button-gold", "open 15 (0)"},     {"button-settings", "open 14 (0)"},
+        {"button-sidesets", "open 23 (0)"}, {"button-playgames", "open 18 (0)"},
+        {"button-exit", "open 2 (0)"},      {"banner-15", "open 23 (0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        fakes.log.clear();
+        const std::string line = LineOf(AWDumpUI(), c.id);
+        ASSERT_NE(line, "") << AWDumpUI();
+        game.harness.tap(TapPoint(line));
+        EXPECT_TRUE(fakes.Logged(c.call));
+        game.Popups()->CloseAll();
+        game.harness.runFrames(30);
+    }
+}
+
+}  // namespace
