@@ -14,10 +14,13 @@
 #include "eng/platform/Device.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
+#include "eng/text/RichText.h"
 #include "eng/widgets/Button.h"
 #include "eng/widgets/ScrollView.h"
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/StartedGame.h"
+#include "fixtures/ui/DumpLines.h"
+#include "services/AWFontSystem.h"
 #include "services/AWSoundManager.h"
 #include "tables/GameData.h"
 #include "ui/AWItemNode.h"
@@ -27,6 +30,15 @@
 #include "ui/AWUITime.h"
 
 struct AWItemNodeTestAccess {
+    // The texts of a banner's language-following labels, joined.
+    static std::string BannerText(const AWItemNode& n) {
+        std::string text;
+        for (const eng::Node* label : n.m_pBannerText)
+            if (const auto* rich = dynamic_cast<const eng::RichText*>(label))
+                for (const eng::RichElementText* e : rich->getElements())
+                    text += e->getText();
+        return text;
+    }
     static eng::Label* Number(const AWItemNode& n) { return dynamic_cast<eng::Label*>(n.m_pNumber); }
     static bool Active(const AWItemNode& n) { return n.m_bActive; }
     static bool StarShown(const AWItemNode& n, int i) { return n.m_pStar[i] && n.m_pStar[i]->isVisible(); }
@@ -40,22 +52,10 @@ struct AWUIMainMenuTestAccess {
 
 namespace {
 
+using dumplines::LineOf;
+using dumplines::TapPoint;
+
 using Access = AWItemNodeTestAccess;
-
-std::string LineOf(const std::string& dump, const std::string& id) {
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("node " + id + " ", 0) == 0) return line;
-    return "";
-}
-
-eng::Vec2 TapPoint(const std::string& line) {
-    std::istringstream in(line);
-    std::string word, id;
-    float x = 0, y = 0;
-    in >> word >> id >> x >> y;
-    return {x, y};
-}
 
 // The real game on its stage map, the first fade over; the daily reward was
 // taken a moment ago so that nothing covers the map.
@@ -259,6 +259,11 @@ TEST_F(StageMapTest, TwoStagesTappedInOneFrameStartOneStageAndOneFade) {
     game.harness.runFrames(60);
     EXPECT_EQ(game.Count("ui-state 3"), entered + 1);
     EXPECT_EQ(game.Screens()->GetCurState(), UIState::Game);
+    // Back on the map the tapped node stands as it did, its squash cut short by the fade undone.
+    game.Manager()->OnChange();
+    game.harness.runFrames(2);
+    EXPECT_FLOAT_EQ(Node(2)->getScaleX(), 1.f);
+    EXPECT_FLOAT_EQ(Node(2)->getScaleY(), 1.f);
 }
 
 TEST_F(StageMapTest, AStageTappedOnTheMapIsClearedAndItsMapButtonShowsTheNextOneOpen) {
@@ -359,6 +364,27 @@ TEST_F(StageMapTest, TheVideoButtonShowsFromTheRewardedOfferStage) {
         Reopen();
         EXPECT_EQ(LineOf(AWDumpUI(), "button-video") != "", progress >= 15) << progress;
     }
+}
+
+TEST_F(StageMapTest, ALanguageChangeRewritesTheTopBannerAndKeepsTheSideSetTitles) {
+    const std::vector<AWItemNode*>& items = Map()->GetItems();
+    const AWItemNode& top = *items[0];
+    const AWItemNode& side = *items[1];
+    ASSERT_EQ(top.m_nRow, 0);
+    const std::string english = Access::BannerText(top);
+    EXPECT_NE(english.find("Welcome"), std::string::npos) << english;
+    const size_t sideLabels = side.GetButton()->getChildrenCount();
+
+    AWFontSystem::Instance()->Chage(eLanguage_DE);
+    Map()->Update_Font();
+    const std::string german = Access::BannerText(top);
+    EXPECT_NE(german, english);
+    EXPECT_NE(german.find("Willkommen"), std::string::npos) << german;
+    EXPECT_EQ(side.GetButton()->getChildrenCount(), sideLabels) << "the side-set title stays as it is";
+    // Nothing changes on a second pass in the same language.
+    Map()->Update_Font();
+    EXPECT_EQ(Access::BannerText(top), german);
+    AWFontSystem::Instance()->Chage(eLanguage_EN);
 }
 
 TEST_F(StageMapTest, ButtonsOpenTheirPopups) {

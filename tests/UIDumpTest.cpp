@@ -10,35 +10,16 @@
 #include "eng/widgets/Button.h"
 #include "eng/widgets/ScrollView.h"
 #include "fixtures/board/PlayPopups.h"
+#include "fixtures/ui/DumpLines.h"
 #include "ui/AWUIControls.h"
 #include "ui/AWUIDump.h"
 #include "ui/AWUISystem.h"
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The node line of an id, "" when the dump does not list it.
-std::string LineOf(const std::string& dump, const std::string& id) {
-    for (const std::string& line : Lines(dump))
-        if (line.rfind("node " + id + " ", 0) == 0) return line;
-    return "";
-}
-
-// The tap point a node line gives.
-eng::Vec2 TapPoint(const std::string& line) {
-    std::istringstream in(line);
-    std::string word, id;
-    float x = 0, y = 0;
-    in >> word >> id >> x >> y;
-    return {x, y};
-}
+using dumplines::LineOf;
+using dumplines::Lines;
+using dumplines::TapPoint;
 
 eng::Widget* Box(eng::Node* parent, const eng::Vec2& pos, const eng::Size& size) {
     eng::Widget* w = eng::Widget::create();

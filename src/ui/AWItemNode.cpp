@@ -88,6 +88,8 @@ void AWItemNode::onEnter() {
 void AWItemNode::onExit() {
     eng::Node::onExit();
     stopAllActions();
+    // A tap's squash cut short by the fade would leave the node stretched for good.
+    setScale(1.f);
 }
 
 // Building -------------------------------------------------------------------------------
@@ -105,28 +107,35 @@ void AWItemNode::Build(int type, int index, int stage) {
     }
 }
 
+// Buttons in a scrolling list let their touches through, so the list scrolls under them.
+eng::Button* AWItemNode::MakeButton(const char* frame, float zoom, bool touch, int localZ) {
+    m_pButton = eng::Button::create();
+    if (!m_pButton) return nullptr;
+    AWSpriteSystem::Instance()->SetButtonTexture(m_pButton, frame, kFolder);
+    m_pButton->setAnchorPoint({0.5f, 0.5f});
+    m_pButton->setZoomScale(zoom);
+    m_pButton->setTouchEnabled(touch);
+    m_pButton->setScale9Enabled(true);
+    m_pButton->setSwallowTouches(false);
+    m_pButton->setGlobalZOrder(kStageGlobalZ);
+    m_pButton->addTouchEventListener([this](eng::Ref*, Touch type) {
+        const eng::Vec2 at =
+            type == Touch::BEGAN ? m_pButton->getTouchBeganPosition() : m_pButton->getTouchMovePosition();
+        OnTouch(static_cast<int>(type), at);
+    });
+    addChild(m_pButton, localZ);
+    return m_pButton;
+}
+
 void AWItemNode::BuildStage(int stage) {
     const AWCSVSystem* csv = AWCSVSystem::Instance();
     const bool goldBox = csv->m_mapRewardGold.find(stage) != csv->m_mapRewardGold.end();
     const int family = std::atoi(csv->getValue(eCSV_DataType::LevelTarget, stage, "mission").c_str());
 
-    m_pButton = eng::Button::create();
-    if (!m_pButton) return;
-    AWSpriteSystem::Instance()->SetButtonTexture(m_pButton, "stage_1.png", kFolder);
-    m_pButton->setAnchorPoint({0.5f, 0.5f});
-    m_pButton->setZoomScale(0.f);
+    if (!MakeButton("stage_1.png", 0.f, true, 0)) return;
     m_pButton->setTag(stage);
-    m_pButton->setTouchEnabled(true);
-    m_pButton->setScale9Enabled(true);
-    m_pButton->setSwallowTouches(false);
+    // The button itself is invisible; its children show the state.
     m_pButton->setOpacity(0);
-    m_pButton->setGlobalZOrder(kStageGlobalZ);
-    m_pButton->addTouchEventListener([this](eng::Ref*, Touch type) {
-        const eng::Vec2 at =
-            type == Touch::BEGAN ? m_pButton->getTouchBeganPosition() : m_pButton->getTouchMovePosition();
-        OnStageTouch(static_cast<int>(type), at);
-    });
-    addChild(m_pButton);
 
     const eng::Vec2 c = Half(m_pButton);
     m_pClear = AddSprite(m_pButton, "stage_1.png", c, 1);
@@ -188,22 +197,7 @@ void AWItemNode::Build_Banner(const std::string&, bool flag) {
         return;
     }
     const bool top = m_nRow == 0;
-    m_pButton = eng::Button::create();
-    if (!m_pButton) return;
-    AWSpriteSystem::Instance()->SetButtonTexture(m_pButton, top ? "bg_banner_ex.png" : "ad_free_bg.png",
-                                                 kFolder);
-    m_pButton->setAnchorPoint({0.5f, 0.5f});
-    m_pButton->setZoomScale(0.05f);
-    m_pButton->setTouchEnabled(!top);
-    m_pButton->setScale9Enabled(true);
-    m_pButton->setSwallowTouches(false);
-    m_pButton->setGlobalZOrder(kStageGlobalZ);
-    m_pButton->addTouchEventListener([this](eng::Ref*, Touch type) {
-        const eng::Vec2 at =
-            type == Touch::BEGAN ? m_pButton->getTouchBeganPosition() : m_pButton->getTouchMovePosition();
-        OnBannerTouch(static_cast<int>(type), at);
-    });
-    addChild(m_pButton, 1);
+    if (!MakeButton(top ? "bg_banner_ex.png" : "ad_free_bg.png", 0.05f, !top, 1)) return;
 
     if (top) {
         BuildBannerTexts();
@@ -344,32 +338,24 @@ void AWItemNode::TrackPress(int type, const eng::Vec2& at) {
     }
 }
 
-void AWItemNode::OnStageTouch(int type, const eng::Vec2& at) {
+void AWItemNode::OnTouch(int type, const eng::Vec2& at) {
     if (!m_bActive) return;
     TrackPress(type, at);
+    const bool stage = m_nType == Stage;
     if (type == static_cast<int>(Touch::BEGAN)) {
-        runAction(Squash(0.8f, 1.2f, 1.2f, 1.0f));
+        runAction(stage ? Squash(0.8f, 1.2f, 1.2f, 1.0f) : Squash(0.95f, 1.05f, 1.05f, 1.0f));
         return;
     }
     if (type != static_cast<int>(Touch::ENDED)) return;
     PlayClick();
     if (!m_bPressed) return;
+    if (!stage) {
+        m_bActive = true;
+        if (m_Hooks.openSideSets) m_Hooks.openSideSets();
+        return;
+    }
     // One stage per showing of the map, and one for the whole map at a time.
     if (m_Hooks.startStage && m_Hooks.startStage(m_nStage)) m_bActive = false;
-}
-
-void AWItemNode::OnBannerTouch(int type, const eng::Vec2& at) {
-    if (!m_bActive) return;
-    TrackPress(type, at);
-    if (type == static_cast<int>(Touch::BEGAN)) {
-        runAction(Squash(0.95f, 1.05f, 1.05f, 1.0f));
-        return;
-    }
-    if (type != static_cast<int>(Touch::ENDED)) return;
-    PlayClick();
-    if (!m_bPressed) return;
-    m_bActive = true;
-    if (m_Hooks.openSideSets) m_Hooks.openSideSets();
 }
 
 // Languages ----------------------------------------------------------------------------------

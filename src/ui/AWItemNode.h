@@ -92,9 +92,10 @@ private:
     friend T* AWCreateNode(Args&&... args);
     friend struct AWItemNodeTestAccess;
 
+    eng::Button* MakeButton(const char* frame, float zoom, bool touch, int localZ);
     void BuildStage(int stage);
-    void OnStageTouch(int type, const eng::Vec2& at);
-    void OnBannerTouch(int type, const eng::Vec2& at);
+    // The stage and banner handlers: events count only while the node is active.
+    void OnTouch(int type, const eng::Vec2& at);
     // The drag test the two handlers share: began stores, moved clears "pressed".
     void TrackPress(int type, const eng::Vec2& at);
     void ShowState(StageState state);
