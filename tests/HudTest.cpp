@@ -507,9 +507,11 @@ TEST(HudScreenTest, TopBarDrawsMovesScoreGaugeAndGoalsOverTheBoard) {
             return d.name == name && d.bounds.getMidY() >= boardTop - 1.f;
         });
     };
-    // Sky, plate, moves, stage, score, gauge, a lit star and the goal's icon and count.
-    for (const std::string name : {"playbg_sky.png", "gameui_score.png", "17", "1", "1,500", "gauge.png",
-                                   "score_star.png", "n_red.png", "12"})
+    // Sky (of the variant drawn), plate, moves, stage, score, gauge, a lit star and the goal's icon and
+    // count.
+    const char* sky = ui->IsNightSky() ? "playbg_sky_night.png" : "playbg_sky.png";
+    for (const std::string name :
+         {sky, "gameui_score.png", "17", "1", "1,500", "gauge.png", "score_star.png", "n_red.png", "12"})
         EXPECT_TRUE(drawnOverBoard(name)) << name;
     EXPECT_EQ(boards->GetStar(), 3);
     EXPECT_EQ(ui->GetGoalSlot(0)->GetInfo(), &red);

@@ -131,40 +131,11 @@ void AWUIGame::Update(float dt) {
     UpdateScoreCount(dt);
 }
 
-void AWUIGame::Begin_DayNight() {
-    End_DayNight();
-    m_pTopNode = AWSpriteSystem::Instance()->CreateSprite("playbg_sky.png", kPlay);
-    if (!m_pTopNode) return;
-    m_pTopNode->setAnchorPoint({0.5f, 0.f});
-    m_pTopNode->setPosition(0.f, m_fSkyBaseY);
-    m_SkySize = m_pTopNode->getContentSize();
-    addChild(m_pTopNode, 1);
-
-    if (eng::Sprite* plate = AWSpriteSystem::Instance()->CreateSprite("gameui_score.png", kPlay)) {
-        plate->setAnchorPoint({0.5f, 0.f});
-        plate->setPosition(m_SkySize.width / 2, 0.f);
-        m_pTopNode->addChild(plate, 9);
-    }
+void AWUIGame::Build_TopLabels() {
     const float mid = m_SkySize.width / 2;
     m_pMoveLabel = MakeTopLabel(38, 0.5f, {mid - 172.f, 113.8f});
     m_pStageLabel = MakeTopLabel(26, 0.5f, {mid + 277.2f, 100.f});
     m_pScoreLabel = MakeTopLabel(26, 0.f, {mid - 205.4f, 26.f});
-    Build_TargetMission();
-}
-
-void AWUIGame::End_DayNight() {
-    RemoveStarMarks();
-    for (AWTargetMission* slot : m_listTargetMission)
-        slot->ReturnSprites();
-    m_listTargetMission.clear();
-    m_pGoals = nullptr;
-    if (m_pGaugeSprite) AWObjectPool::Instance()->RestoreSprite("gauge.png", m_pGaugeSprite);
-    if (m_pTopNode) m_pTopNode->removeFromParentAndCleanup(true);
-    m_pTopNode = nullptr;
-    m_pGaugeSprite = nullptr;
-    m_pScoreGauge = nullptr;
-    m_pTargetHolder = nullptr;
-    m_pMoveLabel = m_pStageLabel = m_pScoreLabel = nullptr;
 }
 
 eng::Label* AWUIGame::MakeTopLabel(int size, float anchorX, const eng::Vec2& pos) {

@@ -70,8 +70,32 @@ public:
 
     void Build();
     void Start();
+
+    // The top bar's scene by day or by night (AWUIGameDayNight.cpp) -------------------------------
+    // Share of stage starts, in percent, that get the night scene.
+    static constexpr float kNightShare = 30.f;
     void Begin_DayNight();
     void End_DayNight();
+    void Clear_Effect_DayNight();
+    // The variant this stage start drew; the balloon follows it.
+    bool IsNightSky() const { return m_bNightSky; }
+    // A draw of 0 to 100: night below the share.
+    static bool IsNightDraw(float draw) { return draw < kNightShare; }
+    // Path motions: variant selects the path, each leg lasts Random_Float(a, b) seconds.
+    void Animation_Planet(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Planet_Repeat(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Moon(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Moon_Repeat(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Cloud(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Cloud_Repeat(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Dust(eng::Sprite* sprite, int variant, float a, float b);
+    void Animation_Dust_Repeat(eng::Sprite* sprite, int variant, float a, float b);
+    // Rocking between d - c and c degrees, each way in Random_Float(a, b) seconds.
+    void Animation_Model(eng::Sprite* sprite, float a, float b, float c, float d);
+    void Animation_Model_Repeat(eng::Sprite* sprite, float a, float b, float c, float d);
+    void Animation_ModelMuffler(eng::Sprite* sprite, float a, float b, float c);
+    void Animation_ModelMuffler_Repeat(eng::Sprite* sprite, float a, float b, float c);
+    void Animation_ModelEye(eng::Sprite* sprite, float delay);
 
     // Enables the pause and booster buttons; the back key reads the flag.
     void setTouchEnabled_Buttons(bool on);
@@ -199,6 +223,23 @@ private:
         eng::Node* pCarrier = nullptr;
         std::string frame;
     };
+
+    // The scene's pooled effects (rain, bonfire), given back when the scene goes.
+    struct stSceneEffect {
+        int kind = 0;
+        eng::Node* node = nullptr;
+    };
+    void Build_DayScene();
+    void Build_NightScene();
+    // The sky becomes the top node; false without its picture.
+    bool Build_Sky(const char* frame);
+    // A scene sprite from the "play/" sheet at the HUD's global draw order; null when the frame is missing.
+    eng::Sprite* AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
+                              const eng::Vec2& pos, int order);
+    void AddSceneEffect(int kind, eng::Node* parent, const eng::Vec2& pos, int order);
+    void Build_TopLabels();
+    bool m_bNightSky = false;
+    std::vector<stSceneEffect> m_listDayNightEffect;
 
     void ClearAdsBalloon();
     void MovePulse(int n);

@@ -56,6 +56,14 @@ void glow(DrawContext& dc) {
     const double cx = dc.w / 2, cy = dc.h / 2, r = dc.minSide() / 2;
     if (shape == "soft") {
         softGlow(cr, cx, cy, r, c, 1.0);
+    } else if (shape == "disc") {
+        // Opaque almost to its rim: a spotlight hole cut at half alpha stays nearly its full size.
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r);
+        cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
     } else if (shape == "ring") {
         cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.55, cx, cy, r);
         cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);

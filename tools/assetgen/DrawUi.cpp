@@ -240,31 +240,178 @@ void critter(DrawContext& dc) {
         return;
     }
     if (part == "scarf") {
-        pathRoundedRect(cr, 0, h * 0.1, w, h * 0.35, h * 0.15);
-        pathRoundedRect(cr, w * 0.6, h * 0.3, w * 0.25, h * 0.65, w * 0.1);
+        // A scarf's loose end, knotted near the top right (where the sprite hangs from) and
+        // blowing out to the left, striped, with a fringe.
+        const double kx = w * 0.8, ky = h * 0.2;
+        cairo_new_path(cr);
+        cairo_move_to(cr, kx, ky - h * 0.14);
+        cairo_curve_to(cr, w * 0.55, ky - h * 0.05, w * 0.3, h * 0.35, w * 0.06, h * 0.42);
+        cairo_line_to(cr, w * 0.1, h * 0.9);
+        cairo_curve_to(cr, w * 0.35, h * 0.75, w * 0.6, ky + h * 0.35, kx, ky + h * 0.16);
+        cairo_close_path(cr);
         shadeFill(cr, c, w / 2, h / 2, w / 2, 1.5);
+        cairo_new_path(cr);
+        setColor(cr, kWhite, 0.55);
+        cairo_set_line_width(cr, std::max(2.0, h * 0.08));
+        for (double t : {0.35, 0.55}) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * t, h * (0.28 + 0.3 * (0.8 - t)));
+            cairo_line_to(cr, w * t + w * 0.02, h * (0.78 - 0.25 * t));
+            cairo_stroke(cr);
+        }
+        setColor(cr, c.darker(0.2));
+        cairo_set_line_width(cr, 1.5);
+        for (int i = 0; i < 4; ++i) {
+            const double y = h * (0.46 + i * 0.12);
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * 0.08, y);
+            cairo_line_to(cr, 0, y + h * 0.04);
+            cairo_stroke(cr);
+        }
+        pathCircle(cr, kx, ky, h * 0.17);
+        shadeFill(cr, c.darker(0.1), kx, ky, h * 0.17, 1.5);
         return;
     }
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.55);
-    cairo_scale(cr, w * 0.45, h * 0.43);
-    pathCircle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    // A tall critter is a rounded column standing on the picture's bottom; a short one a ball.
+    const bool tall = h > w * 1.2;
+    if (tall) {
+        pathRoundedRect(cr, w * 0.08, h * 0.06, w * 0.84, h * 0.92, w * 0.42);
+    } else {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.55);
+        cairo_scale(cr, w * 0.45, h * 0.43);
+        pathCircle(cr, 0, 0, 1);
+        cairo_restore(cr);
+    }
     shadeFill(cr, c, w / 2, h * 0.55, std::max(w, h) * 0.45, 2);
     cairo_new_path(cr);
+    // Feet, and a belly patch.
     for (int side = -1; side <= 1; side += 2) {
-        pathCircle(cr, w / 2 + side * w * 0.16, h * 0.45, dc.minSide() * 0.1);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 + side * w * 0.22, h * 0.95);
+        cairo_scale(cr, w * 0.14, h * 0.04);
+        pathCircle(cr, 0, 0, 1);
+        cairo_restore(cr);
+        setColor(cr, c.darker(0.3));
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, tall ? h * 0.72 : h * 0.74);
+    cairo_scale(cr, w * 0.26, tall ? h * 0.16 : h * 0.14);
+    pathCircle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    setColor(cr, c.lighter(0.45), 0.8);
+    cairo_fill(cr);
+    // eyes=0 leaves the eyes to sprites of their own.
+    const int eyes = dc.integer("eyes", 2);
+    const double eyeY = tall ? h * 0.22 : h * 0.45;
+    for (int i = 0; i < eyes; ++i) {
+        const double x = eyes == 1 ? w / 2 : w / 2 + (i == 0 ? -1 : 1) * w * 0.16;
+        pathCircle(cr, x, eyeY, dc.minSide() * 0.1);
         setColor(cr, kWhite);
         cairo_fill(cr);
-        pathCircle(cr, w / 2 + side * w * 0.16, h * 0.46, dc.minSide() * 0.05);
+        pathCircle(cr, x, eyeY + dc.minSide() * 0.01, dc.minSide() * 0.05);
         setColor(cr, kInk);
         cairo_fill(cr);
     }
-    cairo_arc(cr, w / 2, h * 0.6, w * 0.1, 0.2, M_PI - 0.2);
+    setColor(cr, kInk);
+    cairo_arc(cr, w / 2, tall ? h * 0.36 : h * 0.6, w * 0.1, 0.2, M_PI - 0.2);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }
 ASSETGEN_RECIPE("critter", critter);
+
+// The tutorial's guide: a round candy creature with wrapper ears, waving.
+void mascot(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "pink");
+    const Rgb wrap = dc.color("wrap", "gold");
+    const double w = dc.w, h = dc.h;
+    const double cx = w * 0.5, cy = h * 0.56, r = std::min(w * 0.36, h * 0.34);
+    // The candy wrapper's twists on both sides.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx + side * r * 0.85, cy - r * 0.2);
+        cairo_line_to(cr, cx + side * r * 1.38, cy - r * 0.62);
+        cairo_line_to(cr, cx + side * r * 1.3, cy + r * 0.42);
+        cairo_close_path(cr);
+        shadeFill(cr, wrap, cx + side * r * 1.15, cy - r * 0.1, r * 0.5, 1.5);
+        cairo_new_path(cr);
+    }
+    // A waving arm, then the body over its shoulder.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, r * 0.22);
+    setColor(cr, c.darker(0.15));
+    cairo_move_to(cr, cx + r * 0.7, cy + r * 0.1);
+    cairo_curve_to(cr, cx + r * 1.05, cy - r * 0.2, cx + r * 1.1, cy - r * 0.6, cx + r * 0.95, cy - r * 0.95);
+    cairo_stroke(cr);
+    pathCircle(cr, cx + r * 0.95, cy - r * 0.98, r * 0.16);
+    setColor(cr, c);
+    cairo_fill(cr);
+    pathCircle(cr, cx, cy, r);
+    shadeFill(cr, c, cx, cy, r, 2.5);
+    cairo_new_path(cr);
+    // Swirl stripes of a candy.
+    cairo_set_line_width(cr, r * 0.08);
+    setColor(cr, kWhite, 0.35);
+    for (int i = 0; i < 3; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r * (0.45 + 0.18 * i), M_PI * 0.95, M_PI * 1.45);
+        cairo_stroke(cr);
+    }
+    for (int side = -1; side <= 1; side += 2) {
+        const double ex = cx + side * r * 0.34, ey = cy - r * 0.12;
+        pathCircle(cr, ex, ey, r * 0.2);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+        pathCircle(cr, ex + r * 0.03, ey + r * 0.03, r * 0.11);
+        setColor(cr, kInk);
+        cairo_fill(cr);
+        pathCircle(cr, ex + r * 0.07, ey - r * 0.03, r * 0.04);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+        pathCircle(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.11);
+        setColor(cr, paletteColor("red"), 0.35);
+        cairo_fill(cr);
+    }
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, std::max(2.0, r * 0.05));
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy + r * 0.12, r * 0.26, 0.25, M_PI - 0.25);
+    cairo_stroke(cr);
+}
+ASSETGEN_RECIPE("mascot", mascot);
+
+// A pointing hand whose fingertip is the picture's top-left corner (the sprite's anchor).
+void finger(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb skin = dc.color("color", "#ffd9b8");
+    const Rgb cuff = dc.color("cuff", "sky");
+    const double w = dc.w, h = dc.h, s = std::min(w, h);
+    cairo_save(cr);
+    // Drawn upright, then tilted so the finger points up and to the left.
+    cairo_translate(cr, w * 0.55, h * 0.55);
+    cairo_rotate(cr, -0.55);
+    const double fw = s * 0.22;
+    pathRoundedRect(cr, -fw / 2, -h * 0.58, fw, h * 0.5, fw / 2);
+    pathRoundedRect(cr, -s * 0.3, -h * 0.16, s * 0.6, h * 0.38, s * 0.16);
+    shadeFillMerged(cr, skin, 0, -h * 0.1, h * 0.5, 2);
+    cairo_new_path(cr);
+    // Knuckles of the folded fingers.
+    setColor(cr, skin.darker(0.25));
+    cairo_set_line_width(cr, 1.5);
+    for (int i = 0; i < 3; ++i) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, -s * 0.05 + i * s * 0.11, -h * 0.1);
+        cairo_line_to(cr, -s * 0.05 + i * s * 0.11, h * 0.02);
+        cairo_stroke(cr);
+    }
+    pathRoundedRect(cr, -s * 0.28, h * 0.2, s * 0.56, h * 0.14, s * 0.05);
+    shadeFill(cr, cuff, 0, h * 0.27, s * 0.3, 1.5);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+ASSETGEN_RECIPE("finger", finger);
 
 // Moon, planet or other round body.
 void orb(DrawContext& dc) {

@@ -385,7 +385,7 @@ eng::Node* AWPopupInTutorial::Make_Candy() {
     if (!from) return shapes;
     if (act == kActTap) {
         // A tap step on the board marks its cell with a pulse of its own, gone with the step.
-        m_pPulse = MakeSprite("tuto_circle.png", "play/");
+        m_pPulse = MakeSprite("tuto_ring.png", "play/");
         if (!m_pPulse) return shapes;
         FitTo(m_pPulse, {w, h});
         m_pPulse->setPosition(CellCentre(from));

@@ -1,0 +1,416 @@
+// The in-game top bar's scene: sky, moving moon, planet and clouds, the ground
+// with its critters, and drifting dust by day or rain and a bonfire by night.
+// It is drawn anew for every stage start.
+#include <array>
+#include <span>
+#include <string>
+
+#include "board/AWAutoPlay.h"
+#include "board/AWTargetMission.h"
+#include "eng/actions/CompositeActions.h"
+#include "eng/actions/InstantActions.h"
+#include "eng/actions/IntervalActions.h"
+#include "eng/base/Log.h"
+#include "eng/render/Animate.h"
+#include "eng/render/Animation.h"
+#include "eng/render/Sprite.h"
+#include "services/AWObjectPool.h"
+#include "services/AWSpriteSystem.h"
+#include "services/RandomSeed.h"
+#include "ui/AWUIGame.h"
+
+namespace {
+
+constexpr const char* kPlay = "play/";
+constexpr int kBonfireKind = 50;
+constexpr int kRainKinds[] = {43, 44, 45};
+
+using Points = std::span<const eng::Vec2>;
+
+// P0, then three points (two control points and the end) per bezier leg.
+constexpr eng::Vec2 kPlanet[] = {{192, 242}, {381, 241}, {520, 242}, {725, 239}};
+constexpr eng::Vec2 kPlanetRepeat[] = {{-110, 247}, {-4, 243},  {185, 239}, {336, 244},
+                                       {523, 241},  {664, 243}, {767, 245}};
+constexpr eng::Vec2 kMoon[] = {{339, 253}, {207, 307}, {101, 324}, {-47, 310}};
+constexpr eng::Vec2 kMoonRepeat[] = {{702, 77},  {620, 145}, {500, 229}, {356, 275},
+                                     {223, 311}, {65, 308},  {-73, 278}};
+constexpr eng::Vec2 kCloud[][4] = {
+    {{128, 322}, {324, 356}, {415, 306}, {731, 317}},
+    {{385, 261}, {521, 240}, {571, 284}, {721, 249}},
+    {{51, 202}, {201, 202}, {301, 207}, {371, 209}},
+};
+constexpr eng::Vec2 kCloudRepeat[][7] = {
+    {{-106, 320}, {-6, 353}, {126, 293}, {302, 328}, {428, 350}, {576, 322}, {736, 324}},
+    {{-109, 266}, {5, 243}, {150, 249}, {325, 272}, {481, 289}, {649, 263}, {753, 260}},
+    {{-87, 259}, {62, 227}, {205, 213}, {381, 222}, {531, 246}, {682, 222}, {762, 192}},
+};
+constexpr eng::Vec2 kDust[][10] = {
+    {{52, 247},
+     {167, 189},
+     {146, 250},
+     {259, 249},
+     {346, 197},
+     {402, 223},
+     {490, 257},
+     {590, 279},
+     {570, 222},
+     {679, 225}},
+    {{266, 200},
+     {302, 160},
+     {357, 158},
+     {386, 198},
+     {455, 215},
+     {458, 158},
+     {517, 170},
+     {554, 215},
+     {587, 171},
+     {676, 170}},
+    {{166, 161},
+     {278, 116},
+     {339, 120},
+     {327, 164},
+     {434, 119},
+     {483, 126},
+     {486, 165},
+     {608, 128},
+     {567, 176},
+     {666, 145}},
+    {{171, 178},
+     {284, 218},
+     {276, 148},
+     {340, 192},
+     {423, 214},
+     {458, 158},
+     {513, 175},
+     {567, 188},
+     {601, 150},
+     {676, 170}},
+    {{138, 125},
+     {224, 174},
+     {318, 181},
+     {334, 127},
+     {433, 111},
+     {475, 183},
+     {500, 126},
+     {598, 129},
+     {555, 176},
+     {666, 145}},
+};
+constexpr eng::Vec2 kDustRepeat[][13] = {
+    {{-29, 260},
+     {49, 213},
+     {84, 236},
+     {138, 277},
+     {212, 290},
+     {233, 225},
+     {312, 240},
+     {381, 286},
+     {429, 260},
+     {524, 251},
+     {588, 254},
+     {611, 314},
+     {673, 268}},
+    {{-31, 206},
+     {38, 172},
+     {104, 166},
+     {145, 193},
+     {207, 220},
+     {239, 181},
+     {311, 187},
+     {394, 226},
+     {422, 180},
+     {493, 186},
+     {540, 211},
+     {595, 207},
+     {673, 173}},
+    {{-42, 136},
+     {70, 131},
+     {138, 122},
+     {96, 174},
+     {251, 121},
+     {372, 116},
+     {321, 180},
+     {411, 123},
+     {475, 143},
+     {466, 197},
+     {558, 139},
+     {617, 146},
+     {664, 199}},
+    {{-23, 164},
+     {23, 220},
+     {108, 151},
+     {154, 232},
+     {207, 178},
+     {300, 251},
+     {337, 195},
+     {408, 170},
+     {462, 228},
+     {511, 207},
+     {554, 174},
+     {591, 196},
+     {668, 216}},
+    {{-42, 136},
+     {60, 114},
+     {90, 150},
+     {172, 112},
+     {259, 119},
+     {306, 184},
+     {350, 140},
+     {396, 105},
+     {461, 121},
+     {503, 143},
+     {543, 195},
+     {606, 138},
+     {664, 199}},
+};
+
+template <class Table>
+Points Variant(const Table& table, int variant) {
+    const int n = static_cast<int>(std::size(table));
+    return table[variant >= 0 && variant < n ? variant : 0];
+}
+
+// Puts the sprite on the path's first point, runs every leg in d seconds each, then calls next.
+void RunPath(eng::Sprite* sprite, Points path, float d, eng::CallFunc::Function next) {
+    constexpr size_t kMostLegs = 4;
+    std::array<eng::FiniteTimeAction*, kMostLegs + 2> steps{};
+    size_t n = 0;
+    steps[n++] = eng::Place::create(path[0]);
+    for (size_t p = 1; p + 2 < path.size() && n <= kMostLegs; p += 3)
+        steps[n++] = eng::BezierTo::create(d, {path[p], path[p + 1], path[p + 2]});
+    steps[n++] = eng::CallFunc::create(std::move(next));
+    sprite->runAction(eng::Sequence::createWithList({steps.data(), n}));
+}
+
+// The planet's and the clouds' slow breathing.
+void Breathe(eng::Sprite* sprite) {
+    const float e = Random_Float(0.5f, 0.7f);
+    const float f = Random_Float(-0.1f, 0.1f);
+    sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::ScaleTo::create(e, 1.f, 1.1f - f),
+                                                                       eng::ScaleTo::create(e, 1.f, 1.f - f),
+                                                                       eng::DelayTime::create(e))));
+}
+
+}  // namespace
+
+void AWUIGame::Begin_DayNight() {
+    End_DayNight();
+    m_bNightSky = IsNightDraw(Random_Float(0.f, 100.f));
+    if (m_bNightSky)
+        Build_NightScene();
+    else
+        Build_DayScene();
+    if (!m_pTopNode) return;
+    Build_TopLabels();
+    Build_TargetMission();
+    // The balloon's light and, for the test player's tools, the debug buttons come after the goals.
+}
+
+eng::Sprite* AWUIGame::AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
+                                    const eng::Vec2& pos, int order) {
+    if (!parent) return nullptr;
+    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frame, kPlay);
+    if (!sprite) {
+        eng::log("top bar: no frame %s", frame);
+        return nullptr;
+    }
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(pos);
+    sprite->setGlobalZOrder(static_cast<float>(m_nHudZOrder));
+    sprite->setName(frame);
+    parent->addChild(sprite, order);
+    return sprite;
+}
+
+bool AWUIGame::Build_Sky(const char* frame) {
+    m_pTopNode = AddScenePart(frame, this, {0.5f, 0.f}, {0.f, m_fSkyBaseY}, 1);
+    if (!m_pTopNode) return false;
+    m_SkySize = m_pTopNode->getContentSize();
+    return true;
+}
+
+void AWUIGame::Build_DayScene() {
+    if (!Build_Sky("playbg_sky.png")) return;
+    const eng::Vec2 middle{0.5f, 0.5f};
+    const eng::Vec2 standing{0.5f, 0.f};
+    const float mid = m_SkySize.width / 2;
+    eng::Node* top = m_pTopNode;
+    if (eng::Sprite* moon = AddScenePart("playbg_moon.png", top, middle, {}, 2))
+        Animation_Moon(moon, 0, 100, 110);
+    if (eng::Sprite* planet = AddScenePart("playbg_planet.png", top, middle, {}, 3))
+        Animation_Planet(planet, 0, 120, 140);
+    if (eng::Sprite* cloud = AddScenePart("playbg_cloud.png", top, middle, {}, 4))
+        Animation_Cloud(cloud, 0, 30, 50);
+    if (eng::Sprite* cloud = AddScenePart("playbg_cloud1.png", top, middle, {}, 4))
+        Animation_Cloud(cloud, 1, 20, 30);
+    if (eng::Sprite* cloud = AddScenePart("playbg_cloud.png", top, middle, {}, 4))
+        Animation_Cloud(cloud, 2, 30, 50);
+    AddScenePart("playbg_ground.png", top, standing, {mid, 80.f}, 5);
+    if (eng::Sprite* monster = AddScenePart("playbg_monster1.png", top, {0.36f, 0.f}, {mid + 199.f, 84.f}, 6))
+        Animation_Model(monster, 1.8f, 1.9f, 5.f, -5.f);
+    if (eng::Sprite* monster = AddScenePart("playbg_monster2.png", top, standing, {mid + 96.3f, 90.f}, 7))
+        Animation_Model(monster, 0.7f, 1.2f, 10.f, 0.f);
+    static constexpr struct {
+        const char* frame;
+        float a, b;
+    } kPuffs[] = {{"playbg_dust1.png", 4.f, 7.5f},
+                  {"playbg_dust2.png", 3.5f, 10.f},
+                  {"playbg_dust3.png", 5.f, 9.f},
+                  {"playbg_dust2.png", 4.5f, 12.f},
+                  {"playbg_dust3.png", 7.f, 11.f}};
+    for (int i = 0; i < static_cast<int>(std::size(kPuffs)); ++i)
+        if (eng::Sprite* dust = AddScenePart(kPuffs[i].frame, top, middle, {}, 8))
+            Animation_Dust(dust, i, kPuffs[i].a, kPuffs[i].b);
+    AddScenePart("gameui_score.png", top, standing, {mid, 0.f}, 9);
+}
+
+void AWUIGame::Build_NightScene() {
+    if (!Build_Sky("playbg_sky_night.png")) return;
+    const eng::Vec2 middle{0.5f, 0.5f};
+    const eng::Vec2 standing{0.5f, 0.f};
+    const float mid = m_SkySize.width / 2;
+    eng::Node* top = m_pTopNode;
+    if (eng::Sprite* moon = AddScenePart("playbg_moon.png", top, middle, {}, 2))
+        Animation_Moon(moon, 0, 100, 110);
+    if (eng::Sprite* cloud = AddScenePart("playbg_cloud1_night.png", top, middle, {}, 3))
+        Animation_Cloud(cloud, 0, 30, 50);
+    if (eng::Sprite* cloud = AddScenePart("playbg_cloud2_night.png", top, middle, {}, 3))
+        Animation_Cloud(cloud, 1, 20, 30);
+    if (eng::Sprite* cloud = AddScenePart("playbg_cloud3_night.png", top, middle, {}, 3))
+        Animation_Cloud(cloud, 2, 25, 45);
+    AddScenePart("playbg_ground_night.png", top, standing, {mid, 80.f}, 4);
+    if (eng::Sprite* monster = AddScenePart("playbg_monster3.png", top, standing, {mid + 133.f, 126.f}, 5)) {
+        const float w = monster->getContentSize().width / 2;
+        if (eng::Sprite* eye =
+                AddScenePart("playbg_monster3_eye1.png", monster, middle, {w - 7.2f, 134.f}, 5))
+            Animation_ModelEye(eye, 1.0f);
+        if (eng::Sprite* muffler =
+                AddScenePart("playbg_monster3_muffler.png", monster, {0.8f, 0.8f}, {w - 34.2f, 94.8f}, 5))
+            Animation_ModelMuffler(muffler, 0.7f, 1.2f, 10.f);
+    }
+    if (eng::Sprite* monster = AddScenePart("playbg_monster4.png", top, standing, {mid + 203.f, 127.f}, 6))
+        Animation_Model(monster, 0.7f, 1.2f, 5.f, 0.f);
+    if (eng::Sprite* wood = AddScenePart("playbg_wood.png", top, middle, {mid + 160.f, 142.f}, 7)) {
+        const eng::Size size = wood->getContentSize();
+        AddSceneEffect(kBonfireKind, wood, {size.width / 2, size.height / 2 + 17.f}, 8);
+    }
+    AddScenePart("playbg_fire3.png", top, middle, {mid + 250.f, 50.f}, 8);
+    for (int kind : kRainKinds)
+        AddSceneEffect(kind, top, {mid, m_SkySize.height + 80.f}, 8);
+    AddScenePart("gameui_score.png", top, standing, {mid, 0.f}, 9);
+}
+
+void AWUIGame::AddSceneEffect(int kind, eng::Node* parent, const eng::Vec2& pos, int order) {
+    // Kinds the effect pool cannot make yet give no node: the scene goes without them.
+    eng::Node* effect =
+        AWObjectPool::Instance()->GetObjectHandle(ObjPropType::Particle, kind, parent, nullptr);
+    if (!effect) return;
+    effect->setPosition(pos);
+    effect->setLocalZOrder(order);
+    effect->setGlobalZOrder(static_cast<float>(m_nHudZOrder));
+    m_listDayNightEffect.push_back({kind, effect});
+}
+
+void AWUIGame::Clear_Effect_DayNight() {
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (const stSceneEffect& effect : m_listDayNightEffect)
+        pool->Restore(ObjPropType::Particle, effect.kind, effect.node);
+    m_listDayNightEffect.clear();
+}
+
+void AWUIGame::End_DayNight() {
+    Clear_Effect_DayNight();
+    RemoveStarMarks();
+    for (AWTargetMission* slot : m_listTargetMission)
+        slot->ReturnSprites();
+    m_listTargetMission.clear();
+    m_pGoals = nullptr;
+    if (m_pGaugeSprite) AWObjectPool::Instance()->RestoreSprite("gauge.png", m_pGaugeSprite);
+    if (m_pTopNode) {
+        m_pTopNode->removeAllChildrenWithCleanup(true);
+        m_pTopNode->removeFromParentAndCleanup(true);
+    }
+    m_pTopNode = nullptr;
+    m_pGaugeSprite = nullptr;
+    m_pScoreGauge = nullptr;
+    m_pTargetHolder = nullptr;
+    m_pMoveLabel = m_pStageLabel = m_pScoreLabel = nullptr;
+}
+
+// Motions ----------------------------------------------------------------------------------
+
+void AWUIGame::Animation_Planet(eng::Sprite* sprite, int, float a, float b) {
+    RunPath(sprite, kPlanet, Random_Float(a, b),
+            [this, sprite, a, b] { Animation_Planet_Repeat(sprite, 0, a, b); });
+    Breathe(sprite);
+}
+
+void AWUIGame::Animation_Planet_Repeat(eng::Sprite* sprite, int, float a, float b) {
+    RunPath(sprite, kPlanetRepeat, Random_Float(a, b),
+            [this, sprite, a, b] { Animation_Planet_Repeat(sprite, 0, a, b); });
+}
+
+void AWUIGame::Animation_Moon(eng::Sprite* sprite, int, float a, float b) {
+    RunPath(sprite, kMoon, Random_Float(a, b),
+            [this, sprite, a, b] { Animation_Moon_Repeat(sprite, 0, a, b); });
+}
+
+void AWUIGame::Animation_Moon_Repeat(eng::Sprite* sprite, int, float a, float b) {
+    RunPath(sprite, kMoonRepeat, Random_Float(a, b),
+            [this, sprite, a, b] { Animation_Moon_Repeat(sprite, 0, a, b); });
+}
+
+void AWUIGame::Animation_Cloud(eng::Sprite* sprite, int variant, float a, float b) {
+    RunPath(sprite, Variant(kCloud, variant), Random_Float(a, b),
+            [this, sprite, variant, a, b] { Animation_Cloud_Repeat(sprite, variant, a, b); });
+    Breathe(sprite);
+}
+
+void AWUIGame::Animation_Cloud_Repeat(eng::Sprite* sprite, int variant, float a, float b) {
+    RunPath(sprite, Variant(kCloudRepeat, variant), Random_Float(a, b),
+            [this, sprite, variant, a, b] { Animation_Cloud_Repeat(sprite, variant, a, b); });
+}
+
+void AWUIGame::Animation_Dust(eng::Sprite* sprite, int variant, float a, float b) {
+    RunPath(sprite, Variant(kDust, variant), Random_Float(a, b),
+            [this, sprite, variant, a, b] { Animation_Dust_Repeat(sprite, variant, a, b); });
+    sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::ScaleTo::create(0.4f, 1.2f),
+                                                                       eng::ScaleTo::create(0.4f, 1.8f),
+                                                                       eng::ScaleTo::create(0.4f, 1.5f))));
+}
+
+void AWUIGame::Animation_Dust_Repeat(eng::Sprite* sprite, int variant, float a, float b) {
+    RunPath(sprite, Variant(kDustRepeat, variant), Random_Float(a, b),
+            [this, sprite, variant, a, b] { Animation_Dust_Repeat(sprite, variant, a, b); });
+}
+
+void AWUIGame::Animation_Model(eng::Sprite* sprite, float a, float b, float c, float d) {
+    const float t = Random_Float(a, b);
+    sprite->runAction(eng::Sequence::create(
+        eng::RotateTo::create(t, d - c), eng::RotateTo::create(t, c),
+        eng::CallFunc::create([this, sprite, a, b, c, d] { Animation_Model_Repeat(sprite, a, b, c, d); })));
+}
+
+void AWUIGame::Animation_Model_Repeat(eng::Sprite* sprite, float a, float b, float c, float d) {
+    Animation_Model(sprite, a, b, c, d);
+}
+
+void AWUIGame::Animation_ModelMuffler(eng::Sprite* sprite, float a, float b, float c) {
+    const float t = Random_Float(a, b);
+    sprite->runAction(eng::Sequence::create(
+        eng::RotateTo::create(t, -c), eng::RotateTo::create(t, c),
+        eng::CallFunc::create([this, sprite, a, b, c] { Animation_ModelMuffler_Repeat(sprite, a, b, c); })));
+}
+
+void AWUIGame::Animation_ModelMuffler_Repeat(eng::Sprite* sprite, float a, float b, float c) {
+    Animation_ModelMuffler(sprite, a, b, c);
+}
+
+void AWUIGame::Animation_ModelEye(eng::Sprite* sprite, float delay) {
+    eng::Animation* blink = eng::Animation::create();
+    if (!blink) return;
+    for (const char* frame : {"playbg_monster3_eye1.png", "playbg_monster3_eye2.png"})
+        if (!blink->addSpriteFrameWithName(frame)) eng::log("top bar: no frame %s", frame);
+    blink->setDelayPerUnit(delay);
+    sprite->runAction(eng::RepeatForever::create(eng::Animate::create(blink)));
+}
