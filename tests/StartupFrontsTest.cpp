@@ -69,7 +69,8 @@ TEST_F(AdFrontTest, APlacementIsCachedWheneverItIsMissingAndOnceWhileItIsThere) 
     sdk::admob::setAvailable("rewarded", true);
     ads->Load_rewarded(false);
     ads->Show_rewarded();
-    EXPECT_EQ(sdk::admob::log().lines(), (Lines{"cache rewarded", "cache rewarded", "show rewarded"}));
+    EXPECT_EQ(sdk::admob::log().lines(),
+              (Lines{"cache rewarded", "cache rewarded", "show rewarded", "present rewarded"}));
 
     sdk::admob::log().clear();
     sdk::admob::setAvailable("result_inters", true);
@@ -84,7 +85,7 @@ TEST_F(AdFrontTest, AnInterstitialThatIsNotLoadedIsRequestedAndReportedAsNotComi
     EXPECT_TRUE(ads->m_bResumeShown);
     sdk::admob::setAvailable("resume_inters", true);
     EXPECT_TRUE(ads->Show_interstitial_Resume());
-    EXPECT_EQ(sdk::admob::log().lines().back(), "show resume_inters");
+    EXPECT_EQ(sdk::admob::log().lines().back(), "present resume_inters");
     ads->m_bAdsActive = false;
     EXPECT_FALSE(ads->Show_interstitial_Result());
     ads->m_bServiceUiFront = true;

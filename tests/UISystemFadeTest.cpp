@@ -14,6 +14,7 @@
 #include "eng/input/EventListener.h"
 #include "eng/render/Sprite.h"
 #include "eng/testkit/Harness.h"
+#include "fixtures/startup/SimConf.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
@@ -126,6 +127,42 @@ TEST_F(UISystemFadeTest, ReturningToTheForegroundEndsTheInterstitialWaitAtOnce) 
     harness.background();
     harness.foreground();
     EXPECT_TRUE(harness.runUntil([&] { return !screens->IsFading(); }, 60));
+}
+
+// The simulator's interstitial: shown, it takes the app away and the screen
+// stays black until it is back; one that does not come up is given up.
+TEST_F(UISystemFadeTest, TheResumeInterstitialHoldsTheBlackForItsTripOrHalfASecond) {
+    struct Case {
+        const char* conf;
+        int trips;
+        int minFrames;  // frames the dark point waits
+        int maxFrames;
+    };
+    const Case cases[] = {
+        {"ads.trip = 2\n", 1, 120, 124},
+        {"ads.show_fails = 1\n", 0, 30, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conf);
+        AWUISystem* screens = Screens();
+        ASSERT_TRUE(harness.runUntil([&] { return !screens->IsFading(); }, 200));
+        UseSimConf(c.conf);
+        sdk::admob::setAvailable(AWPlugin_AdMob::kResume, true);
+        trace.clear();
+        AWPlugin_AdMob::Instance()->m_bInterstitialPending = true;
+        screens->Fade_vignette();
+        ASSERT_TRUE(harness.runUntil([&] { return screens->m_bWaitInterstitial; }, 120));
+        int frames = 0;
+        for (; screens->m_bWaitInterstitial && frames < 300; ++frames) {
+            EXPECT_EQ(screens->m_fRadius, AWUISystem::kRadiusSolid);
+            harness.engine().tick();
+        }
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_LE(frames, c.maxFrames);
+        EXPECT_EQ(Count("background"), c.trips);
+        EXPECT_EQ(Count("foreground"), c.trips);
+        EXPECT_FALSE(AWPlugin_AdMob::Instance()->m_bInterstitialPending);
+    }
 }
 
 TEST_F(UISystemFadeTest, StartTakesTheTableCountsAndSavesOnlyWhenTheStoredOnesDiffer) {

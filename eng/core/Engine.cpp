@@ -10,6 +10,7 @@
 #include "eng/core/Scheduler.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/platform/Device.h"
+#include "eng/platform/MainThreadQueue.h"
 
 namespace eng {
 
@@ -42,16 +43,16 @@ void Engine::destroyInstance() {
 Engine::Engine()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
-      m_eventDispatcher(std::make_unique<EventDispatcher>()) {
+      m_eventDispatcher(std::make_unique<EventDispatcher>()),
+      m_mainThread(std::make_shared<MainThreadQueue>()) {
     m_scheduler->setActionManager(m_actionManager.get());
-    m_mainThreadJobs.reserve(32);
-    m_runningJobs.reserve(32);
     m_inputBatch.reserve(64);
 }
 
 Engine::~Engine() = default;
 
 void Engine::teardown() {
+    m_mainThread->close();
     shutdownScene();
     AutoreleasePool::current().clear();
     m_actionManager->removeAllActions();
@@ -161,11 +162,12 @@ void Engine::tick() {
 void Engine::tick(float dt) {
     if (m_ended) return;
     m_inTick = true;
-    runMainThreadJobs();
+    if (!(dt > 0.f)) dt = 0.f;  // also catches NaN
+    if (m_clock == Clock::Real) dt = std::min(dt, kMaxRealDelta);
+    m_loopTime += dt;
+    m_mainThread->drain(m_loopTime);
     dispatchInput();
     if (m_animating) {
-        if (!(dt > 0.f)) dt = 0.f;  // also catches NaN
-        if (m_clock == Clock::Real) dt = std::min(dt, kMaxRealDelta);
         if (m_resumeWithOneInterval) {
             dt = m_frameInterval;
             m_resumeWithOneInterval = false;
@@ -187,23 +189,7 @@ void Engine::tick(float dt) {
     if (m_endRequested) finishEnd();
 }
 
-void Engine::runMainThreadJobs() {
-    {
-        std::lock_guard<std::mutex> lock(m_mainThreadMutex);
-        if (m_mainThreadJobs.empty()) return;
-        m_runningJobs.swap(m_mainThreadJobs);
-    }
-    // Jobs queued by these jobs wait for the next frame.
-    for (auto& job : m_runningJobs)
-        job();
-    m_runningJobs.clear();
-}
-
-void Engine::runOnMainThread(std::function<void()> job) {
-    if (!job) return;
-    std::lock_guard<std::mutex> lock(m_mainThreadMutex);
-    m_mainThreadJobs.push_back(std::move(job));
-}
+void Engine::runOnMainThread(std::function<void()> job) { m_mainThread->post(std::move(job)); }
 
 void Engine::dispatchInput() {
     m_inputQueue.drainInto(m_inputBatch);

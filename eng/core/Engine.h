@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@ namespace eng {
 
 class ActionManager;
 class EventDispatcher;
+class MainThreadQueue;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -24,12 +24,15 @@ constexpr float kDefaultFrameInterval = 1.f / 60.f;
 constexpr float kMaxRealDelta = 0.1f;
 
 // Owns the loop and the managers. One frame, in this fixed order:
-//  1. drain the main-thread queue;
+//  1. drain the main-thread queue (on the loop clock, see below);
 //  2. dispatch queued input (touch, key, lifecycle) in arrival order;
 //  3. scheduler update with dt x time scale (actions, update selectors, jobs);
 //  4. visit and draw the running scene (between the frame hooks);
 //  5. drain the autorelease pool; the frame counter goes up by one.
-// While animation is stopped a frame runs steps 1 and 2 only.
+// While animation is stopped a frame runs steps 1 and 2 only. The loop clock
+// adds every frame's dt, stopped or not, so that work timed on it (a
+// simulated advertisement's trip to the background) comes due while the app
+// is away.
 class Engine {
 public:
     enum class Clock {
@@ -90,10 +93,15 @@ public:
     double getTotalVirtualTime() const { return m_totalTime; }
     // The unscaled dt of the last (or current) frame.
     float getDeltaTime() const { return m_lastDelta; }
+    // Sum of the dts of every frame, including those while animation is stopped.
+    double getLoopTime() const { return m_loopTime; }
 
     // Threads -----------------------------------------------------------------
     // Thread-safe; runs at the start of the next frame on the main thread.
     void runOnMainThread(std::function<void()> job);
+    // The queue behind it, shared so that a worker holding it never outlives
+    // it; it is closed when this engine is torn down.
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return m_mainThread; }
 
     // Rendering hooks -----------------------------------------------------------
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
@@ -113,7 +121,6 @@ private:
     Engine();
     void teardown();
     void finishEnd();
-    void runMainThreadJobs();
     void dispatchInput();
     void swapPendingScene();
     void visitScene();
@@ -143,11 +150,10 @@ private:
     uint64_t m_unstampedFrame = 0;
     uint64_t m_frameCount = 0;
     double m_totalTime = 0.0;
+    double m_loopTime = 0.0;
     float m_lastDelta = 0.f;
 
-    std::mutex m_mainThreadMutex;
-    std::vector<std::function<void()>> m_mainThreadJobs;
-    std::vector<std::function<void()>> m_runningJobs;
+    std::shared_ptr<MainThreadQueue> m_mainThread;
     std::vector<InputEvent> m_inputBatch;
 
     Renderer* m_renderer = nullptr;

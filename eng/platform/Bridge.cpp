@@ -182,6 +182,7 @@ void FakeActivity::resetForTests() {
     for (auto& m : m_methods)
         m->available = false;
     m_calls.clear();
+    m_observer = nullptr;
     for (const auto& m : kDefaultMethods)
         addMethod(Bridge::kActivityClass, m.name, m.signature);
 }
@@ -217,6 +218,8 @@ void FakeActivity::removeMethod(const std::string& className, const std::string&
 
 BridgeArg FakeActivity::answer(const BridgeMethod& method, std::vector<BridgeArg> args, char returnType) {
     m_calls.push_back({method.className, method.methodName, method.signature, std::move(args)});
+    // A copy: the observer may call again and grow the list.
+    if (m_observer) m_observer(BridgeCall(m_calls.back()));
     switch (returnType) {
         case 'S': {
             if (method.methodName != "getExternStorageDir") return std::string();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -69,6 +70,9 @@ public:
 
     const std::vector<BridgeCall>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
+    // What the activity does with a call (a simulator), told after it is recorded.
+    using CallObserver = std::function<void(const BridgeCall&)>;
+    void setCallObserver(CallObserver observer) { m_observer = std::move(observer); }
 
 private:
     FakeActivity();
@@ -79,6 +83,7 @@ private:
     // method only becomes unavailable.
     std::vector<std::unique_ptr<BridgeMethod>> m_methods;
     std::vector<BridgeCall> m_calls;
+    CallObserver m_observer;
 };
 
 }  // namespace eng

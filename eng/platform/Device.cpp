@@ -111,6 +111,7 @@ void Device::sendEmail(const std::string& address, const std::string& subject) {
 }
 
 void Device::handOff(const Request& request) const {
+    if (m_requestHandler) m_requestHandler(request);
     if (!m_windowed) return;
     switch (request.kind) {
         case Request::Kind::OpenUrl:

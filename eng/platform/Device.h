@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     void sendEmail(const std::string& address, const std::string& subject);
     const std::vector<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // The activity's side of a request (a simulator), told after it is recorded.
+    using RequestHandler = std::function<void(const Request&)>;
+    void setRequestHandler(RequestHandler handler) { m_requestHandler = std::move(handler); }
 
 private:
     void handOff(const Request& request) const;
@@ -69,6 +73,7 @@ private:
     double m_virtualElapsed = 0.0;
     double m_clockOffset = 0.0;
     std::vector<Request> m_requests;
+    RequestHandler m_requestHandler;
 };
 
 }  // namespace eng

@@ -1,12 +1,13 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "sdk/base/CallLog.h"
 
-// Stand-in for the advertisement plug-in: placements by name, a listener for
-// its reports. It shows nothing; a placement is available only once a test
-// (or a later simulation) says so.
+// The advertisement plug-in on the desktop: a simulator that behaves like
+// the SDK. A cache request fills (or fails) after a latency; showing a
+// full-screen placement takes the app to the background for a while, and a
+// watched video reports its reward from the SDK's own thread. Settings come
+// from `<save dir>/sim/sim.conf` (ads.*), the log goes to `<save dir>/sim/ads.log`.
 namespace sdk::admob {
 
 class Listener {
@@ -21,7 +22,7 @@ public:
     virtual void adViewDidDismissScreen(const std::string& name) { (void)name; }
     virtual void adViewWillDismissScreen(const std::string& name) { (void)name; }
     virtual void adViewWillLeaveApplication(const std::string& name) { (void)name; }
-    // A rewarded video was watched to the end.
+    // A rewarded video was watched to the end. Called on the SDK's thread.
     virtual void reward(const std::string& name, const std::string& currency, int amount) {
         (void)name;
         (void)currency;
@@ -29,6 +30,7 @@ public:
     }
 };
 
+// Reads the settings and opens the log under the current save folder.
 void init();
 // Not owned; null unregisters.
 void setListener(Listener* listener);
@@ -39,9 +41,15 @@ void cache(const std::string& name);
 void show(const std::string& name);
 void hide(const std::string& name);
 
-// Stand-in controls.
+// Simulator state and controls.
+// The log's lines without their times: "cache rewarded", "fill rewarded",
+// "show rewarded", "present rewarded", "reward rewarded coin 1", "dismiss rewarded".
 CallLog& log();
+bool isBannerShown();
+// A placement loaded (or gone) at once, without a request.
 void setAvailable(const std::string& name, bool available);
+// Defaults, no listener, nothing loaded, the log emptied and closed; work
+// still booked from before is ignored when it comes due.
 void resetForTests();
 
 }  // namespace sdk::admob

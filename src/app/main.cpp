@@ -18,6 +18,7 @@
 #include "eng/core/Engine.h"
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
+#include "sdk/activity/Activity.h"
 #include "ui/AWUIDump.h"
 
 namespace {
@@ -53,6 +54,8 @@ void configurePlatform(const LaunchOptions& options) {
     eng::Engine::instance().getView().setFrameSize(device.width, device.height);
     // Nobody reads the silent backend's call log outside tests, and it grows with every sound.
     if (eng::NullAudioBackend* silent = eng::AudioEngine::instance().nullBackend()) silent->setLogging(false);
+    // The activity's side on the desktop; it reads sim.conf from the save folder set above.
+    sdk::activity::install();
 }
 
 }  // namespace

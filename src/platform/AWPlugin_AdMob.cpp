@@ -2,13 +2,37 @@
 
 #include "app/AWGameManager.h"
 #include "app/Trace.h"
+#include "eng/base/Log.h"
+#include "eng/core/Engine.h"
 #include "eng/platform/Bridge.h"
+#include "eng/platform/MainThreadQueue.h"
+#include "popups/ingame/AWPopupInClear.h"
 #include "sdk/admob/AdMob.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWUISystem.h"
 
-// The plug-in's listener. Its reports change nothing in the game yet; the
-// reward dispatch arrives with the rewarded-video flows.
-class IMListener : public sdk::admob::Listener {};
+// The plug-in's listener. Only a watched video matters to the game; the
+// plug-in reports it on its own thread, so the dispatch is handed to the main
+// thread through the engine's queue.
+class IMListener : public sdk::admob::Listener {
+public:
+    explicit IMListener(std::weak_ptr<eng::MainThreadQueue> queue) : m_queue(std::move(queue)) {}
+
+    void reward(const std::string& name, const std::string&, int) override {
+        std::shared_ptr<eng::MainThreadQueue> queue = m_queue.lock();
+        if (!queue) return;
+        if (name != AWPlugin_AdMob::kRewarded) {
+            queue->post([name] { VELLORA_TRACE("admob reward ignored: placement \"%s\"", name.c_str()); });
+            return;
+        }
+        queue->post([] {
+            if (AWPlugin_AdMob* front = AWPlugin_AdMob::Instance()) front->OnCallBack_Rewarded();
+        });
+    }
+
+private:
+    std::weak_ptr<eng::MainThreadQueue> m_queue;
+};
 
 AWPlugin_AdMob* AWPlugin_AdMob::m_pInstance = nullptr;
 
@@ -36,7 +60,7 @@ void AWPlugin_AdMob::Start() {
                                    "Create_Reward_Ads", "Create_Banner_Ads"})
             Call_Android(method);
     } else {
-        m_pListener = std::make_unique<IMListener>();
+        m_pListener = std::make_unique<IMListener>(eng::Engine::instance().mainThreadQueue());
         sdk::admob::setListener(m_pListener.get());
     }
     m_strBannerJob = kBannerJob;
@@ -185,11 +209,100 @@ void AWPlugin_AdMob::Load_rewarded(bool) {
 void AWPlugin_AdMob::Show_rewarded() {
     if (!m_bAdsActive) return;
     if (m_bJavaMode) {
+        CaptureRewardType();
         Call_Android("Show_Reward_Ads");
         return;
     }
     CacheStep(kRewarded, m_bRewardReady);
-    if (sdk::admob::isAvailable(kRewarded)) sdk::admob::show(kRewarded);
+    if (!sdk::admob::isAvailable(kRewarded)) {
+        VELLORA_TRACE("admob video not loaded: type %d pays nothing", static_cast<int>(m_eRewardType));
+        return;
+    }
+    CaptureRewardType();
+    sdk::admob::show(kRewarded);
+}
+
+void AWPlugin_AdMob::CaptureRewardType() {
+    m_eShownRewardType = m_eRewardType;
+    m_bRewardOwed = true;
+    VELLORA_TRACE("admob video shown for type %d", static_cast<int>(m_eShownRewardType));
+}
+
+// A reward pays what the video was started for, once: a second report of
+// the same video, or one that comes after another popup chose a new type,
+// must not pay again or pay the other prize.
+void AWPlugin_AdMob::OnCallBack_Rewarded() {
+    if (!m_bAdsActive) return;
+    if (!m_bRewardOwed) {
+        VELLORA_TRACE("admob reward ignored: no video is owed one");
+        return;
+    }
+    m_bRewardOwed = false;
+    const int type = static_cast<int>(m_eShownRewardType);
+    const char* why = "";
+    if (DispatchReward(m_eShownRewardType, why)) {
+        VELLORA_TRACE("admob reward dispatched: type %d", type);
+        return;
+    }
+    // Nothing is granted, as before, but a lost reward is no longer silent.
+    eng::log("vellora: a watched video paid nothing: reward type %d, %s", type, why);
+    VELLORA_TRACE("admob reward not granted: type %d, %s", type, why);
+}
+
+bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    const AWUISystem* screens = AWUISystem::GetPtr();
+    const UIState screen = screens ? screens->GetCurState() : UIState::None;
+    if (!popups) {
+        why = "no popups yet";
+        return false;
+    }
+    switch (type) {
+        case RewardType::MapVideo:
+            if (screen != UIState::MainMenu) {
+                why = "the stage map is not shown";
+                return false;
+            }
+            popups->Open(PopupType::FlyGold, 0);
+            return true;
+        case RewardType::DailyDouble:
+            popups->Close_Immediate(PopupType::Daily);
+            popups->OpenEx(PopupType::FlyGold, 1);
+            return true;
+        case RewardType::ResultCoin:
+        case RewardType::ResultItem:
+            if (!popups->IsOpen(PopupType::InClear)) {
+                why = "the stage-clear result is closed";
+                return false;
+            }
+            if (type == RewardType::ResultItem) {
+                popups->Open(PopupType::Reward, static_cast<int>(type));
+                return true;
+            }
+            popups->Open(PopupType::FlyGold, 3);
+            if (auto* result = dynamic_cast<AWPopupInClear*>(popups->Get(PopupType::InClear)))
+                result->SetShow_FreeButton(false);
+            return true;
+        case RewardType::FreeGold:
+            popups->Open(PopupType::FlyGold, 4);
+            return true;
+        case RewardType::FailedRetry:
+            popups->Open(PopupType::Reward, static_cast<int>(type));
+            return true;
+        case RewardType::BalloonFirst:
+        case RewardType::BalloonSecond:
+        case RewardType::BalloonThird:
+            if (screen != UIState::Game) {
+                why = "the in-game screen is not shown";
+                return false;
+            }
+            popups->Open(PopupType::Reward, static_cast<int>(type));
+            return true;
+        case RewardType::Unused:
+            break;
+    }
+    why = "the type pays nothing";
+    return false;
 }
 
 void AWPlugin_AdMob::Max_Load_Reward_Ads() {

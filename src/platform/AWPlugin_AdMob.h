@@ -63,10 +63,14 @@ public:
 
     void SetRewardType(RewardType type) { m_eRewardType = type; }
     void Load_rewarded(bool unused);
+    // Pays, later, the type set when the video starts: one reward per video shown.
     void Show_rewarded();
     // Only the activity back end asks; the plug-in back end does nothing here.
     void Max_Load_Reward_Ads();
     void Max_is_Reward_Ads();
+
+    // The reward dispatch: the type captured when the video was shown, once.
+    void OnCallBack_Rewarded();
 
     void Failed_Cache(const std::string& name);
     void Success_Cache(const std::string& name) { (void)name; }
@@ -90,6 +94,8 @@ public:
     bool m_bRewardAnswered = false;
 
 private:
+    friend struct AWPlugin_AdMobTestAccess;
+
     AWPlugin_AdMob() = default;
     // Requests a cache whenever the placement is unavailable, at most once while it stays available.
     void CacheStep(const char* placement, bool& ready);
@@ -97,8 +103,15 @@ private:
     // The activity back end: one static "()V" call by name.
     static void Call_Android(const char* method);
     void Show_interstitial_Resume_Interior(float dt);
+    // The video is on its way: what it pays is fixed now.
+    void CaptureRewardType();
+    // False, with the reason, when the type's condition fails or it pays nothing.
+    bool DispatchReward(RewardType type, const char*& why);
 
     std::unique_ptr<IMListener> m_pListener;
+    // Captured by the show of a video, cleared by its reward.
+    RewardType m_eShownRewardType = RewardType::MapVideo;
+    bool m_bRewardOwed = false;
 
     static AWPlugin_AdMob* m_pInstance;
 };

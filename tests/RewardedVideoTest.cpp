@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Trace.h"
+#include "fixtures/board/StageInPlay.h"
+#include "fixtures/startup/FakePopups.h"
+#include "fixtures/startup/SimConf.h"
+#include "fixtures/startup/StartedGame.h"
+#include "platform/AWPlugin_AdMob.h"
+#include "sdk/admob/AdMob.h"
+
+// What a test may do to the front beyond its public face.
+struct AWPlugin_AdMobTestAccess {
+    // A video of this type was shown and owes its reward.
+    static void Owe(AWPlugin_AdMob& front, RewardType type) {
+        front.SetRewardType(type);
+        front.CaptureRewardType();
+    }
+    static bool Owed(const AWPlugin_AdMob& front) { return front.m_bRewardOwed; }
+};
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Access = AWPlugin_AdMobTestAccess;
+
+// The popups opened ("open 28 (0)") after the case's own set-up.
+Lines OpensSince(const FakePopups& fakes, size_t from) {
+    Lines opens;
+    for (size_t i = from; i < fakes.log.size(); ++i)
+        if (fakes.log[i].rfind("open ", 0) == 0) opens.push_back(fakes.log[i]);
+    return opens;
+}
+
+struct DispatchCase {
+    const char* what;
+    int type;
+    // Popups open before the reward comes.
+    std::vector<PopupType> open;
+    Lines opens;
+    // Popups the reward closes.
+    std::vector<PopupType> closes = {};
+};
+
+void RunDispatchCases(const std::vector<DispatchCase>& cases, FakePopups& fakes) {
+    AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
+    AWPopupSystem* popups = AWPopupSystem::Instance();
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        popups->CloseAll();
+        for (PopupType type : c.open)
+            popups->OpenEx(type, 0);
+        const size_t from = fakes.log.size();
+        Access::Owe(*front, static_cast<RewardType>(c.type));
+        front->OnCallBack_Rewarded();
+        EXPECT_EQ(OpensSince(fakes, from), c.opens);
+        for (PopupType type : c.closes)
+            EXPECT_FALSE(popups->IsOpen(type)) << static_cast<int>(type);
+        EXPECT_FALSE(Access::Owed(*front)) << "one reward per video, granted or not";
+    }
+}
+
+TEST(RewardDispatchTest, OnTheStageMapEachTypePaysWhereItsConditionHolds) {
+    StartedGame game;
+    ASSERT_TRUE(game.LaunchToMap());
+    FakePopups fakes;
+    const std::vector<DispatchCase> cases = {
+        {"map video on the map", 0, {}, {"open 28 (0)"}},
+        {"daily double closes the daily popup", 1, {PopupType::Daily}, {"open 28 (1)"}, {PopupType::Daily}},
+        {"type 2 pays nothing", 2, {}, {}},
+        {"result coin without the result", 3, {}, {}},
+        {"result coin over the result", 3, {PopupType::InClear}, {"open 28 (3)"}},
+        {"free gold", 4, {}, {"open 28 (4)"}},
+        {"failed-stage retry prize", 5, {}, {"open 34 (5)"}},
+        {"balloon 6 on the map", 6, {}, {}},
+        {"balloon 7 on the map", 7, {}, {}},
+        {"balloon 8 on the map", 8, {}, {}},
+        {"result booster without the result", 9, {}, {}},
+        {"result booster over the result", 9, {PopupType::InClear}, {"open 34 (9)"}},
+        {"the balloon's unset type 10", 10, {}, {}},
+        {"a type far out of range", 1234, {}, {}},
+    };
+    RunDispatchCases(cases, fakes);
+}
+
+TEST(RewardDispatchTest, InAStageTheBalloonTypesPayAndTheMapsDoesNot) {
+    StageInPlay stage;
+    ASSERT_TRUE(stage.Ready());
+    ASSERT_TRUE(stage.Start(play::PatternGrid({}, "moves 20 0 0\ngoal Red 50\n")));
+    const std::vector<DispatchCase> cases = {
+        {"map video in a stage", 0, {}, {}},
+        {"balloon item box", 6, {}, {"open 34 (6)"}},
+        {"balloon second item box", 7, {}, {"open 34 (7)"}},
+        {"balloon bonus", 8, {}, {"open 34 (8)"}},
+    };
+    RunDispatchCases(cases, *stage.fakes);
+}
+
+TEST(RewardDispatchTest, AVideoPaysOnceAndWhatItWasShownFor) {
+    StartedGame game;
+    ASSERT_TRUE(game.LaunchToMap());
+    FakePopups fakes;
+    AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
+
+    front->OnCallBack_Rewarded();
+    EXPECT_TRUE(fakes.log.empty()) << "no video was shown";
+
+    Access::Owe(*front, RewardType::FreeGold);
+    front->OnCallBack_Rewarded();
+    front->OnCallBack_Rewarded();
+    EXPECT_EQ(fakes.log, Lines{"open 28 (4)"}) << "a second report of one video";
+
+    game.Popups()->CloseAll();
+    fakes.log.clear();
+    Access::Owe(*front, RewardType::MapVideo);
+    front->SetRewardType(RewardType::FreeGold);  // another popup chose while the video ran
+    front->OnCallBack_Rewarded();
+    EXPECT_EQ(fakes.log, Lines{"open 28 (0)"});
+}
+
+TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThread) {
+    StartedGame game;
+    ASSERT_TRUE(game.LaunchToMap());
+    FakePopups fakes;
+    AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
+    sdk::admob::Listener* listener = sdk::admob::listener();
+    ASSERT_NE(listener, nullptr);
+    for (const char* name : {"Rewarded", "rewarded ", "resume_inters", "rewarded"}) {
+        SCOPED_TRACE(name);
+        game.Popups()->CloseAll();
+        fakes.log.clear();
+        Access::Owe(*front, RewardType::FreeGold);
+        std::thread([&] { listener->reward(name, "coin", 1); }).join();
+        EXPECT_TRUE(fakes.log.empty()) << "nothing runs on the reporting thread";
+        game.harness.runFrames(1);
+        EXPECT_EQ(fakes.log, std::string(name) == "rewarded" ? Lines{"open 28 (4)"} : Lines{});
+    }
+}
+
+// The whole road on the map: the video button's calls, the simulator's
+// video with its trip to the background, the reward back on the main thread.
+TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
+    struct Case {
+        const char* conf;
+        int paid;
+        bool trip;
+    };
+    const Case cases[] = {
+        {"ads.rewarded = watched\n", 1, true},    {"ads.rewarded = skipped\n", 0, true},
+        {"ads.rewarded = nofill\n", 0, false},    {"ads.reward_twice = 1\n", 1, true},
+        {"ads.reward_wrong_name = 1\n", 0, true}, {"ads.show_fails = 1\n", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conf);
+        StartedGame game;
+        ASSERT_TRUE(game.LaunchToMap());
+        FakePopups fakes;
+        UseSimConf(c.conf);
+        std::mutex mutex;
+        std::vector<std::thread::id> dispatchThreads;
+        vellora::setTraceSink([&](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            game.trace.push_back(line);
+            if (line == "admob reward dispatched: type 0")
+                dispatchThreads.push_back(std::this_thread::get_id());
+        });
+        AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
+        // The first tap only asks for a video; the second, once one is loaded, plays it.
+        for (int tap = 0; tap < 2; ++tap) {
+            front->SetRewardType(RewardType::MapVideo);
+            front->Show_rewarded();
+            game.harness.advance(1.0);
+        }
+        game.harness.advance(1.0);
+        EXPECT_EQ(fakes.animating.size(), fakes.log.size());
+        int paid = 0;
+        for (const std::string& line : fakes.log)
+            paid += line == "open 28 (0)" ? 1 : 0;
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(game.Count("background"), c.trip ? 1 : 0);
+        EXPECT_EQ(game.Count("background"), game.Count("foreground"));
+        for (const std::thread::id& id : dispatchThreads)
+            EXPECT_EQ(id, std::this_thread::get_id());
+        vellora::setTraceSink([&game](const std::string& line) { game.trace.push_back(line); });
+    }
+}
+
+}  // namespace
