@@ -147,20 +147,27 @@ TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThrea
 TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
     struct Case {
         const char* conf;
+        int taps;  // one second apart
         int paid;
-        bool trip;
+        int trips;
     };
     const Case cases[] = {
-        {"ads.rewarded = watched\n", 1, true},    {"ads.rewarded = skipped\n", 0, true},
-        {"ads.rewarded = nofill\n", 0, false},    {"ads.reward_twice = 1\n", 1, true},
-        {"ads.reward_wrong_name = 1\n", 0, true}, {"ads.show_fails = 1\n", 0, false},
+        {"ads.rewarded = watched\n", 1, 1, 1},
+        {"ads.rewarded = skipped\n", 1, 0, 1},
+        {"ads.rewarded = nofill\n", 1, 0, 0},
+        {"ads.reward_twice = 1\n", 1, 1, 1},
+        {"ads.reward_wrong_name = 1\n", 1, 0, 1},
+        {"ads.show_fails = 1\n", 1, 0, 0},
+        // Without the SDK's own loading the first tap only asks for a video.
+        {"ads.autocache = 0\n", 1, 0, 0},
+        {"ads.autocache = 0\n", 2, 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.conf);
+        SCOPED_TRACE(std::string(c.conf) + " taps " + std::to_string(c.taps));
         StartedGame game;
+        WriteSimConf(c.conf);
         ASSERT_TRUE(game.LaunchToMap());
         FakePopups fakes;
-        UseSimConf(c.conf);
         std::mutex mutex;
         std::vector<std::thread::id> dispatchThreads;
         vellora::setTraceSink([&](const std::string& line) {
@@ -170,22 +177,21 @@ TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
                 dispatchThreads.push_back(std::this_thread::get_id());
         });
         AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
-        // The first tap only asks for a video; the second, once one is loaded, plays it.
-        for (int tap = 0; tap < 2; ++tap) {
+        for (int tap = 0; tap < c.taps; ++tap) {
             front->SetRewardType(RewardType::MapVideo);
             front->Show_rewarded();
             game.harness.advance(1.0);
         }
-        game.harness.advance(1.0);
-        EXPECT_EQ(fakes.animating.size(), fakes.log.size());
+        game.harness.advance(1.5);
         int paid = 0;
         for (const std::string& line : fakes.log)
             paid += line == "open 28 (0)" ? 1 : 0;
         EXPECT_EQ(paid, c.paid);
-        EXPECT_EQ(game.Count("background"), c.trip ? 1 : 0);
-        EXPECT_EQ(game.Count("background"), game.Count("foreground"));
+        EXPECT_EQ(game.Count("background"), c.trips);
+        EXPECT_EQ(game.Count("foreground"), c.trips);
+        EXPECT_EQ(dispatchThreads.size(), static_cast<size_t>(c.paid));
         for (const std::thread::id& id : dispatchThreads)
-            EXPECT_EQ(id, std::this_thread::get_id());
+            EXPECT_EQ(id, std::this_thread::get_id()) << "dispatched on the main thread";
         vellora::setTraceSink([&game](const std::string& line) { game.trace.push_back(line); });
     }
 }

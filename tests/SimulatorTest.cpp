@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(AdSimulatorTest, APlacementFillsAfterItsLatencyOnTheSdksThread) {
-    Use("ads.latency = 0.25\nads.top_banner = nofill\n");
+    Use("ads.autocache = 0\nads.latency = 0.25\nads.top_banner = nofill\n");
     EXPECT_EQ(LoadFrames("rewarded"), 15);
     EXPECT_EQ(LoadFrames("top_banner"), -1);
     EXPECT_EQ(listener.Reports(), (Lines{"fill rewarded", "fail top_banner (no fill)"}));
@@ -174,7 +174,7 @@ TEST_F(AdSimulatorTest, AFullScreenShowTripsToTheBackgroundAndEndsAsConfigured) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conf);
         sdk::admob::resetForTests();
-        Use(c.conf);
+        Use(std::string("ads.autocache = 0\n") + c.conf);
         ASSERT_GE(LoadFrames(c.placement), 0);
         const size_t filled = listener.Reports().size();
         app.trips.clear();
@@ -191,8 +191,22 @@ TEST_F(AdSimulatorTest, AFullScreenShowTripsToTheBackgroundAndEndsAsConfigured) 
     }
 }
 
+TEST_F(AdSimulatorTest, TheSdkLoadsEveryPlacementItselfAndAgainAfterAShow) {
+    Use("ads.trip = 0.5\n");
+    Frames(30);
+    for (const char* name : {"top_banner", "resume_inters", "result_inters", "rewarded"})
+        EXPECT_TRUE(sdk::admob::isAvailable(name)) << name;
+    sdk::admob::show("rewarded");
+    Frames(30);
+    EXPECT_FALSE(sdk::admob::isAvailable("rewarded")) << "used up";
+    Frames(30);
+    EXPECT_TRUE(sdk::admob::isAvailable("rewarded")) << "loaded again 0.5 s after the return";
+    Lines lines = sdk::admob::log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "preload rewarded"), 2);
+}
+
 TEST_F(AdSimulatorTest, TheLogFileCarriesTheLoopTimeOfEachLine) {
-    Use("ads.latency = 0.5\n");
+    Use("ads.autocache = 0\nads.latency = 0.5\n");
     Frames(6);
     LoadFrames("rewarded");
     sdk::admob::show("top_banner");

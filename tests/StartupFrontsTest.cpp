@@ -18,10 +18,12 @@ using Lines = std::vector<std::string>;
 TEST(StartupFrontsTest, TheStartTalksToThePlugInsInItsOrder) {
     StartedGame game;
     ASSERT_TRUE(game.Launch());
-    EXPECT_EQ(sdk::admob::log().lines(), Lines{"init"});
+    EXPECT_EQ(sdk::admob::log().lines().front(), "init");
     EXPECT_TRUE(sdk::analytics::log().lines().empty());
     ASSERT_TRUE(game.harness.runUntil([&] { return game.Manager()->m_bStartDone; }, 10));
-    EXPECT_EQ(sdk::admob::log().lines(), (Lines{"init", "listener"}));
+    // The SDK asks for its four placements itself at its start.
+    EXPECT_EQ(sdk::admob::log().lines(), (Lines{"init", "preload top_banner", "preload resume_inters",
+                                                "preload result_inters", "preload rewarded", "listener"}));
     EXPECT_EQ(sdk::analytics::log().lines(), Lines{"init"});
     EXPECT_EQ(AWPlugin_AdMob::Instance()->m_strBannerJob, "sch_top_banner");
 }

@@ -95,6 +95,8 @@ TEST_F(UISystemFadeTest, APendingInterstitialHoldsTheScreenBlackInsteadOfChangin
     AWUISystem* screens = Screens();
     AWPlugin_AdMob* admob = AWPlugin_AdMob::Instance();
     ASSERT_NE(admob, nullptr);
+    sdk::admob::resetForTests();
+    UseSimConf("ads.resume_inters = nofill\n");
     admob->m_bInterstitialPending = true;
     ASSERT_TRUE(harness.runUntil([&] { return screens->m_bWaitInterstitial; }, 120));
     EXPECT_EQ(screens->m_fRadius, AWUISystem::kRadiusSolid);

@@ -1,8 +1,11 @@
 #include "sdk/admob/AdMob.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
+#include "eng/core/Engine.h"
+#include "eng/platform/MainThreadQueue.h"
 #include "sdk/sim/SimLog.h"
 #include "sdk/sim/SimSettings.h"
 #include "sdk/sim/SimWorker.h"
@@ -13,6 +16,7 @@ namespace {
 
 constexpr const char* kBanner = "top_banner";
 constexpr const char* kRewarded = "rewarded";
+constexpr const char* kPlacements[] = {kBanner, "resume_inters", "result_inters", kRewarded};
 // Differs from the real name in case only: the game must compare byte for byte.
 constexpr const char* kWrongRewardName = "Rewarded";
 
@@ -59,6 +63,8 @@ bool Fills(const std::string& name) {
     return false;
 }
 
+void Request(const std::string& name, const char* verb);
+
 void ReportFill(const std::string& name, bool fills, uint64_t generation) {
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -74,8 +80,10 @@ void ReportFill(const std::string& name, bool fills, uint64_t generation) {
     }
 }
 
-// On the worker, at the end of the trip: the video's outcome, then the dismissal.
-void FinishFullScreen(const std::string& name, uint64_t generation) {
+// On the worker, at the end of the trip: the video's outcome, then the
+// dismissal, then (as the SDK does by default) a new load, from the main thread.
+void FinishFullScreen(const std::string& name, uint64_t generation,
+                      const std::weak_ptr<eng::MainThreadQueue>& mainThread) {
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         if (generation != state().generation) return;
@@ -99,6 +107,27 @@ void FinishFullScreen(const std::string& name, uint64_t generation) {
         l->adViewWillDismissScreen(name);
         l->adViewDidDismissScreen(name);
     }
+    if (!settings.Flag("ads.autocache")) return;
+    if (std::shared_ptr<eng::MainThreadQueue> queue = mainThread.lock())
+        queue->post([name] { Request(name, "preload"); });
+}
+
+// A load of the placement, asked by the game ("cache") or by the SDK itself ("preload").
+void Request(const std::string& name, const char* verb) {
+    State& s = state();
+    record(verb + (" " + name));
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        Fill& fill = s.fill[name];
+        // A request while one is under way or the placement is loaded asks for nothing new.
+        if (fill != Fill::None) return;
+        fill = Fill::Loading;
+        generation = s.generation;
+    }
+    const bool fills = Fills(name);
+    s.worker.After(s.settings.Number("ads.latency"),
+                   [name, fills, generation] { ReportFill(name, fills, generation); });
 }
 
 }  // namespace
@@ -116,8 +145,12 @@ void init() {
                  " trip=" + settings.Text("ads.trip") + " top_banner=" + settings.Text("ads.top_banner") +
                  " interstitial=" + settings.Text("ads.interstitial") + " rewarded=" +
                  settings.Text("ads.rewarded") + " reward_twice=" + settings.Text("ads.reward_twice") +
-                 " reward_wrong_name=" + settings.Text("ads.reward_wrong_name") +
-                 " show_fails=" + settings.Text("ads.show_fails"));
+                 " reward_wrong_name=" + settings.Text("ads.reward_wrong_name") + " show_fails=" +
+                 settings.Text("ads.show_fails") + " autocache=" + settings.Text("ads.autocache"));
+    // The SDK loads its placements itself unless told not to.
+    if (settings.Flag("ads.autocache"))
+        for (const char* name : kPlacements)
+            Request(name, "preload");
 }
 
 void setListener(Listener* l) {
@@ -130,27 +163,12 @@ void setListener(Listener* l) {
 
 Listener* listener() { return currentListener(); }
 
+void cache(const std::string& name) { Request(name, "cache"); }
+
 bool isAvailable(const std::string& name) {
     std::lock_guard<std::mutex> lock(state().mutex);
     auto it = state().fill.find(name);
     return it != state().fill.end() && it->second == Fill::Ready;
-}
-
-void cache(const std::string& name) {
-    State& s = state();
-    record("cache " + name);
-    uint64_t generation = 0;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        Fill& fill = s.fill[name];
-        // A request while one is under way or the placement is loaded asks for nothing new.
-        if (fill != Fill::None) return;
-        fill = Fill::Loading;
-        generation = s.generation;
-    }
-    const bool fills = Fills(name);
-    s.worker.After(s.settings.Number("ads.latency"),
-                   [name, fills, generation] { ReportFill(name, fills, generation); });
 }
 
 void show(const std::string& name) {
@@ -178,8 +196,9 @@ void show(const std::string& name) {
     }
     record("present " + name);
     if (Listener* l = currentListener()) l->adViewWillPresentScreen(name);
+    std::weak_ptr<eng::MainThreadQueue> mainThread = eng::Engine::instance().mainThreadQueue();
     sim::TripToBackground(s.worker, s.settings.Number("ads.trip"),
-                          [name, generation] { FinishFullScreen(name, generation); });
+                          [name, generation, mainThread] { FinishFullScreen(name, generation, mainThread); });
 }
 
 void hide(const std::string& name) {

@@ -26,6 +26,7 @@ constexpr KeySpec kSimKeys[] = {
     {"ads.reward_twice", Kind::Flag, "0"},
     {"ads.reward_wrong_name", Kind::Flag, "0"},
     {"ads.show_fails", Kind::Flag, "0"},
+    {"ads.autocache", Kind::Flag, "1"},
     {"activity.share", Kind::Choice, "shared", "shared|cancelled"},
     {"activity.trip", Kind::Number, "1", "", 0.0, 600.0},
     {"activity.reminder_unit", Kind::Number, "86400", "", 1.0, 31536000.0},
