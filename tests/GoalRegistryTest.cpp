@@ -151,13 +151,15 @@ TEST_F(GoalRegistryTest, ABalloonComesDownAfterItsCoolDownOfMoves) {
     registry->Check_RewardAds();
     ASSERT_EQ(registry->m_AdsState, eAdsBallon::First);
     ASSERT_EQ(registry->m_OfferMoves, 12);
-    Screen()->SetShow_AdsBalloon(true);
+    Screen()->Update_AdsBalloon_1(eAdsBallon::First);
+    ASSERT_NE(Screen()->GetAdsBalloon(), nullptr);
     for (int move = 1; move <= 4; ++move)
         goals->MoveLimitApply();
     EXPECT_TRUE(Screen()->m_bAdsBalloonUp);
     EXPECT_EQ(registry->m_OfferMoves, 12);
     goals->MoveLimitApply();
     EXPECT_FALSE(Screen()->m_bAdsBalloonUp);
+    EXPECT_EQ(Screen()->GetAdsBalloon(), nullptr);
     EXPECT_EQ(registry->m_OfferMoves, 0);
 }
 

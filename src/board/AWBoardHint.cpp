@@ -139,6 +139,7 @@ void AWBoard::HintOffer() {
         m_HintBlocks.push_back(piece);
     }
     m_bHintShow = true;
+    if (m_UIGame) m_UIGame->Update_Balloon(0);
     Update_HintGlobalZorder(m_bGlobalZorder);
     Co_StopHint();
 }

@@ -128,6 +128,9 @@ void AWUIGame::Start() {
 
 void AWUIGame::Update(float dt) {
     if (!m_bHudActive) return;
+    Update_BannerPause(dt);
+    Update_AdsLight(dt);
+    Update_AdsBalloonCheck(dt);
     UpdateScoreCount(dt);
 }
 
@@ -219,31 +222,4 @@ void AWUIGame::SetStage(int n) {
     const AWBoardManager* boards = AWBoardManager::Instance();
     const int mode = boards ? static_cast<int>(boards->m_StageMode) : 0;
     m_pStageLabel->setString(std::to_string(ShownStageNumber(n, mode)));
-}
-
-void AWUIGame::ClearAdsBalloon() {
-    m_nAdsBalloonKind = 0;
-    m_bAdsBalloonCheck = false;
-    m_fAdsBalloonCheckTime = 0.f;
-    m_bAdsBalloonUp = false;
-}
-
-void AWUIGame::Check_AdsBalloon(eAdsBallon kind) {
-    m_nAdsBalloonKind = static_cast<int>(kind);
-    m_bAdsBalloonCheck = true;
-    m_fAdsBalloonCheckTime = 0.f;
-}
-
-void AWUIGame::SetShow_AdsBalloon(bool show) { m_bAdsBalloonUp = show; }
-
-void AWUIGame::Show_Banner_ex() {
-    const AWPopupSystem* popups = AWPopupSystem::Instance();
-    if (popups && popups->IsOpen(PopupType::InTutorial)) return;
-    const AWBoardManager* boards = AWBoardManager::Instance();
-    if (!boards || boards->m_StageMode == eCurrentStage_Mode::Main) {
-        const AWGameManager* game = AWGameManager::Instance();
-        const GameData* data = game ? game->m_pGameData : nullptr;
-        if (!data || data->m_nProgress[0] < AWGameDefine::Instance()->m_nBannerStage) return;
-    }
-    if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance()) ads->Show_Banner_Real();
 }

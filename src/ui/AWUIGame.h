@@ -132,11 +132,24 @@ public:
     AWTargetMission* GetGoalSlot(int slot) const;
     const List<MissionInfo*>* GetGoals() const { return m_pGoals; }
 
-    // Advertisement balloon: the goal registry's offers; the balloon itself is not drawn yet.
+    // Advertisement balloon and banner pause (AWUIGameBalloon.cpp) -----------------------------------
+    // The goal registry's offer: the balloon is built in the next frame's update.
     void Check_AdsBalloon(eAdsBallon kind);
+    void Update_AdsBalloon_1(eAdsBallon kind);
+    void Create_AdsBalloon(bool night);
+    // The light behind the balloon, built hidden with every top bar.
+    void Create_AdsBalloon_LightEffect();
+    // Takes the balloon down; `show` becomes the up flag and the light's visibility.
     void SetShow_AdsBalloon(bool show);
+    // The goal registry's first look, 0.5 s after the goals popup closes.
+    void Start_AdsBalloon();
     // The top banner again, where the banner rules allow it.
     void Show_Banner_ex();
+    // The banner pause: at the first hint offer after six moves, 15 s without the banner.
+    void Update_Balloon(int n);
+    eng::Button* GetAdsBalloon() const { return m_pAdsBalloon; }
+    // The bonus a kind-3 balloon's video will give: 4 five moves, 3 a rainbow piece (0 before a draw).
+    int GetAdsBalloonBonus() const { return m_nAdsBalloonBonus; }
 
     // Floating texts.
     void ScoreText(AWBoard* board, int score, const eng::Vec3& pos, ColorType color);
@@ -241,7 +254,16 @@ private:
     bool m_bNightSky = false;
     std::vector<stSceneEffect> m_listDayNightEffect;
 
+    friend struct AWUIGameBalloonTestAccess;
+
     void ClearAdsBalloon();
+    // Forgets the balloon's nodes once the top node that held them is gone.
+    void ForgetAdsBalloonNodes();
+    void RemoveAdsBalloon();
+    void ClickCallback_AdsBalloon();
+    void Update_BannerPause(float dt);
+    void Update_AdsLight(float dt);
+    void Update_AdsBalloonCheck(float dt);
     void MovePulse(int n);
     void StopMoveBlink();
     eng::Label* MakeTopLabel(int size, float anchorX, const eng::Vec2& pos);
@@ -264,4 +286,18 @@ private:
     std::vector<std::unique_ptr<CashItemButton>> m_CashItemRecords;
     // Whether CashItemUse may run: the selection's use and the bot's both pass through it.
     bool CashItemUsable(const AWCell* cell) const;
+
+    eng::Button* m_pAdsBalloon = nullptr;
+    // The reward type of the balloon's video: 6 to 8, 10 while no balloon was built.
+    int m_nAdsRewardType = 10;
+    int m_nAdsBalloonBonus = 0;
+    eng::Sprite* m_pAdsLight = nullptr;
+    float m_fAdsLightAngle = 0.f;
+    bool m_bBannerPause = false;
+    float m_fBannerPauseTime = 0.f;
+    bool m_bBalloonDone = false;
+    // Nothing builds the speech balloon; the pause keeps its flags as the rules describe.
+    eng::Node* m_pSpeechBalloon = nullptr;
+    bool m_bSpeechBalloonShown = false;
+    bool m_bSpeechBalloonWanted = false;
 };

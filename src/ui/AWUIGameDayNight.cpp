@@ -204,6 +204,7 @@ void AWUIGame::Begin_DayNight() {
     Build_TopLabels();
     Build_TargetMission();
     // The balloon's light and, for the test player's tools, the debug buttons come after the goals.
+    Create_AdsBalloon_LightEffect();
 }
 
 eng::Sprite* AWUIGame::AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
@@ -331,6 +332,7 @@ void AWUIGame::End_DayNight() {
         m_pTopNode->removeFromParentAndCleanup(true);
     }
     m_pTopNode = nullptr;
+    ForgetAdsBalloonNodes();
     m_pGaugeSprite = nullptr;
     m_pScoreGauge = nullptr;
     m_pTargetHolder = nullptr;

@@ -17,6 +17,7 @@
 #include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
 namespace {
@@ -193,6 +194,8 @@ void AWPopupInMission::Close() {
     m_bSliding = false;
     m_bTouched = false;
     if (AWBoardManager* boards = AWBoardManager::Instance(); boards && !Leaving()) boards->TutorialCheck();
+    if (AWUISystem* screens = AWUISystem::GetPtr(); screens && !Leaving())
+        if (auto* game = dynamic_cast<AWUIGame*>(screens->GetHandle(UIState::Game))) game->Start_AdsBalloon();
     // Only the panel's own close waits for the dim background; any other close starts play now.
     if (!m_bOwnClose) StartPlay();
 }
