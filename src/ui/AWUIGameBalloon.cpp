@@ -169,6 +169,8 @@ void AWUIGame::Create_AdsBalloon(bool night) {
     });
     m_pTopNode->addChild(balloon, kBalloonZ);
     m_pAdsBalloon = balloon;
+    // Listed by the UI dump while it is up; a balloon taken down is no longer running.
+    AddControl("button-balloon", balloon);
     AWSoundManager::Instance()->PlayEffect("bonus_item", 1.f);
 
     if (m_pAdsLight) {
