@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Trace.h"
+#include "eng/platform/Bridge.h"
 #include "fixtures/board/StageInPlay.h"
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/SimConf.h"
@@ -140,6 +141,32 @@ TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThrea
         game.harness.runFrames(1);
         EXPECT_EQ(fakes.log, std::string(name) == "rewarded" ? Lines{"open 28 (4)"} : Lines{});
     }
+}
+
+TEST(RewardDispatchTest, TheActivityBackEndsReportsReachTheMainThreadToo) {
+    StartedGame game;
+    ASSERT_TRUE(game.LaunchToMap());
+    FakePopups fakes;
+    AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
+    front->m_bJavaMode = true;
+    front->SetRewardType(RewardType::FreeGold);
+    front->Show_rewarded();
+    ASSERT_FALSE(game.harness.bridgeCalls().empty());
+    EXPECT_EQ(game.harness.bridgeCalls().back().methodName, "Show_Reward_Ads");
+    std::thread([] {
+        AWPlugin_AdMob_OnRewardedReady(1);
+        AWPlugin_AdMob_OnResultReady(1);
+        AWPlugin_AdMob_OnResumeReady(2);
+        AWPlugin_AdMob_OnRewardedWatched();
+    }).join();
+    EXPECT_TRUE(fakes.log.empty());
+    game.harness.runFrames(1);
+    EXPECT_EQ(fakes.log, Lines{"open 28 (4)"});
+    EXPECT_TRUE(front->m_bRewardReady);
+    EXPECT_TRUE(front->m_bRewardAnswered);
+    EXPECT_TRUE(front->m_bResultReady);
+    EXPECT_FALSE(front->m_bResumeReady) << "only 1 means ready";
+    front->m_bJavaMode = false;
 }
 
 // The whole road on the map: the video button's calls, the simulator's

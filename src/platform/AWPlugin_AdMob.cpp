@@ -1,5 +1,7 @@
 #include "platform/AWPlugin_AdMob.h"
 
+#include <functional>
+
 #include "app/AWGameManager.h"
 #include "app/Trace.h"
 #include "eng/base/Log.h"
@@ -332,4 +334,37 @@ void AWPlugin_AdMob::Failed_Cache(const std::string& name) {
             }
         },
         m_strBannerJob);
+}
+
+// Activity reports -----------------------------------------------------------------
+
+namespace {
+
+void OnMainThread(std::function<void(AWPlugin_AdMob&)> report) {
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) return;
+    engine->runOnMainThread([report = std::move(report)] {
+        if (AWPlugin_AdMob* front = AWPlugin_AdMob::Instance()) report(*front);
+    });
+}
+
+}  // namespace
+
+void AWPlugin_AdMob_OnRewardedWatched() {
+    OnMainThread([](AWPlugin_AdMob& front) { front.OnCallBack_Rewarded(); });
+}
+
+void AWPlugin_AdMob_OnResumeReady(int ready) {
+    OnMainThread([ready](AWPlugin_AdMob& front) { front.m_bResumeReady = ready == 1; });
+}
+
+void AWPlugin_AdMob_OnResultReady(int ready) {
+    OnMainThread([ready](AWPlugin_AdMob& front) { front.m_bResultReady = ready == 1; });
+}
+
+void AWPlugin_AdMob_OnRewardedReady(int ready) {
+    OnMainThread([ready](AWPlugin_AdMob& front) {
+        front.m_bRewardReady = ready == 1;
+        front.m_bRewardAnswered = true;
+    });
 }

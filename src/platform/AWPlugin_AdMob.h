@@ -115,3 +115,12 @@ private:
 
     static AWPlugin_AdMob* m_pInstance;
 };
+
+// What the app's activity reports back when the activity back end is in use,
+// from the activity's own thread: each is handed to the main thread.
+extern "C" {
+__attribute__((visibility("default"))) void AWPlugin_AdMob_OnRewardedWatched();
+__attribute__((visibility("default"))) void AWPlugin_AdMob_OnResumeReady(int ready);
+__attribute__((visibility("default"))) void AWPlugin_AdMob_OnResultReady(int ready);
+__attribute__((visibility("default"))) void AWPlugin_AdMob_OnRewardedReady(int ready);
+}
