@@ -26,7 +26,11 @@ MainThreadQueue::Ticket MainThreadQueue::holdFor(double delay, Release release) 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_closed || !release) return 0;
     const Ticket ticket = m_nextTicket++;
-    m_turns.push_back({m_now + std::max(0.0, delay), ticket, std::move(release)});
+    const double deadline = m_now + std::max(0.0, delay);
+    // Kept in deadline order, equal deadlines in booking order, so a drain takes a prefix.
+    auto at = std::upper_bound(m_turns.begin(), m_turns.end(), deadline,
+                               [](double d, const Turn& t) { return d < t.deadline; });
+    m_turns.insert(at, Turn{deadline, ticket, std::move(release)});
     return ticket;
 }
 
@@ -59,10 +63,7 @@ void MainThreadQueue::drain(double now) {
 void MainThreadQueue::releaseDueTurns() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_turns.empty()) return;
-        // Stable: equal deadlines keep their booking order.
-        std::stable_sort(m_turns.begin(), m_turns.end(),
-                         [](const Turn& a, const Turn& b) { return a.deadline < b.deadline; });
+        if (m_turns.empty() || m_turns.front().deadline > m_now) return;
         auto firstLater = std::find_if(m_turns.begin(), m_turns.end(),
                                        [this](const Turn& t) { return t.deadline > m_now; });
         m_due.assign(std::make_move_iterator(m_turns.begin()), std::make_move_iterator(firstLater));
