@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "fixtures/startup/StartedGame.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "sdk/admob/AdMob.h"
+#include "tables/GameData.h"
+#include "ui/AWUIDump.h"
 
 // What a test may do to the front beyond its public face.
 struct AWPlugin_AdMobTestAccess {
@@ -169,8 +172,22 @@ TEST(RewardDispatchTest, TheActivityBackEndsReportsReachTheMainThreadToo) {
     front->m_bJavaMode = false;
 }
 
-// The whole road on the map: the video button's calls, the simulator's
-// video with its trip to the background, the reward back on the main thread.
+// The centre of a control the UI dump lists, as "tap x y" would take it; false when it is not listed.
+bool DumpedCentre(const std::string& id, eng::Vec2& centre) {
+    std::istringstream dump(AWDumpUI());
+    std::string line;
+    while (std::getline(dump, line)) {
+        std::istringstream words(line);
+        std::string kind, name;
+        if (words >> kind >> name && kind == "node" && name == id)
+            return static_cast<bool>(words >> centre.x >> centre.y);
+    }
+    return false;
+}
+
+// The whole road on the map as a player takes it: the video button found in
+// the UI dump and tapped, the simulator's video with its trip to the
+// background, the reward back on the main thread, the button gone once paid.
 TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
     struct Case {
         const char* conf;
@@ -192,9 +209,16 @@ TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.conf) + " taps " + std::to_string(c.taps));
         StartedGame game;
+        {
+            GameData saved;
+            saved.m_nProgress[0] = 15;  // the video button's stage
+            ASSERT_TRUE(saved.SaveData_PlayerPrefs());
+        }
         WriteSimConf(c.conf);
         ASSERT_TRUE(game.LaunchToMap());
         FakePopups fakes;
+        game.Popups()->CloseAll();
+        game.harness.advance(0.5);
         std::mutex mutex;
         std::vector<std::thread::id> dispatchThreads;
         vellora::setTraceSink([&](const std::string& line) {
@@ -203,10 +227,10 @@ TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
             if (line == "admob reward dispatched: type 0")
                 dispatchThreads.push_back(std::this_thread::get_id());
         });
-        AWPlugin_AdMob* front = AWPlugin_AdMob::Instance();
         for (int tap = 0; tap < c.taps; ++tap) {
-            front->SetRewardType(RewardType::MapVideo);
-            front->Show_rewarded();
+            eng::Vec2 button;
+            ASSERT_TRUE(DumpedCentre("button-video", button)) << AWDumpUI();
+            game.harness.tap(button);
             game.harness.advance(1.0);
         }
         game.harness.advance(1.5);
@@ -219,6 +243,11 @@ TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
         EXPECT_EQ(dispatchThreads.size(), static_cast<size_t>(c.paid));
         for (const std::thread::id& id : dispatchThreads)
             EXPECT_EQ(id, std::this_thread::get_id()) << "dispatched on the main thread";
+        // The return to the foreground may have opened the daily reward over the map.
+        game.Popups()->CloseAll();
+        game.harness.advance(0.5);
+        eng::Vec2 button;
+        EXPECT_EQ(DumpedCentre("button-video", button), c.paid == 0) << "hidden once paid";
         vellora::setTraceSink([&game](const std::string& line) { game.trace.push_back(line); });
     }
 }

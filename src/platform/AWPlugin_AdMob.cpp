@@ -11,6 +11,7 @@
 #include "popups/ingame/AWPopupInClear.h"
 #include "sdk/admob/AdMob.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWUIMainMenu.h"
 #include "ui/AWUISystem.h"
 
 // The plug-in's listener. Only a watched video matters to the game; the
@@ -253,7 +254,7 @@ void AWPlugin_AdMob::OnCallBack_Rewarded() {
 
 bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
     AWPopupSystem* popups = AWPopupSystem::Instance();
-    const AWUISystem* screens = AWUISystem::GetPtr();
+    AWUISystem* screens = AWUISystem::GetPtr();
     const UIState screen = screens ? screens->GetCurState() : UIState::None;
     if (!popups) {
         why = "no popups yet";
@@ -266,6 +267,8 @@ bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
                 return false;
             }
             popups->Open(PopupType::FlyGold, 0);
+            if (auto* map = dynamic_cast<AWUIMainMenu*>(screens->GetHandle(UIState::MainMenu)))
+                map->SetShow_VideoButton(false);
             return true;
         case RewardType::DailyDouble:
             popups->Close_Immediate(PopupType::Daily);
