@@ -26,6 +26,7 @@ struct AWUIGameBalloonTestAccess {
     static eng::Sprite* Light(const AWUIGame& screen) { return screen.m_pAdsLight; }
     static int RewardType(const AWUIGame& screen) { return screen.m_nAdsRewardType; }
     static bool BannerPause(const AWUIGame& screen) { return screen.m_bBannerPause; }
+    static eng::Node* Speech(const AWUIGame& screen) { return screen.m_pSpeechBalloon; }
 };
 
 namespace {
@@ -221,11 +222,16 @@ TEST_F(AdsBalloonTest, TheBannerStepsAsideFifteenSecondsAtTheFirstHintAfterSixMo
     screen->Update_Balloon(0);
     EXPECT_TRUE(Access::BannerPause(*screen));
     EXPECT_EQ(Count("hide top_banner"), 1);
+    // Nothing in the game shows a speech balloon in the banner's place; one made by hand goes with the pause.
+    screen->CreateBalloon(false);
+    ASSERT_NE(Access::Speech(*screen), nullptr);
+    EXPECT_EQ(Access::Speech(*screen)->getParent(), screen->m_pTopNode);
     stage.Frames(895);
     EXPECT_EQ(Count("show top_banner"), 0);
     stage.Frames(10);
     EXPECT_EQ(Count("show top_banner"), 1) << "back after 15 s";
     EXPECT_FALSE(Access::BannerPause(*screen));
+    EXPECT_EQ(Access::Speech(*screen), nullptr);
 
     // Once a stage.
     screen->Update_Balloon(0);

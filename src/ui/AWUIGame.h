@@ -147,6 +147,11 @@ public:
     void Show_Banner_ex();
     // The banner pause: at the first hint offer after six moves, 15 s without the banner.
     void Update_Balloon(int n);
+    // The speech balloon with a fortune text, and the light's own controls; nothing in the game calls them.
+    void CreateBalloon(bool night);
+    void SetShow_Balloon(bool show);
+    void SetPos_AdsBalloon_LightEffect(const eng::Vec2& pos);
+    void SetShow_AdsBalloon_LightEffect(bool show);
     eng::Button* GetAdsBalloon() const { return m_pAdsBalloon; }
     // The bonus a kind-3 balloon's video will give: 4 five moves, 3 a rainbow piece (0 before a draw).
     int GetAdsBalloonBonus() const { return m_nAdsBalloonBonus; }

@@ -6,6 +6,7 @@
 #include "board/AWBoardManager.h"
 #include "board/AWMissionSystem.h"
 #include "eng/actions/Actions.h"
+#include "eng/render/NineSliceSprite.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
@@ -272,4 +273,48 @@ void AWUIGame::Update_BannerPause(float dt) {
     Show_Banner_ex();
     m_bBannerPause = false;
     m_fBannerPauseTime = 0.f;
+}
+
+void AWUIGame::CreateBalloon(bool night) {
+    if (m_pSpeechBalloon) m_pSpeechBalloon->removeFromParentAndCleanup(true);
+    m_pSpeechBalloon = nullptr;
+    if (!m_pTopNode) return;
+    eng::NineSliceSprite* bubble = AWSpriteSystem::Instance()->CreateScaleSprite(
+        night ? "bubble_word_1.png" : "bubble_word.png", "play/");
+    if (!bubble) return;
+    const float mid = m_SkySize.width / 2;
+    bubble->setAnchorPoint(night ? eng::Vec2{1.f, 1.f} : eng::Vec2{1.f, 0.f});
+    bubble->setPosition(night ? eng::Vec2{mid + 90.f, 262.f} : eng::Vec2{mid + 81.f, 142.f});
+    m_pTopNode->addChild(bubble, kBalloonZ);
+    m_pSpeechBalloon = bubble;
+    AWGameManager* game = AWGameManager::Instance();
+    if (!game) return;
+    const std::string text = AWCSVSystem::Instance()->getValue(
+        eCSV_DataType::Fortune, game->GetFortuneIndex(), AWFontSystem::Instance()->m_strColumn);
+    eng::Label* label =
+        AWFontSystem::Instance()->GetLabel(text, 0.f, 0.f, 1, eng::Color3B::BLACK, 20, 0.5f, eng::Size::ZERO,
+                                           eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    if (!label) return;
+    const eng::Size size = label->getContentSize();
+    bubble->setContentSize({size.width + 35.f, size.height + 35.f});
+    label->setPosition(bubble->getContentSize().width / 2,
+                       bubble->getContentSize().height / 2 + (night ? -7.f : 7.f));
+    bubble->addChild(label, 1);
+}
+
+void AWUIGame::SetShow_Balloon(bool show) {
+    if (show) {
+        m_bSpeechBalloonShown = true;
+        return;
+    }
+    if (m_pSpeechBalloon) m_pSpeechBalloon->removeFromParentAndCleanup(true);
+    m_pSpeechBalloon = nullptr;
+}
+
+void AWUIGame::SetPos_AdsBalloon_LightEffect(const eng::Vec2& pos) {
+    if (m_pAdsLight) m_pAdsLight->setPosition(pos);
+}
+
+void AWUIGame::SetShow_AdsBalloon_LightEffect(bool show) {
+    if (m_pAdsLight) m_pAdsLight->setVisible(show);
 }
