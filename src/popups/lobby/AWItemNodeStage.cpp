@@ -13,18 +13,13 @@
 #include "services/AWSpriteSystem.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
+#include "ui/AWItemNode.h"
 #include "ui/AWNodeFactory.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUISystem.h"
 
 namespace {
 
-constexpr const char* kMissionIcons[] = {
-    "ic_misson_jewel.png",   "ic_misson_rainbow.png", "ic_misson_shade.png", "ic_misson_food.png",
-    "ic_misson_jumpmon.png", "ic_misson_snow.png",    "ic_misson_paint.png", "ic_misson_rock.png",
-    "ic_misson_cheese.png",  "ic_misson_shield.png",  "ic_misson_cage.png",  "ic_misson_ice_cage.png",
-    "ic_misson_cake.png",    "ic_misson_hidden.png",
-};
 constexpr int kNumberLabelSubType = 2;
 constexpr int kSideSetSize = 15;
 
@@ -47,11 +42,6 @@ eng::Action* Blink() {
 }  // namespace
 
 AWItemNodeStage* AWItemNodeStage::create(int n) { return AWCreateNode<AWItemNodeStage>(n); }
-
-const char* AWItemNodeStage::MissionIconFrame(int family) {
-    constexpr int count = static_cast<int>(sizeof kMissionIcons / sizeof kMissionIcons[0]);
-    return family >= 0 && family < count ? kMissionIcons[family] : nullptr;
-}
 
 int AWItemNodeStage::StageNumber(eCurrentStage_Mode mode, int n) {
     const int m = static_cast<int>(mode);
@@ -208,7 +198,7 @@ void AWItemNodeStage::SetMissionIcon(int stage) {
     m_pMissionIcon = nullptr;
     if (!m_pButton) return;
     const std::string* cell = AWCSVSystem::Instance()->FindCell(eCSV_DataType::LevelTarget, stage, "mission");
-    const char* frame = cell ? MissionIconFrame(AWCSVSystem::ToInt(*cell)) : nullptr;
+    const char* frame = cell ? AWItemNode::GoalIconFrame(AWCSVSystem::ToInt(*cell)) : nullptr;
     if (!frame) return;
     const eng::Vec2 c = lobbykit::Centre(m_pButton);
     m_pMissionIcon = AddOnButton(m_pButton, frame, {c.x - 47.6f, c.y + 41.f}, 2);

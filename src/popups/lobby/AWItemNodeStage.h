@@ -25,8 +25,6 @@ public:
     static constexpr int kBannerType = 0;
 
     static AWItemNodeStage* create(int n);
-    // The goal icon frame of a goal family of the level-target table; null outside 0 to 13.
-    static const char* MissionIconFrame(int family);
     // The number of stage n of a side set (modes 1 to 5).
     static int StageNumber(eCurrentStage_Mode mode, int n);
 
