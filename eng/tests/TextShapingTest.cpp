@@ -12,6 +12,7 @@
 #include "eng/text/Font.h"
 #include "eng/text/FontMap.h"
 #include "eng/text/Label.h"
+#include "eng/text/RichText.h"
 #include "eng/text/TextLayout.h"
 #include "eng/text/Utf8.h"
 
@@ -252,4 +253,23 @@ TEST(TextLayoutOrderTest, ReversesRunsByLevel) {
         eng::text::visualOrder(items, 0, static_cast<uint32_t>(items.size()), order);
         EXPECT_EQ(order, c.expected);
     }
+}
+
+TEST_F(TextShapingTest, RichTextOrdersItsRunsRightToLeftInAnArabicParagraph) {
+    // "مرحبا بك في" then a coloured "فيلورا" then "!": read right to left, the first run is the rightmost.
+    eng::RichText* rich = eng::RichText::create();
+    rich->pushBackElement(
+        eng::RichElementText::create(0, eng::Color3B::BLACK, 255, "مرحبا بك في ", "arabic", kSize));
+    rich->pushBackElement(eng::RichElementText::create(1, eng::Color3B::RED, 255, "فيلورا", "arabic", kSize));
+    rich->pushBackElement(eng::RichElementText::create(2, eng::Color3B::BLACK, 255, "!", "arabic", kSize));
+    const auto& pieces = rich->getFragments();
+    ASSERT_EQ(pieces.size(), 3u);
+    const auto xOf = [&](const std::string& text) {
+        for (const Label* piece : pieces)
+            if (piece->getString() == text) return piece->getPositionX();
+        return -1.f;
+    };
+    EXPECT_GT(xOf("مرحبا بك في "), xOf("فيلورا"));
+    EXPECT_GT(xOf("فيلورا"), xOf("!"));
+    EXPECT_GE(xOf("!"), 0.f);
 }

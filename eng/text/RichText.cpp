@@ -4,6 +4,7 @@
 
 #include "eng/text/Font.h"
 #include "eng/text/Label.h"
+#include "eng/text/TextShaper.h"
 #include "eng/text/Utf8.h"
 
 namespace eng {
@@ -67,20 +68,41 @@ void RichText::formatText() {
     clearFragments();
     m_items.clear();
     m_itemElement.clear();
+    m_itemSpan.clear();
     std::vector<TtfFont*> fonts(m_elements.size(), nullptr);
-    std::u32string cps;
+    // The elements' texts as one, so that right-to-left runs are ordered across elements.
+    std::u32string all, cps;
+    std::vector<uint32_t> elementStart(m_elements.size() + 1, 0);
+    for (size_t e = 0; e < m_elements.size(); ++e) {
+        elementStart[e] = static_cast<uint32_t>(all.size());
+        utf8::decode(m_elements[e]->getText(), cps);
+        all += cps;
+    }
+    elementStart[m_elements.size()] = static_cast<uint32_t>(all.size());
+    std::vector<uint8_t> levels;
+    std::vector<bool> rtl;
+    text::bidiLevels(all, levels, rtl);
+
+    std::vector<text::ShapedGlyph> shaped;
     for (size_t e = 0; e < m_elements.size(); ++e) {
         fonts[e] = TtfFont::get(m_elements[e]->getFontName(), m_elements[e]->getFontSize());
         if (!fonts[e]) continue;
-        utf8::decode(m_elements[e]->getText(), cps);
-        char32_t prev = 0;
-        for (const char32_t cp : cps) {
-            const float advance = cp == '\n' ? 0.f : fonts[e]->glyph(cp).advance;
-            const float kern = prev && cp != '\n' ? fonts[e]->kerning(prev, cp) : 0.f;
-            m_items.push_back({cp, advance, kern});
+        const uint32_t first = elementStart[e], stop = elementStart[e + 1];
+        text::shapeText(*fonts[e], all.substr(first, stop - first), m_wrapWidth > 0.f, shaped);
+        const size_t from = m_items.size();
+        for (const auto& g : shaped) {
+            const uint32_t at = first + g.index;
+            m_items.push_back({g.cp, g.advance, 0.f, g.attached, g.inWord, levels[at]});
             m_itemElement.push_back(static_cast<int>(e));
-            prev = cp == '\n' ? 0 : cp;
+            m_itemSpan.push_back({at, stop});
         }
+        // A cluster ends where the next one, read on, begins.
+        for (size_t i = from; i < m_items.size(); ++i)
+            for (size_t j = i + 1; j < m_items.size(); ++j)
+                if (m_itemSpan[j].first > m_itemSpan[i].first) {
+                    m_itemSpan[i].second = m_itemSpan[j].first;
+                    break;
+                }
     }
     text::breakLines(m_items, m_wrapWidth, m_lines);
 
@@ -113,23 +135,36 @@ void RichText::formatText() {
     setContentSize({width, totalHeight});
 
     float top = totalHeight;
+    std::vector<uint32_t> order;
     std::string piece;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const auto& line = m_lines[i];
         const float baseline = top - ascents[i];
-        float pen = 0.f;
-        uint32_t j = line.begin;
-        while (j < line.end) {
-            const int e = m_itemElement[j];
+        // A right-to-left paragraph starts at the right.
+        const bool fromRight = line.begin < line.end && rtl[m_itemSpan[line.begin].first];
+        float pen = fromRight ? width - line.width : 0.f;
+        text::visualOrder(m_items, line.begin, line.end, order);
+        size_t k = 0;
+        while (k < order.size()) {
+            // One fragment: neighbours on screen of one element and one direction.
+            const uint32_t head = order[k];
+            const int e = m_itemElement[head];
+            const uint8_t level = m_items[head].level;
             const float start = pen;
-            piece.clear();
-            uint32_t k = j;
-            for (; k < line.end && m_itemElement[k] == e; ++k) {
-                if (k > j) pen += m_items[k].kern;
-                pen += m_items[k].advance;
-                utf8::append(piece, m_items[k].cp);
+            uint32_t from = UINT32_MAX, to = 0;
+            for (; k < order.size() && m_itemElement[order[k]] == e && m_items[order[k]].level == level;
+                 ++k) {
+                const uint32_t j = order[k];
+                pen += m_items[j].advance;
+                if (m_items[j].cp == U'\n') continue;
+                from = std::min(from, m_itemSpan[j].first);
+                to = std::max(to, m_itemSpan[j].second);
             }
+            if (from >= to) continue;
             const RichElementText* element = m_elements[e];
+            piece.clear();
+            for (uint32_t c = from; c < to; ++c)
+                utf8::append(piece, all[c]);
             if (Label* label = Label::createWithTTF(piece, element->getFontName(), element->getFontSize())) {
                 label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
                 label->setPosition(start, baseline - label->getFirstBaseline());
@@ -139,7 +174,6 @@ void RichText::formatText() {
                 label->updateDisplayedColor(getDisplayedColor());
                 m_fragments.push_back(label);
             }
-            j = k;
         }
         top -= heights[i];
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eng/base/Ref.h"
@@ -67,6 +68,8 @@ private:
 
     std::vector<text::LayoutItem> m_items;
     std::vector<int> m_itemElement;  // element index of each item
+    // The code points [first, second) of the whole text that each item's cluster draws.
+    std::vector<std::pair<uint32_t, uint32_t>> m_itemSpan;
     std::vector<text::LayoutLine> m_lines;
 };
 

@@ -1,5 +1,7 @@
 #include "eng/text/TextShaper.h"
 
+#include <algorithm>
+
 #include <fribidi.h>
 #include <hb.h>
 #include <thai/thbrk.h>
@@ -140,7 +142,7 @@ void findThaiWords(Scratch& s) {
     }
 }
 
-void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParagraph,
+void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParagraph, uint32_t offset,
               std::vector<ShapedGlyph>& out) {
     hb_buffer_t* buffer = s.buffer;
     hb_buffer_clear_contents(buffer);
@@ -165,6 +167,7 @@ void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParag
         const unsigned g = backward ? count - 1 - k : k;
         ShapedGlyph shaped;
         shaped.cp = s.paragraph[info[g].cluster];
+        shaped.index = offset + info[g].cluster;
         shaped.glyph = info[g].codepoint;
         shaped.face = face;
         shaped.level = level;
@@ -179,7 +182,7 @@ void shapeRun(TtfFont& font, Scratch& s, size_t begin, size_t end, bool rtlParag
     }
 }
 
-void shapeParagraph(TtfFont& font, Scratch& s, bool wraps, std::vector<ShapedGlyph>& out) {
+void shapeParagraph(TtfFont& font, Scratch& s, bool wraps, uint32_t offset, std::vector<ShapedGlyph>& out) {
     bool rtl = false;
     paragraphLevels(s, rtl);
     itemize(font, s);
@@ -192,7 +195,7 @@ void shapeParagraph(TtfFont& font, Scratch& s, bool wraps, std::vector<ShapedGly
         if (i < s.paragraph.size() && s.faces[i] == s.faces[begin] && s.scripts[i] == s.scripts[begin] &&
             s.levels[i] == s.levels[begin])
             continue;
-        shapeRun(font, s, begin, i, rtl, out);
+        shapeRun(font, s, begin, i, rtl, offset, out);
         begin = i;
     }
 }
@@ -210,12 +213,33 @@ void shapeText(TtfFont& font, const std::u32string& text, bool wraps, std::vecto
         s.paragraph.clear();
         for (size_t i = start; i < end; ++i)
             s.paragraph.push_back(shapedAs(text[i]));
-        shapeParagraph(font, s, wraps, out);
+        shapeParagraph(font, s, wraps, static_cast<uint32_t>(start), out);
         if (stop == std::u32string::npos) return;
         ShapedGlyph lineEnd;
         lineEnd.cp = U'\n';
+        lineEnd.index = static_cast<uint32_t>(stop);
         lineEnd.drawn = false;
         out.push_back(lineEnd);
+        start = stop + 1;
+    }
+}
+
+void bidiLevels(const std::u32string& text, std::vector<uint8_t>& levels, std::vector<bool>& rtlParagraph) {
+    levels.clear();
+    rtlParagraph.clear();
+    Scratch& s = scratch();
+    size_t start = 0;
+    while (true) {
+        const size_t stop = std::min(text.find(U'\n', start), text.size());
+        s.paragraph.assign(text.begin() + static_cast<std::ptrdiff_t>(start),
+                           text.begin() + static_cast<std::ptrdiff_t>(stop));
+        bool rtl = false;
+        paragraphLevels(s, rtl);
+        levels.insert(levels.end(), s.levels.begin(), s.levels.end());
+        rtlParagraph.insert(rtlParagraph.end(), s.paragraph.size(), rtl);
+        if (stop == text.size()) return;
+        levels.push_back(0);  // the "\n" itself
+        rtlParagraph.push_back(rtl);
         start = stop + 1;
     }
 }

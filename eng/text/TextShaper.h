@@ -12,6 +12,7 @@ namespace eng::text {
 // One glyph of a shaped text, in logical (reading) order.
 struct ShapedGlyph {
     char32_t cp = 0;     // the first code point of the glyph's cluster ("\n" ends a paragraph)
+    uint32_t index = 0;  // where that code point stands in the text
     uint32_t glyph = 0;  // glyph index in its face
     int face = 0;        // slot of the face in the font's chain
     uint8_t level = 0;   // embedding level: odd runs right to left
@@ -34,5 +35,10 @@ struct ShapedGlyph {
 // `wraps`: the text will be broken into lines to fit a width, so Thai words
 // are looked up (the dictionary costs a few milliseconds the first time).
 void shapeText(TtfFont& font, const std::u32string& text, bool wraps, std::vector<ShapedGlyph>& out);
+
+// The embedding levels of every code point of `text` (paragraphs split at
+// "\n"), and for each whether its paragraph runs right to left: for a text
+// shaped in pieces (runs of several fonts) that is ordered as one.
+void bidiLevels(const std::u32string& text, std::vector<uint8_t>& levels, std::vector<bool>& rtlParagraph);
 
 }  // namespace eng::text
