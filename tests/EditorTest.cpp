@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/AWEditor.h"
+#include "app/AWGameManager.h"
+#include "board/AWBoard.h"
 #include "eng/core/Scene.h"
 #include "eng/testkit/Harness.h"
+#include "fixtures/board/AbilityWatch.h"
+#include "fixtures/board/PlaySupport.h"
+#include "fixtures/board/StageInPlay.h"
+#include "pieces/AWAbilityManager.h"
 
 namespace {
 
@@ -98,6 +107,96 @@ TEST_F(EditorTest, Split) {
     EXPECT_EQ(AWEditor::split("", ','), List<std::string>{""});
     EXPECT_EQ(AWEditor::split("a,", ','), (List<std::string>{"a", ""}));
     EXPECT_EQ(AWEditor::split("one", ','), List<std::string>{"one"});
+}
+
+}  // namespace
+
+namespace {
+
+// The board commands, sent through the link as the editor would send them.
+class EditorBoardCommandsTest : public ::testing::Test {
+protected:
+    StageInPlay stage;
+    void SetUp() override {
+        AWEditor::m_bEditorProcess = false;
+        ASSERT_TRUE(stage.Ready()) << stage.world.harness.lastFailure();
+    }
+    void TearDown() override { AWEditor::m_bEditorProcess = false; }
+    // Editor mode would make the next stage load from the editor's folder: it is put back off.
+    static void Send(const char* command) {
+        AWEditor::Instance()->Process_Packet(command, "");
+        AWEditor::m_bEditorProcess = false;
+    }
+};
+
+TEST_F(EditorBoardCommandsTest, TheDropSwitchesSetTheFlagAndMatchTheBoardAgain) {
+    ASSERT_TRUE(stage.Start(play::MovableGrid({}, "goal Red 30\n")));
+    AWGameManager* game = AWGameManager::Instance();
+    const struct {
+        const char* command;
+        bool drop;
+    } cases[] = {{"lock_drop_block", false}, {"drop_block", true}, {"lock_drop_block", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        stage.board->m_MatchState = MatchState::None;
+        Send(c.command);
+        EXPECT_EQ(game->m_bDropBlock, c.drop);
+        EXPECT_EQ(stage.board->m_MatchState, MatchState::Playing);
+        EXPECT_EQ(stage.board->m_StepType, StepType::Matching);
+        stage.Run([this] { return stage.board->m_StepType == StepType::Wait && play::Still(stage.board); });
+    }
+}
+
+TEST_F(EditorBoardCommandsTest, ThePathCheckWarnsInAStageOfUnfedCellsOnly) {
+    const struct {
+        const char* name;
+        const char* head;
+        bool warns;
+    } cases[] = {{"every cell fed", "goal Red 30\n", false},
+                 {"two cells falling into each other", "goal Red 30\n", true}};
+    // On the map it checks nothing.
+    Send("check_path");
+    EXPECT_EQ(stage.Opens(), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No gravity chain from the board's lowest cells reaches the pair, nor the cells above them.
+        const std::map<std::pair<int, int>, std::string> loop = {{{4, 4}, "o>"}, {{5, 4}, "o<"}};
+        ASSERT_TRUE(stage.Start(play::MovableGrid(c.warns ? loop : decltype(loop){}, c.head)));
+        Send("check_path");
+        EXPECT_EQ(stage.Opens().find("open 25") != std::string::npos, c.warns) << stage.Opens();
+    }
+}
+
+// Every cell but index 45 (column 0, row 5) bursts, ring k around it after three hops of
+// 0.01 s and (k - 1) x 0.05 s more; the special-effect flag holds the board meanwhile.
+TEST_F(EditorBoardCommandsTest, BurstAllClearsTheBoardRingByRingAroundCell45) {
+    AWBoard* board = stage.world.Build(play::MovableGrid());
+    ASSERT_NE(AWAbilityManager::For(board), nullptr);
+    bool flagSeenAtEnd = true;
+    const ability::Hits hits = ability::Watch(
+        stage.world, board, 0.6f, [] { Send("allburst_block"); },
+        [&](float t) {
+            if (t < 0.02f || (t > 0.05f && t < 0.35f)) {
+                EXPECT_TRUE(board->m_bAbilityRun) << t;
+            }
+            if (t > 0.45f) flagSeenAtEnd = board->m_bAbilityRun;
+        });
+    EXPECT_FALSE(flagSeenAtEnd) << "the flag goes off after the last ring";
+    // Each of the three hops starts a frame late, as chained delays do.
+    const float first = hits.At(1, 5);
+    EXPECT_TRUE(ability::Near(first, 0.03f, 6.f)) << first;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const int ring = std::max(x, std::abs(y - 5));
+            if (ring == 0) {
+                EXPECT_LT(hits.At(x, y), 0.f);
+                continue;
+            }
+            EXPECT_TRUE(ability::Near(hits.At(x, y), first + 0.05f * static_cast<float>(ring - 1), 1.5f))
+                << hits.At(x, y);
+        }
+    stage.world.Remove(board);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/Trace.h"
 #include "board/AWAutoPlay.h"
+#include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWMatchDefine.h"
 #include "board/AWMissionSystem.h"
@@ -418,6 +419,26 @@ void AWGameManager::Force_Change(int stage) {
 
 void AWGameManager::ResetStage_Editor() {
     if (m_pBoardManager) m_pBoardManager->Retry_Stage();
+}
+
+void AWGameManager::CheckPathDirection() {
+    if (CurState() == UIState::Game && m_pBoardManager) m_pBoardManager->CheckWarning_PathAnimaton();
+}
+
+void AWGameManager::DropBlock_Editor() {
+    m_bDropBlock = true;
+    if (AWBoard* board = m_pBoardManager ? m_pBoardManager->m_CurBoard : nullptr)
+        board->SetMatchState(MatchState::Playing);
+}
+
+void AWGameManager::LockDropBlock_Editor() {
+    m_bDropBlock = false;
+    if (AWBoard* board = m_pBoardManager ? m_pBoardManager->m_CurBoard : nullptr)
+        board->SetMatchState(MatchState::Playing);
+}
+
+void AWGameManager::AllBurstBlock_Editor() {
+    if (AWAbilityManager* abilities = AWAbilityManager::Instance()) abilities->Co_AllBlockBrust();
 }
 
 // Teardown ---------------------------------------------------------------------------------

@@ -78,11 +78,17 @@ public:
     void SetLevelDifficulty(int level) { m_nLevelDifficulty = level; }
     void SetGameState(int state) { (void)state; }
 
-    // Editor commands (reached only from the editor link). The board commands
-    // (path check, drop switches, burst-all) come with the board.
+    // Editor commands (reached only from the editor link).
     void Force_Change(int stage);
     void ResetStage_Editor();
     void ShowBlockIndex_Editor() {}
+    // In a stage: the warning when a floor cell lies on no drop path.
+    void CheckPathDirection();
+    // Set or clear the drop switch, then the board in play matches again.
+    void DropBlock_Editor();
+    void LockDropBlock_Editor();
+    // Bursts the whole board in play, ring by ring.
+    void AllBurstBlock_Editor();
 
     // Teardown: empties and releases every other manager; writes no save.
     void Clear();

@@ -61,8 +61,19 @@ void HelloWorld::InstallEditorHandler() {
             case eEditorCommand::StageReset:
                 scene->stage_reset_FromEditor();
                 break;
-            default:
-                // The board's editor commands arrive with the board.
+            case eEditorCommand::CheckPath:
+                scene->CheckPathDirection_FromEditor();
+                break;
+            case eEditorCommand::DropBlock:
+                scene->drop_block_FromEditor();
+                break;
+            case eEditorCommand::LockDropBlock:
+                scene->lock_drop_block_FromEditor();
+                break;
+            case eEditorCommand::AllBurstBlock:
+                scene->allburst_block_FromEditor();
+                break;
+            case eEditorCommand::None:
                 break;
         }
     });
@@ -129,6 +140,22 @@ void HelloWorld::show_index_FromEditor() {
 
 void HelloWorld::stage_reset_FromEditor() {
     if (m_pGameManager) m_pGameManager->ResetStage_Editor();
+}
+
+void HelloWorld::CheckPathDirection_FromEditor() {
+    if (m_pGameManager) m_pGameManager->CheckPathDirection();
+}
+
+void HelloWorld::drop_block_FromEditor() {
+    if (m_pGameManager) m_pGameManager->DropBlock_Editor();
+}
+
+void HelloWorld::lock_drop_block_FromEditor() {
+    if (m_pGameManager) m_pGameManager->LockDropBlock_Editor();
+}
+
+void HelloWorld::allburst_block_FromEditor() {
+    if (m_pGameManager) m_pGameManager->AllBurstBlock_Editor();
 }
 
 void HelloWorld::SendCurStage_ToEditor(int stage) { AWEditor::Instance()->SendCurStage_ToEditor(stage); }

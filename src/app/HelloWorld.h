@@ -27,6 +27,10 @@ public:
     void SetlevelDifficulty_FromEditor(int level);
     void show_index_FromEditor();
     void stage_reset_FromEditor();
+    void CheckPathDirection_FromEditor();
+    void drop_block_FromEditor();
+    void lock_drop_block_FromEditor();
+    void allburst_block_FromEditor();
     void SendCurStage_ToEditor(int stage);
 
     const char* typeName() const override { return "HelloWorld"; }

@@ -187,6 +187,8 @@ public:
     // Counts the play and sends the end-of-game events.
     void Analytics_GameEnd(bool cleared);
     void TutorialCheck();
+    // The test player's dump of a step's state; only the matching step has one.
+    void Debug_StepState(StepType key);
     bool IsTutorial_Stage() const { return !m_Tutorials.empty(); }
     bool IsTutorialCheck() const { return IsTutorialPending(); }
     void Update_GlobalZorder(bool flag);

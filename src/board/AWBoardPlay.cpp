@@ -206,6 +206,12 @@ void AWBoard::TutorialCheck() {
         key);
 }
 
+void AWBoard::Debug_StepState(StepType key) {
+    if (key != StepType::Matching) return;
+    if (auto it = m_Steps.find(key); it != m_Steps.end())
+        if (auto* matching = dynamic_cast<AWMatchingStep*>(it->second)) matching->Print_State();
+}
+
 void AWBoard::Update_GlobalZorder(bool flag) {
     for (AWCell* cell : m_Cells)
         cell->Update_GlobalZorder(flag);

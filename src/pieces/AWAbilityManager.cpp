@@ -65,6 +65,25 @@ void AWAbilityManager::After(float delay, Step step) {
         eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(std::move(step))));
 }
 
+void AWAbilityManager::Co_AllBlockBrust() {
+    constexpr size_t kCentre = 45;
+    constexpr int kRings = 8;
+    constexpr float kHop = 0.01f;
+    constexpr float kRingStep = 0.05f;
+    if (!m_pBoard || m_pBoard->m_Cells.size() <= kCentre) return;
+    AWCell* centre = m_pBoard->m_Cells[kCentre];
+    SetSpecialEffect(true);
+    After(kHop, [this, centre] {
+        After(kHop, [this, centre] {
+            After(kHop, [this, centre] {
+                HitRings(centre, kRings, kRingStep, false);
+                // Registered after the rings, so it runs right after the last one.
+                After(static_cast<float>(kRings - 1) * kRingStep, [this] { SetSpecialEffect(false); });
+            });
+        });
+    });
+}
+
 void AWAbilityManager::Hit(AWCell* cell) {
     if (cell) cell->Brust(true, 0.f, true, false);
 }

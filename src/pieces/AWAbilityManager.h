@@ -38,6 +38,10 @@ public:
     void Start() {}
     void SetHandle(AWBoard* board);
 
+    // The level editor's burst-all: after three hops of 0.01 s every cell bursts, ring by ring
+    // (0.05 s apart) around the cell of index 45, which itself is not hit.
+    void Co_AllBlockBrust();
+
     // Shared mechanics ---------------------------------------------------------------
     // Every piece and panel sprite of the board in play and its outline jump for frames frames.
     void Co_Shake(float a, float b, int frames);

@@ -1,6 +1,8 @@
 #include "steps/AWMatchingStep.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "eng/actions/CompositeActions.h"
@@ -10,6 +12,8 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWItemDrop.h"
+#include "services/AWHistory.h"
 
 namespace {
 constexpr float kMergeBurstTime = 0.5f;
@@ -164,4 +168,32 @@ void AWMatchingStep::mergeCopiesRemove(AWBlock* last) {
     for (AWBlock* copy : m_DoneCopies)
         copy->Destroy();
     m_DoneCopies.clear();
+}
+
+void AWMatchingStep::Print_State() {
+    // Without the storage folder nothing is written: the file would land wherever the process runs.
+    const std::string folder = AWHistory::getExternStoragePath();
+    if (folder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::FILE* file = std::fopen((folder + kStateFile).c_str(), "w");
+    if (!file) return;
+    for (const AWCell* cell : m_Board->m_Cells) {
+        if (!cell->m_ItemBrusting && cell->m_PanelBrusting_Ctn <= 0 && !cell->m_DropAnim) continue;
+        std::fprintf(file, "X = %d, Y = %d, m_ItemBrusting = %d, m_PanelBrusting_Ctn = %d, m_DropAnim = %d",
+                     cell->X, cell->Y, cell->m_ItemBrusting ? 1 : 0, cell->m_PanelBrusting_Ctn,
+                     cell->m_DropAnim ? 1 : 0);
+        if (const AWBlock* piece = cell->m_Item) {
+            const AWItemDrop* drop = piece->m_ItemDrop;
+            std::fprintf(
+                file,
+                ", m_CreateAnim = %d, m_bGoalTest = %d, m_bDropTest = %d, m_bschedule_Co_DropAnim = %d, "
+                "m_schedule_Co_DropAnim = %s, m_destory_call = %d",
+                piece->m_CreateAnim ? 1 : 0, drop && drop->m_bGoalTest ? 1 : 0,
+                drop && drop->m_bDropTest ? 1 : 0, piece->m_bschedule_Co_DropAnim ? 1 : 0,
+                piece->m_schedule_Co_DropAnim.c_str(), piece->m_destory_call ? 1 : 0);
+        }
+        std::fputc('\n', file);
+    }
+    std::fclose(file);
 }

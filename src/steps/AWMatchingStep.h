@@ -24,6 +24,9 @@ public:
     void Drop();
     // The merge copies go back to the pool (the board is being cleared).
     void ReleaseCopies();
+    // The test player's dump of the busy cells, "match_state_data.csv" in the storage folder.
+    void Print_State();
+    static constexpr const char* kStateFile = "match_state_data.csv";
     // The special a shape makes at pass, None for a line of three or no match; bits is the corner set.
     static bool ShapeRule(int pass, int h, int v, int bits, BlockType& special);
 

@@ -97,6 +97,26 @@ public:
     void Animation_ModelMuffler_Repeat(eng::Sprite* sprite, float a, float b, float c);
     void Animation_ModelEye(eng::Sprite* sprite, float delay);
 
+    // The test player's tool buttons (AWUIGameDebug.cpp), built with the top bar while its tools are on.
+    void Build_DebugButtons();
+    void BuildButton_AutoPlay();
+    void BuildButton_GameSpeed();
+    void BuildButton_difficult();
+    void BuildButton_Bomb_Autoplay();
+    void BuildButton_LimitMove_Autoplay();
+    void BuildButton_DebugMatchState();
+    void BuildButton_TX_NextStage();
+    // Touch handlers (public so that callers without a touch can drive them).
+    void ClickCallback_AutoPlay();
+    // Time scale 1, 2, 4, 1, ...
+    void ClickCallback_GameSpeed();
+    // The test player's forced difficulty 1 Hard, 2 Normal, 3 Easy, 1, ...; the first board is set again.
+    void ClickCallback_difficult();
+    void ClickCallback_Bomb_Autoplay();
+    void ClickCallback_LimitMove_Autoplay();
+    void ClickCallback_DebugMatchState();
+    void ClickCallback_TX_NextStage();
+
     // Enables the pause and booster buttons; the back key reads the flag.
     void setTouchEnabled_Buttons(bool on);
     bool IsTouchEnabled_Buttons() const { return m_bTouchEnabledButtons; }
@@ -234,6 +254,8 @@ public:
     bool m_bAdsBalloonUp = false;
 
 private:
+    friend struct AWUIGameTestAccess;
+
     // One icon on its way to a slot: the pooled sprite, the stone's carrier node
     // (null for pieces and panels) and the frame the sprite is pooled under.
     struct FlyGoal {
@@ -260,6 +282,24 @@ private:
     std::vector<stSceneEffect> m_listDayNightEffect;
 
     friend struct AWUIGameBalloonTestAccess;
+
+    // The next tool button's place in the row; the button's id in the UI dump is "button-debug-<id>".
+    eng::Button* AddDebugButton(const char* id, void (AWUIGame::*onTap)());
+    void SpinAutoPlayIcon(bool on);
+    // The tool buttons' nodes went with the top node.
+    void ForgetDebugButtons();
+    int m_nDebugButton = 0;
+    // The four cycles: time scale, forced difficulty, boosters (1 on, 2 off), moves (1 the stage's, 2 fixed).
+    int m_nDebugSpeed = 1;
+    int m_nDebugLevel = 1;
+    int m_nDebugBomb = 1;
+    int m_nDebugMove = 1;
+    eng::Sprite* m_pAutoPlayIcon = nullptr;
+    eng::Sprite* m_pSpeedIcons[3] = {};
+    eng::Label* m_pLevelLabel = nullptr;
+    eng::Label* m_pBombLabel = nullptr;
+    eng::Label* m_pMoveLimitLabel = nullptr;
+    eng::Sprite* m_pNextIcons[2] = {};
 
     void ClearAdsBalloon();
     // Forgets the balloon's nodes once the top node that held them is gone.

@@ -203,8 +203,8 @@ void AWUIGame::Begin_DayNight() {
     if (!m_pTopNode) return;
     Build_TopLabels();
     Build_TargetMission();
-    // The balloon's light and, for the test player's tools, the debug buttons come after the goals.
     Create_AdsBalloon_LightEffect();
+    if (AWAutoPlay::Instance()->m_bTools) Build_DebugButtons();
 }
 
 eng::Sprite* AWUIGame::AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
@@ -337,6 +337,7 @@ void AWUIGame::End_DayNight() {
     m_pScoreGauge = nullptr;
     m_pTargetHolder = nullptr;
     m_pMoveLabel = m_pStageLabel = m_pScoreLabel = nullptr;
+    ForgetDebugButtons();
 }
 
 // Motions ----------------------------------------------------------------------------------
