@@ -219,6 +219,21 @@ TEST_F(StageMapTest, NodesShowTheProgressStarsAndBoxesOfTheSave) {
     EXPECT_FALSE(Access::StarShown(*Node(1), 2));
 }
 
+TEST_F(StageMapTest, WithoutTheStageLockEveryStageLooksClearedAndTakesTaps) {
+    // The switch is fixed for a run, so the map is one built while it is off.
+    AWGameDefine::Instance()->m_bStageLock = false;
+    AWUIMainMenu* map = AWCreateNode<AWUIMainMenu>(0);
+    ASSERT_NE(map, nullptr);
+    map->Open();
+    for (int stage : {1, 2, 15, 30}) {
+        const AWItemNode& node = *map->GetStageNodes()[static_cast<size_t>(stage - 1)];
+        EXPECT_EQ(node.GetStageState(), AWItemNode::Cleared) << stage;
+        EXPECT_TRUE(node.GetButton()->isTouchEnabled()) << stage;
+        EXPECT_FALSE(node.IsGoldBoxShown()) << stage;
+    }
+    AWGameDefine::Instance()->m_bStageLock = true;
+}
+
 TEST_F(StageMapTest, ADragOnAStageScrollsAndATapStartsIt) {
     const eng::Vec2 at = Centre(1);
     ASSERT_GT(at.x, 0.f);

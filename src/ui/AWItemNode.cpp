@@ -243,13 +243,17 @@ eng::Node* AWItemNode::AddBannerText(const std::string& text, const eng::Vec2& p
 // Save data --------------------------------------------------------------------------------
 
 void AWItemNode::Update(GameData* data) {
-    ShowState(Cleared);
-    Blink(false);
-    if (!AWGameDefine::Instance()->m_bStageLock || !data) return;
-    const int progress = data->m_nProgress[0];
-    const StageState state = m_nStage < progress ? Cleared : m_nStage == progress ? Current : Locked;
+    // Without the stage lock every stage looks cleared and takes taps, without stars or box.
+    const bool locking = AWGameDefine::Instance()->m_bStageLock && data;
+    StageState state = Cleared;
+    if (locking) {
+        const int progress = data->m_nProgress[0];
+        state = m_nStage < progress ? Cleared : m_nStage == progress ? Current : Locked;
+    }
+    // The state is set once: switching a button's touch on and off again makes and drops a listener.
     ShowState(state);
-    if (state == Current) Blink(true);
+    Blink(state == Current);
+    if (!locking) return;
 
     // A stage without a record shows no stars and its box as not taken.
     const SSD* record = data->SSD_GetData(m_nStage);
