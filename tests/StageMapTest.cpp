@@ -379,6 +379,12 @@ TEST_F(StageMapTest, TheVideoButtonShowsFromTheRewardedOfferStage) {
         Reopen();
         EXPECT_EQ(LineOf(AWDumpUI(), "button-video") != "", progress >= 15) << progress;
     }
+    // A cloud copy taken in while the map is shown: nodes and button follow without a new opening.
+    Data()->m_nProgress[0] = 3;
+    Map()->ReUpdate();
+    EXPECT_EQ(LineOf(AWDumpUI(), "button-video"), "");
+    EXPECT_EQ(Node(3)->GetStageState(), AWItemNode::Current);
+    EXPECT_EQ(Node(4)->GetStageState(), AWItemNode::Locked);
 }
 
 TEST_F(StageMapTest, ALanguageChangeRewritesTheTopBannerAndKeepsTheSideSetTitles) {
