@@ -8,6 +8,7 @@
 #include "board/AWBoardManager.h"
 #include "board/AWMissionSystem.h"
 #include "board/AWTargetMission.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/Action.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Scene.h"
@@ -153,6 +154,7 @@ TEST_F(HudTest, MovesBlinkAtFiveOrFewerButNeverInBonusTime) {
 }
 
 TEST_F(HudTest, StarsLightByScoreThresholds) {
+    constexpr int kScoreIn = 34;
     struct Case {
         const char* name;
         Stars stars;
@@ -180,6 +182,13 @@ TEST_F(HudTest, StarsLightByScoreThresholds) {
         EXPECT_EQ(AWBoardManager::Instance()->GetStar(), c.sounds.empty() ? 0 : c.star);
         for (int star = 1; star <= 3; ++star)
             EXPECT_EQ(ui->IsStarReached(star), static_cast<int>(c.sounds.size()) >= star);
+        // Each lit star sparkles where it stands on the gauge.
+        size_t sparkles = 0;
+        for (const eng::Node* child : ui->m_pTopNode->getChildren()) {
+            const auto* effect = dynamic_cast<const AWParticleNormal*>(child);
+            sparkles += effect && effect->GetKind() == kScoreIn;
+        }
+        EXPECT_EQ(sparkles, c.sounds.size());
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
+#include "effects/AWParticle.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWBlock.h"
@@ -156,16 +158,23 @@ TEST_F(MatchShapeTest, OnlyAShapeWithASpecialFliesCopiesAndTheyGoBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AWBoard* board = BuildShape(c.shape);
-        const size_t pieces = board->m_GameField->getChildren().size();
+        // The bursts' effects (tag 4000) share the field with the pieces and their copies.
+        const auto shown = [board] {
+            const auto& children = board->m_GameField->getChildren();
+            return static_cast<size_t>(
+                std::count_if(children.begin(), children.end(),
+                              [](const eng::Node* n) { return n->getTag() != AWParticle::kTag; }));
+        };
+        const size_t pieces = shown();
         BoardWorld::Cell(board, 2, 4)->m_MatchCheck = true;
         Matching(board)->CheckMatchCondition(board->m_Cells);
-        EXPECT_EQ(board->m_GameField->getChildren().size(), pieces + c.copies);
+        EXPECT_EQ(shown(), pieces + c.copies);
         // The merged pieces burst late and quietly; a plain three bursts as usual.
         const AWBlock* piece = BoardWorld::Cell(board, 2, 4)->m_Item;
         EXPECT_EQ(piece->m_BrustTime, c.copies ? 0.5f : 0.25f);
         EXPECT_EQ(piece->m_bBrustScore, c.copies == 0);
         world.harness.runFrames(60);
-        EXPECT_LE(board->m_GameField->getChildren().size(), pieces);
+        EXPECT_LE(shown(), pieces);
         world.Remove(board);
     }
 }

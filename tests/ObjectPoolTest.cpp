@@ -43,16 +43,10 @@ TEST_F(ObjectPoolTest, StartPreCreatesTheStockItCanBuildAndRunsOnlyOnce) {
         {ObjPropType::Block, 0, 200}, {ObjPropType::Particle, 5, 60},  {ObjPropType::ETC, 3, 60},
         {ObjPropType::ETC, 5, 50},    {ObjPropType::Particle, 32, 30},
     };
-    // A key whose class has no factory row yet gets an empty pool.
-    auto expected = [](const Stock& s) {
-        for (const AWPoolFactoryRow& row : AWObjectPool::FactoryRows(s.category))
-            if (row.nSubType == s.sub) return s.count;
-        return 0;
-    };
     pool->Start();
     for (const Stock& s : stock) {
         const int key = Key(s.category, s.sub);
-        EXPECT_EQ(pool->GetPoolSize(key), expected(s)) << key;
+        EXPECT_EQ(pool->GetPoolSize(key), s.count) << key;
         EXPECT_EQ(pool->GetUsage(key).nInUse, 0) << key;
         EXPECT_FALSE(pool->CreatePool(s.category, s.sub, 1)) << key;
     }

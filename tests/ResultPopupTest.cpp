@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AWGameManager.h"
+#include "app/Trace.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "eng/text/Label.h"
@@ -15,6 +17,7 @@
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearRules.h"
 #include "services/AWFontSystem.h"
+#include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
@@ -324,6 +327,37 @@ TEST_F(ResultPopupTest, TheResultStoresThePlayAndCreditsTheGoldOnce) {
     result->Click_Map();
     Frames(30);
     EXPECT_EQ(Data()->m_nGold, gold + starGold + box);
+}
+
+TEST_F(ResultPopupTest, AClearShowsTheBannersFireworksTheStarBurstsAndTheGoldBox) {
+    SSD* record = Data()->SSD_GetData(kStage);
+    ASSERT_NE(record, nullptr);
+    *record = SSD{};
+    // A first-clear box, so that the result opens one.
+    AWCSVSystem::Instance()->m_mapRewardGold.Add(kStage, 50);
+    std::vector<std::string> plays;
+    vellora::setTraceEnabled(true);
+    vellora::setTraceSink([&plays](const std::string& line) {
+        if (line.rfind("effect ", 0) == 0) plays.push_back(line);
+    });
+    PlayToResult();
+    Frames(240);
+    vellora::setTraceSink({});
+    vellora::setTraceEnabled(false);
+    ASSERT_FALSE(HasFatalFailure());
+    auto count = [&plays](int kind) {
+        return std::count(plays.begin(), plays.end(), "effect " + std::to_string(kind));
+    };
+    EXPECT_EQ(count(36), 3) << "the banner's firecrackers";
+    // Every star landing in the result bursts.
+    EXPECT_EQ(count(35), boards->GetStar());
+    EXPECT_EQ(count(41), 1) << "the opened gold box";
+    // Leaving gives back what still plays under the popup.
+    Result()->Click_Map();
+    Frames(30);
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (int kind : {35, 36, 41})
+        EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(ObjPropType::Particle, kind)).nInUse, 0) << kind;
 }
 
 TEST_F(ResultPopupTest, ReplayingWithNoNewStarsPaysNothingAndArmsTheButtonsAtOnce) {

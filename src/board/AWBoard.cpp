@@ -7,6 +7,7 @@
 #include "board/AWCell.h"
 #include "board/AWMaskManager.h"
 #include "board/AWMission.h"
+#include "effects/AWParticleNormal.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
 #include "pieces/AWPanel.h"
@@ -210,10 +211,11 @@ void AWBoard::ReturnFieldChildren() {
             const int sub = tag >= 3002 && tag <= 3006 ? tag - 3000 : 1;
             pool->Restore(ObjPropType::ETC, sub, child);
         }
-        // Effects (tag 4000) give themselves back once the effect classes exist.
     }
     for (eng::Node* child : children)
         child->release();
+    // Effects still playing from this stage go back now, so that none is drawn on the next board.
+    AWParticle::RestoreChildren(m_GameField);
 }
 
 void AWBoard::Clear() {

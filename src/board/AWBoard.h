@@ -141,8 +141,6 @@ public:
     bool IsTutorialPending() const;
     // One recolouring pass over the ordinary pieces; then a move check. True when a move exists.
     bool ShufflePass();
-    // Hint markers from the effect pool, given back with the hint.
-    std::vector<eng::Node*> m_HintMarkers;
     std::string m_HintWatchKey;
 
     // Drop-path display (AWDropPath.cpp) ------------------------------------------------

@@ -6,6 +6,7 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMission.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "pieces/AWBlock.h"
@@ -24,7 +25,6 @@ constexpr SQR_DIR kCombineOrder[] = {SQR_DIR::Top, SQR_DIR::Bottom, SQR_DIR::Lef
 constexpr int kHintMarkerKind = 7;
 constexpr float kPulseSeconds = 0.6f;
 constexpr float kPulseScale = 1.3f;
-constexpr float kMarkerRaisedZ = 2.f;
 // Out of 100: below or at this, and after two swaps, the automatic player tries a booster.
 constexpr int kBoosterChance = 69;
 
@@ -123,7 +123,6 @@ void AWBoard::HintOffer() {
     if (IsTutorialPending() || m_bHintShow) return;
     const std::vector<AWCell*> hint = GetHintBoard();
     if (hint.empty()) return;
-    AWObjectPool* pool = AWObjectPool::Instance();
     for (AWCell* cell : hint) {
         AWBlock* piece = cell->m_Item;
         if (!piece) continue;
@@ -131,10 +130,14 @@ void AWBoard::HintOffer() {
         auto* pulse = eng::RepeatForever::create(eng::Sequence::create(grow, grow->reverse()));
         piece->runAction(pulse);
         piece->m_StopAction = pulse;
-        if (eng::Node* marker =
-                pool->GetObjectHandle(ObjPropType::Particle, kHintMarkerKind, m_GameField, this)) {
-            marker->setPosition(piece->getPosition());
-            m_HintMarkers.push_back(marker);
+        piece->ReleaseHighlight(piece->m_HintEffect);
+        if (AWParticleNormal* marker = AWParticleNormal::Take(kHintMarkerKind, m_GameField, this)) {
+            marker->Play_SignEffect(piece, piece->m_Sprite, false, 0.f, kPulseSeconds);
+            // A marker that laid nothing goes back at once: nothing would release it.
+            if (marker->IsSignOn(piece))
+                piece->m_HintEffect = marker;
+            else
+                marker->Release_SignEffect(0.f);
         }
         m_HintBlocks.push_back(piece);
     }
@@ -149,13 +152,10 @@ void AWBoard::HintInit() {
     for (AWBlock* piece : m_HintBlocks) {
         if (!piece) continue;
         if (!piece->m_CreateAnim) piece->SetStopAction();
+        piece->ReleaseHighlight(piece->m_HintEffect);
         piece->setScale(1.f);
     }
     m_HintBlocks.clear();
-    AWObjectPool* pool = AWObjectPool::Instance();
-    for (eng::Node* marker : m_HintMarkers)
-        pool->Restore(ObjPropType::Particle, kHintMarkerKind, marker);
-    m_HintMarkers.clear();
 }
 
 void AWBoard::Co_StopHint_schedule(float) {
@@ -177,8 +177,9 @@ void AWBoard::Force_StopHint_schedule() {
 }
 
 void AWBoard::Update_HintGlobalZorder(bool raise) {
-    for (eng::Node* marker : m_HintMarkers)
-        marker->setGlobalZOrder(raise ? kMarkerRaisedZ : 0.f);
+    for (AWBlock* piece : m_HintBlocks)
+        if (piece && piece->m_HintEffect && !piece->m_CreateAnim)
+            piece->m_HintEffect->Update_GlobalZorder_SignEffect(raise);
 }
 
 void AWBoard::SwitchBlock_AutoPlay() {

@@ -7,6 +7,7 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMission.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/core/Engine.h"
 #include "eng/input/EventDispatcher.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr int kSwitchEffect = 37;
 constexpr float kRateSwap = 2.f;
 constexpr float kRateCombine = 1.f;
 constexpr float kRateBack = 10.f;
@@ -169,7 +171,8 @@ void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
     swap.p2 = c2->GetPos();
     swap.first = first;
     swap.second = second;
-    // The switch effects join with the effect pool's kind.
+    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.p1);
+    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.p2);
     const bool a = first->CheckCombine(second->m_BlockType);
     const bool b = second->CheckCombine(first->m_BlockType);
     if (a || b) {

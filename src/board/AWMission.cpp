@@ -6,9 +6,12 @@
 #include "board/AWBoard.h"
 #include "board/AWBoardUtil.h"
 #include "board/AWMissionSystem.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
+#include "pieces/AWAbilityManager.h"
+#include "pieces/AWBlock.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWStageCounts.h"
 #include "tables/AWTableStage.h"
@@ -17,6 +20,8 @@
 
 namespace {
 constexpr int kMoveWarningAt = 5;
+constexpr int kTimeBombBurst = 8;
+constexpr int kBombLight = 10;
 constexpr float kBombBurstDelay = 0.3f;
 constexpr float kBombFailDelay = 1.0f;
 }  // namespace
@@ -195,12 +200,19 @@ void AWMission::MissionFailAnimation(std::function<void()> done) {
 void AWMission::Co_MissionFailAnimation(const std::function<void()>& done) {
     const AWTableStage* moves = MoveRecord();
     if (m_bTimeBombExplode && m_ExplodeBlock && !m_bBearEscape && moves && moves->limit_Move > 0) {
-        // The explosion's effects come with the time bomb; its sound and pacing stay.
-        runAction(eng::Sequence::create(eng::DelayTime::create(kBombBurstDelay),
-                                        eng::CallFunc::create([] { AWPlayBoardEffect("timebomb_explode"); }),
-                                        eng::DelayTime::create(kBombFailDelay), eng::CallFunc::create([done] {
-                                            if (done) done();
-                                        })));
+        const eng::Vec3 at = m_ExplodeBlock->GetPos();
+        const int color = static_cast<int>(m_ExplodeBlock->m_ColorType);
+        if (m_Board) AWParticleNormal::PlayAt(kBombLight, m_Board->m_GameField, m_Board, at);
+        runAction(eng::Sequence::create(
+            eng::DelayTime::create(kBombBurstDelay), eng::CallFunc::create([this, at, color] {
+                if (m_Board)
+                    AWParticleNormal::PlayAt(kTimeBombBurst, m_Board->m_GameField, m_Board, at, color);
+                if (AWAbilityManager* ability = AWAbilityManager::For(m_Board)) ability->EffectShake();
+                AWPlayBoardEffect("timebomb_explode");
+            }),
+            eng::DelayTime::create(kBombFailDelay), eng::CallFunc::create([done] {
+                if (done) done();
+            })));
         return;
     }
     // Every other failure ends at once, so that a stage never waits for an animation it lacks.

@@ -4,12 +4,15 @@
 namespace eng {
 class Node;
 class ParticleSystemQuad;
+class SpriteFrameCache;
 }  // namespace eng
 
-// The effect manager. This much serves start-up and the board manager: the
-// line mesh's link to the playing board's field node and particle systems
-// from the built-in definitions. The line shader, the mesh itself and the
-// effect factories come with the visual effects.
+class AWParticleAniSheet;
+
+// The effect manager: the factories of the pooled effect kinds, the particle
+// systems built from the built-in definitions, and the shared line mesh's
+// link to the playing board's field node. The line shader and the mesh
+// itself come with the line blasts.
 class AWParticleManager {
 public:
     static constexpr const char* kPackFolder = "pack/";
@@ -26,9 +29,62 @@ public:
     // Takes the line mesh out of the scene and lets it go.
     void Clear();
 
-    // A quad particle system from the built-in definition of that name; null
-    // when no definition has the name.
+    // Particle systems from the built-in definitions; each is autoreleased, or
+    // null when no definition has the name or it does not initialise. They set
+    // nothing beyond the definition and the texture: every caller sets what it
+    // needs. The folder of the first is not used: definitions live in "pack/".
+    eng::ParticleSystemQuad* create_ParticleSystemQuadExt(eng::SpriteFrameCache* cache,
+                                                          const std::string& name, const std::string& frame,
+                                                          const std::string& folder);
+    // Every quad shows the frame's rectangle of its texture.
+    eng::ParticleSystemQuad* create_ParticleSystemQuad(eng::SpriteFrameCache* cache, const std::string& path,
+                                                       const std::string& frame);
     eng::ParticleSystemQuad* Create_ParticleSystemQuad(const std::string& name);
+    AWParticleAniSheet* Create_ParticleAniSheet(const std::string& name);
+
+    // The factories of the effect kinds, each a new autoreleased node of its
+    // kind or null. Only the object pool's particle factory calls them. Kinds
+    // 12 (RainbowEffect) and 17 (LineEffect) have their own node classes and
+    // join the pool's rows with them.
+    static eng::Node* DefaultEffect();
+    static eng::Node* ItemChangeEffect();
+    static eng::Node* SignEffect();
+    static eng::Node* TimeBombBrustEffect();
+    static eng::Node* BombBigEffect();
+    static eng::Node* BombEffect();
+    static eng::Node* DonutEffect();
+    static eng::Node* SmokeEffect();
+    static eng::Node* SpiralEffect();
+    static eng::Node* BottleEffect();
+    static eng::Node* BreadEffect();
+    static eng::Node* CakeEffect();
+    static eng::Node* CrackerEffect();
+    static eng::Node* IceCageEffect();
+    static eng::Node* IceCreamEffect();
+    static eng::Node* JamEffect();
+    static eng::Node* JewelTreeEffect();
+    static eng::Node* LollyCageEffect();
+    static eng::Node* MagicColorEffect();
+    static eng::Node* S_TreeEffect();
+    static eng::Node* WaferEffect();
+    static eng::Node* RainbowPointEffect();
+    static eng::Node* MysteryEffect();
+    static eng::Node* ScoreInEffect();
+    static eng::Node* ScoreResultEffect();
+    static eng::Node* FireCrackerEffect();
+    static eng::Node* SwitchEffect();
+    static eng::Node* BonusEffect();
+    static eng::Node* BigBombMidEffect();
+    static eng::Node* GoldboxEffect();
+    static eng::Node* FlyGoldShineEffect();
+    static eng::Node* RainFastEffect();
+    static eng::Node* RainNormalEffect();
+    static eng::Node* RainSlowEffect();
+    static eng::Node* FoodEffect();
+    static eng::Node* AngelChangeEffect();
+    static eng::Node* KeyEffect();
+    static eng::Node* IndirectCageEffect();
+    static eng::Node* BonFireEffect();
 
     // The shared line mesh (retained) and the node it hangs under now.
     eng::Node* m_pLineMesh = nullptr;

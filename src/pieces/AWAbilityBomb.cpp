@@ -7,12 +7,13 @@
 #include "pieces/AWAbilityManager.h"
 
 namespace {
-constexpr int kSignEffect = 7;
 constexpr int kBombLight = 10;
 constexpr int kLineEffect = 17;
 
 constexpr float kFuse = 0.8f;
+// The highlight tints in step with the bomb's pulse.
 constexpr float kPulse = 0.25f;
+constexpr float kSignRelease = 1.0f;
 constexpr float kBandSprite = 0.1f;
 constexpr float kBandFirst = 1.14f;
 constexpr float kBandSecond = 2.29f;
@@ -47,7 +48,7 @@ void AWAbilityManager::Co_Ability_Bomb(AWCell* cell, int radius, const Callback&
         return;
     }
     if (AWBlock* piece = cell->m_Item) {
-        PlayEffect(kSignEffect, piece, eng::Vec3{});
+        PlaySign(piece, kSignRelease, kPulse);
         piece->runAction(eng::Repeat::create(
             eng::Sequence::create(eng::ScaleTo::create(kPulse, 1.3f), eng::ScaleTo::create(kPulse, 1.f)), 2));
     }

@@ -9,6 +9,7 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "eng/render/Sprite.h"
@@ -19,6 +20,10 @@
 namespace {
 constexpr int kSignEffect = 7;
 constexpr int kBigBombLight = 9;
+constexpr int kRainbowRay = 12;
+constexpr int kRainbowPoint = 32;
+constexpr float kGrownSignRelease = 0.5f;
+constexpr float kGrownSignTint = 2.0f;
 constexpr int kGrownZ = 200;
 constexpr float kGrowTime = 0.3f;
 constexpr float kGrownScale = 2.5f;
@@ -140,12 +145,20 @@ void AWAbilityManager::SetSpecialEffect(bool on) {
 
 void AWAbilityManager::PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos) {
     if (!parent) return;
-    AWObjectPool* pool = AWObjectPool::Instance();
-    eng::Node* effect = pool ? pool->GetObjectHandle(ObjPropType::Particle, kind, parent, m_pBoard) : nullptr;
-    if (!effect) return;
-    // The kinds that abilities play have no play operation yet: the node goes straight back.
-    effect->setPosition(pos.x, pos.y);
-    pool->Restore(ObjPropType::Particle, kind, effect);
+    if (AWParticleNormal::PlayAt(kind, parent, m_pBoard, pos)) return;
+    // The line blasts (17) and the rainbow beam (12) have their own classes and play operations. Until
+    // the beam is here a ray shows what the beam shows at its target: the rainbow point.
+    if (kind == kRainbowRay) AWParticleNormal::PlayAt(kRainbowPoint, parent, m_pBoard, pos);
+}
+
+void AWAbilityManager::PlaySign(AWBlock* piece, float releaseDelay, float tintTime) {
+    if (!piece || !piece->m_Sprite) return;
+    piece->ReleaseHighlight(piece->m_SignEffect);
+    AWParticleNormal* sign = AWParticleNormal::Take(kSignEffect, piece, m_pBoard);
+    if (!sign) return;
+    // Kept by the piece, so that its destruction releases a highlight still showing.
+    piece->m_SignEffect = sign;
+    sign->Play_SignEffect(piece, piece->m_Sprite, true, releaseDelay, tintTime);
 }
 
 void AWAbilityManager::GrowDragged(AWCell* dragged, AWCell* light) {
@@ -157,7 +170,8 @@ void AWAbilityManager::GrowDragged(AWCell* dragged, AWCell* light) {
     piece->runAction(eng::ScaleTo::create(kGrowTime, kGrownScale));
     const unsigned life = piece->m_Life;
     After(kGrowTime, [this, dragged, piece, life] {
-        if (dragged->m_Item == piece && piece->m_Life == life) PlayEffect(kSignEffect, piece, eng::Vec3{});
+        if (dragged->m_Item == piece && piece->m_Life == life)
+            PlaySign(piece, kGrownSignRelease, kGrownSignTint);
     });
     After(kGrowLight, [this, light] { PlayEffect(kBigBombLight, m_pBoard->m_GameField, light->GetPos()); });
 }

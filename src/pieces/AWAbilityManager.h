@@ -137,8 +137,10 @@ private:
     bool SwapPair(AWCell*& dragged, AWCell*& partner) const;
     // The abilities with long animations keep the board from refilling and matching meanwhile.
     void SetSpecialEffect(bool on);
-    // A pooled effect of that kind under parent; kinds the pool cannot make yet are skipped.
+    // A pooled effect of that kind under parent, played at pos with the kind's operation.
     void PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos);
+    // The piece's highlight, released by itself after releaseDelay; stored as its m_SignEffect.
+    void PlaySign(AWBlock* piece, float releaseDelay, float tintTime);
     // The blast effect and sound at origin, then one shot per direction from the neighbour that way.
     void LineBlast(AWCell* origin, std::span<const SQR_DIR> dirs);
     // Before a bomb + bomb or rainbow + rainbow blast the dragged piece grows over the pair,

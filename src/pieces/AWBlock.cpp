@@ -5,6 +5,7 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/Action.h"
 #include "eng/render/Sprite.h"
 #include "pieces/AWAbilityManager.h"
@@ -89,15 +90,20 @@ void AWBlock::Destroy() {
     CancelDropJobs();
     SetStopAction();
     m_ItemDrop->StopDrop();
-    // The hint and sign effects belong to the effect pool, which releases them with its effects.
-    m_HintEffect = nullptr;
-    m_SignEffect = nullptr;
+    ReleaseHighlight(m_HintEffect);
+    ReleaseHighlight(m_SignEffect);
     if (m_Sprite) {
         m_Sprite->setRotation(0.f);
         m_Sprite->setScale(1.f);
         ReleaseSprite();
     }
     AWObjectPool::Instance()->Restore(ObjPropType::Block, static_cast<int>(m_BlockType), this);
+}
+
+void AWBlock::ReleaseHighlight(AWParticleNormal*& highlight) {
+    // A highlight that released itself may be showing on another piece by now.
+    if (highlight && highlight->IsSignOn(this)) highlight->Release_SignEffect(0.f);
+    highlight = nullptr;
 }
 
 void AWBlock::OnDisable() {

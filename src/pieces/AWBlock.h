@@ -72,6 +72,8 @@ public:
     void Restore_LocalZOrder();
     // True when other stands on a screen neighbour of this piece's cell.
     bool CheackNeighbor(const AWBlock* other) const;
+    // Releases a highlight (m_HintEffect or m_SignEffect) still lying on this piece and forgets it.
+    void ReleaseHighlight(AWParticleNormal*& highlight);
 
     // The fall -----------------------------------------------------------------
     // A one-cell move to target, started from the next frame once the scale-in is over.

@@ -1,9 +1,16 @@
 #include "pieces/AWNormalBlock.h"
 
+#include "board/AWBoard.h"
 #include "board/AWBoardUtil.h"
+#include "board/AWCell.h"
 #include "board/AWMission.h"
+#include "effects/AWParticleNormal.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
+
+namespace {
+constexpr int kDefaultEffect = 5;
+}
 
 bool AWNormalBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
@@ -24,7 +31,8 @@ void AWNormalBlock::Brust(const Callback& done) {
 }
 
 void AWNormalBlock::Co_Brust(const Callback& done) {
-    // The default burst effect (kind 5) is played here once the effect pool has its kind.
+    if (m_bBrustEffect && m_Board && m_Board->m_GameField && m_Cell)
+        AWParticleNormal::PlayAt(kDefaultEffect, m_Board->m_GameField, m_Board, m_Cell->GetPos());
     if (m_bBrustSound) AWPlayBoardEffect("combo1");
     if (done) done();
 }

@@ -4,6 +4,11 @@
 
 #include "board/AWBoardUtil.h"
 #include "board/AWMission.h"
+#include "effects/AWParticleManager.h"
+#include "eng/actions/Actions.h"
+#include "eng/particles/ParticleSystemQuad.h"
+#include "eng/render/Sprite.h"
+#include "eng/render/SpriteFrameCache.h"
 #include "pieces/AWAbilityManager.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
@@ -175,20 +180,119 @@ void AWSpecialBlock::CombineBrust(BlockType other, const Callback& done) {
     if (done) done();
 }
 
+// Visuals of the pieces ------------------------------------------------------------
+
+namespace {
+
+using Arrow = AWLineBlock::stArrow;
+constexpr Arrow kRowArrows[] = {{{-18.f, 0.f}, 180.f, false, {-10.f, 0.f}},
+                                {{18.f, 0.f}, 0.f, false, {10.f, 0.f}}};
+constexpr Arrow kColumnArrows[] = {{{0.f, 18.f}, -90.f, false, {0.f, 10.f}},
+                                   {{0.f, -18.f}, 90.f, false, {0.f, -10.f}}};
+constexpr Arrow kDiagonalArrows[] = {{{-18.f, 18.f}, 45.f, true, {-10.f, 10.f}},
+                                     {{-18.f, -18.f}, -45.f, true, {-10.f, -10.f}},
+                                     {{18.f, 18.f}, -45.f, false, {10.f, 10.f}},
+                                     {{18.f, -18.f}, 45.f, false, {10.f, -10.f}}};
+constexpr float kArrowDriftTime = 0.5f;
+constexpr int kOverPiece = 2;
+// Effects a piece carries draw over the neighbouring cells, and under the tutorial popup while it is open.
+constexpr float kRaisedZ = 2.f;
+
+float CarriedZ(bool raised) { return raised ? kRaisedZ : 0.f; }
+
+// A particle system of the piece at its centre (offset), over the piece's own sprite.
+eng::ParticleSystem* Carry(AWBlock* piece, const char* plist, const char* texture, const eng::Vec2& offset) {
+    eng::ParticleSystem* system = AWParticleManager::Instance()->create_ParticleSystemQuadExt(
+        &eng::SpriteFrameCache::instance(), plist, texture, "particle/");
+    if (!system) return nullptr;
+    system->setAnchorPoint({0.5f, 0.5f});
+    system->setPosition(offset);
+    system->setLocalZOrder(kOverPiece);
+    system->setGlobalZOrder(kRaisedZ);
+    system->stopSystem();
+    piece->addChild(system);
+    return system;
+}
+
+}  // namespace
+
+AWLineBlock::~AWLineBlock() {
+    for (eng::Sprite* arrow : m_pArrow)
+        if (arrow) arrow->release();
+}
+
+bool AWLineBlock::TakeArrows(std::span<const stArrow> arrows) {
+    m_Arrows = arrows.data();
+    m_ArrowCount = static_cast<int>(std::min(arrows.size(), static_cast<size_t>(kMaxArrows)));
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (int i = 0; i < m_ArrowCount; ++i) {
+        eng::Sprite* arrow = pool->GetSpriteHandle("direction.png", this, "particle/");
+        m_pArrow[i] = arrow;
+        if (!arrow) continue;
+        arrow->setLocalZOrder(kOverPiece);
+        arrow->setFlippedX(m_Arrows[i].mirrored);
+        arrow->setRotation(m_Arrows[i].turn);
+        // Kept by the piece for the life of the pooled object.
+        arrow->retain();
+    }
+    return true;
+}
+
+void AWLineBlock::Init(bool initFirst, AWCell* cell, BlockType type, ColorType color, int value, bool) {
+    AWSpecialBlock::Init(initFirst, cell, type, color, value, false);
+    for (int i = 0; i < m_ArrowCount; ++i) {
+        eng::Sprite* arrow = m_pArrow[i];
+        if (!arrow) continue;
+        // From the table's place on every hand-out, not from where the last drift stopped.
+        arrow->stopAllActions();
+        arrow->setPosition(m_Arrows[i].position);
+        auto* out = eng::MoveBy::create(kArrowDriftTime, m_Arrows[i].drift);
+        arrow->runAction(eng::RepeatForever::create(eng::Sequence::create(out, out->reverse())));
+    }
+}
+
+void AWLineBlock::Destroy() {
+    for (int i = 0; i < m_ArrowCount; ++i)
+        if (m_pArrow[i]) m_pArrow[i]->stopAllActions();
+    AWSpecialBlock::Destroy();
+}
+
 bool AWLineXBlock::init(int variant) {
-    return Setup(variant, BT::Line_X, "h_", "h_red.png", 19, 20, {BT::Line_X, BT::Line_Y});
+    return Setup(variant, BT::Line_X, "h_", "h_red.png", 19, 20, {BT::Line_X, BT::Line_Y}) &&
+           TakeArrows(kRowArrows);
 }
 
 bool AWLineYBlock::init(int variant) {
-    return Setup(variant, BT::Line_Y, "v_", "v_red.png", 21, 22, {BT::Line_X, BT::Line_Y});
+    return Setup(variant, BT::Line_Y, "v_", "v_red.png", 21, 22, {BT::Line_X, BT::Line_Y}) &&
+           TakeArrows(kColumnArrows);
 }
 
 bool AWLineCBlock::init(int variant) {
-    return Setup(variant, BT::Line_C, "x_", "x_red.png", 17, 18, {BT::Line_X, BT::Line_Y, BT::Line_C});
+    return Setup(variant, BT::Line_C, "x_", "x_red.png", 17, 18, {BT::Line_X, BT::Line_Y, BT::Line_C}) &&
+           TakeArrows(kDiagonalArrows);
 }
 
 bool AWBombBlock::init(int variant) {
-    return Setup(variant, BT::Bomb, "b_", "b_red.png", 1, 2, {BT::Line_X, BT::Line_Y, BT::Line_C, BT::Bomb});
+    if (!Setup(variant, BT::Bomb, "b_", "b_red.png", 1, 2, {BT::Line_X, BT::Line_Y, BT::Line_C, BT::Bomb}))
+        return false;
+    m_pFire = Carry(this, "BombFire.plist", "BombFire.png", {26.f, 22.f});
+    return true;
+}
+
+void AWBombBlock::Update_GlobalZorder(bool raised) {
+    if (m_pFire) m_pFire->setGlobalZOrder(CarriedZ(raised));
+}
+
+void AWBombBlock::Init(bool initFirst, AWCell* cell, BlockType type, ColorType color, int value, bool) {
+    AWSpecialBlock::Init(initFirst, cell, type, color, value, false);
+    if (m_Sprite) m_Sprite->setOpacity(255);
+    if (m_pFire) m_pFire->resetSystem();
+}
+
+void AWBombBlock::Destroy() {
+    // Its flames die out by themselves.
+    if (m_pFire) m_pFire->stopSystem();
+    AWSpecialBlock::Destroy();
 }
 
 bool AWRainbowBlock::init(int variant) {
@@ -197,5 +301,33 @@ bool AWRainbowBlock::init(int variant) {
                 BT::TimeBomb, BT::Mystery, BT::Chameleon, BT::JellyMon, BT::Key}))
         return false;
     m_bMatch = false;
+    m_pRingEffect = Carry(this, "ring_rainbow.plist", "ring_rainbow.png", {0.f, 0.f});
+    m_pShineEffect = Carry(this, "shine_rainbow.plist", "shine_rainbow.png", {0.f, 0.f});
     return true;
+}
+
+void AWRainbowBlock::Update_GlobalZorder(bool raised) {
+    for (eng::ParticleSystem* effect : {m_pRingEffect, m_pShineEffect})
+        if (effect) effect->setGlobalZOrder(CarriedZ(raised));
+}
+
+void AWRainbowBlock::Init(bool initFirst, AWCell* cell, BlockType type, ColorType color, int value, bool) {
+    AWSpecialBlock::Init(initFirst, cell, type, color, value, false);
+    m_fRotate = 0.f;
+    scheduleUpdate();
+    if (m_pRingEffect) m_pRingEffect->resetSystem();
+    if (m_pShineEffect) m_pShineEffect->resetSystem();
+}
+
+void AWRainbowBlock::Update(float dt) {
+    // Also while it falls and while it bursts, until Destroy.
+    m_fRotate -= m_fRotateSpeed * dt;
+    if (m_Sprite) m_Sprite->setRotation(m_fRotate);
+}
+
+void AWRainbowBlock::Destroy() {
+    unscheduleUpdate();
+    if (m_pRingEffect) m_pRingEffect->stopSystem();
+    if (m_pShineEffect) m_pShineEffect->stopSystem();
+    AWSpecialBlock::Destroy();
 }

@@ -72,8 +72,8 @@ eng::Node* MakeTouchPowder(int) {
 
 // Every row of the piece and panel factories. A row without a maker is a kind
 // whose class is not built yet: the pool makes nothing for it and a stage that
-// places one is refused by name (AWStageRefusal). Cells, labels, hidden stones
-// and the effect manager's kinds add their rows as their classes arrive.
+// places one is refused by name (AWStageRefusal). Cells, labels and hidden
+// stones add their rows as their classes arrive.
 constexpr AWPoolFactoryRow kBlockRows[] = {
     {0, &AWPoolMake<AWNormalBlock>, 0},
     {1, &AWPoolMake<AWLineXBlock>, 0},
@@ -149,8 +149,54 @@ constexpr AWPoolFactoryRow kEtcRows[] = {
     {6, &MakeEtcLabel, 6},
     {7, &MakeEtcLabel, 7},
 };
+// The effect kinds by their manager's factories.
+template <eng::Node* (*Make)()>
+eng::Node* Effect(int) {
+    return Make();
+}
 constexpr AWPoolFactoryRow kParticleRows[] = {
     {0, &MakeTouchPowder, 0},
+    {5, &Effect<&AWParticleManager::DefaultEffect>, 0},
+    {6, &Effect<&AWParticleManager::ItemChangeEffect>, 0},
+    {7, &Effect<&AWParticleManager::SignEffect>, 0},
+    {8, &Effect<&AWParticleManager::TimeBombBrustEffect>, 0},
+    {9, &Effect<&AWParticleManager::BombBigEffect>, 0},
+    {10, &Effect<&AWParticleManager::BombEffect>, 0},
+    {11, &Effect<&AWParticleManager::DonutEffect>, 0},
+    // 12 (RainbowEffect) joins here with the rainbow beam's class.
+    {13, &Effect<&AWParticleManager::SmokeEffect>, 0},
+    {14, &Effect<&AWParticleManager::SpiralEffect>, 0},
+    // 17 (LineEffect) joins here with the line blasts' class.
+    {18, &Effect<&AWParticleManager::BottleEffect>, 0},
+    {20, &Effect<&AWParticleManager::BreadEffect>, 0},
+    {21, &Effect<&AWParticleManager::CakeEffect>, 0},
+    {22, &Effect<&AWParticleManager::CrackerEffect>, 0},
+    {23, &Effect<&AWParticleManager::IceCageEffect>, 0},
+    {24, &Effect<&AWParticleManager::IceCreamEffect>, 0},
+    {25, &Effect<&AWParticleManager::JamEffect>, 0},
+    {26, &Effect<&AWParticleManager::JewelTreeEffect>, 0},
+    {27, &Effect<&AWParticleManager::LollyCageEffect>, 0},
+    {28, &Effect<&AWParticleManager::MagicColorEffect>, 0},
+    {29, &Effect<&AWParticleManager::S_TreeEffect>, 0},
+    {31, &Effect<&AWParticleManager::WaferEffect>, 0},
+    {32, &Effect<&AWParticleManager::RainbowPointEffect>, 0},
+    {33, &Effect<&AWParticleManager::MysteryEffect>, 0},
+    {34, &Effect<&AWParticleManager::ScoreInEffect>, 0},
+    {35, &Effect<&AWParticleManager::ScoreResultEffect>, 0},
+    {36, &Effect<&AWParticleManager::FireCrackerEffect>, 0},
+    {37, &Effect<&AWParticleManager::SwitchEffect>, 0},
+    {39, &Effect<&AWParticleManager::BonusEffect>, 0},
+    {40, &Effect<&AWParticleManager::BigBombMidEffect>, 0},
+    {41, &Effect<&AWParticleManager::GoldboxEffect>, 0},
+    {42, &Effect<&AWParticleManager::FlyGoldShineEffect>, 0},
+    {43, &Effect<&AWParticleManager::RainFastEffect>, 0},
+    {44, &Effect<&AWParticleManager::RainNormalEffect>, 0},
+    {45, &Effect<&AWParticleManager::RainSlowEffect>, 0},
+    {46, &Effect<&AWParticleManager::FoodEffect>, 0},
+    {47, &Effect<&AWParticleManager::AngelChangeEffect>, 0},
+    {48, &Effect<&AWParticleManager::KeyEffect>, 0},
+    {49, &Effect<&AWParticleManager::IndirectCageEffect>, 0},
+    {50, &Effect<&AWParticleManager::BonFireEffect>, 0},
 };
 
 AWObjectPool::stDefaults Snapshot(eng::Node* node) {
@@ -354,6 +400,10 @@ void AWObjectPool::SetHandle(ObjPropType category, eng::Node* node, AWBoard* boa
 
 void AWObjectPool::Restore(ObjPropType category, int subType, eng::Node* node) {
     if (!node || !m_mapObject.contains(Key(category, subType))) return;
+    RestoreTaken(node);
+}
+
+void AWObjectPool::RestoreTaken(eng::Node* node) {
     auto it = m_mapObjectIndex.find(node);
     if (it == m_mapObjectIndex.end()) return;
     stObject* entry = it->second;

@@ -97,6 +97,8 @@ public:
     void SetHandle(ObjPropType category, eng::Node* node, AWBoard* board);
     void Restore(ObjPropType category, int subType, eng::Node* node);
     void Restore_Obj(ObjPropType category, int subType, eng::Node* node);
+    // Gives a handed-out node back under the key it was taken with; nothing for a node the pool never made.
+    void RestoreTaken(eng::Node* node);
 
     bool CreateSpritePool(const std::string& frameName, int count, const std::string& folder);
     eng::Sprite* GetSpriteHandle(const std::string& frameName, eng::Node* parent, const std::string& folder);

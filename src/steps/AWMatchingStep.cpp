@@ -11,6 +11,7 @@
 
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
+#include "effects/AWParticleNormal.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWItemDrop.h"
 #include "services/AWHistory.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr float kMergeBurstTime = 0.5f;
 // Scale-up, the wait and the move (0.35 s), then 0.1 s to the arrival and 0.1 s more.
 constexpr float kMergeArrive = 0.55f;
+// The copies stay over the flash this long before they go.
+constexpr float kMergeClear = 0.1f;
+constexpr int kItemChangeEffect = 6;
 }  // namespace
 
 void AWMatchingStep::Step_Init() { m_Board->m_bMatched = false; }
@@ -152,9 +156,14 @@ void AWMatchingStep::specialEffect(AWCell* cell, List<AWCell*>& group) {
         last = copy;
     }
     if (!last) return;
-    // The item-change effect at the target joins with the effect pool's kind.
-    last->runAction(eng::Sequence::create(eng::DelayTime::create(kMergeArrive),
+    last->runAction(eng::Sequence::create(eng::DelayTime::create(kMergeArrive - kMergeClear),
+                                          eng::CallFunc::create([this, cell] { mergeArrive(cell); }),
+                                          eng::DelayTime::create(kMergeClear),
                                           eng::CallFunc::create([this, last] { mergeCopiesRemove(last); })));
+}
+
+void AWMatchingStep::mergeArrive(AWCell* cell) {
+    AWParticleNormal::PlayAt(kItemChangeEffect, m_Board->m_GameField, m_Board, cell->GetPos());
 }
 
 void AWMatchingStep::mergeCopiesRemove(AWBlock* last) {

@@ -39,6 +39,8 @@ public:
     AWJellyMonBlock* m_JellyMon = nullptr;
 
 private:
+    // The flash at the cell where the copies met.
+    void mergeArrive(AWCell* cell);
     void mergeCopiesRemove(AWBlock* last);
 
     List<AWCell*> m_Copy;

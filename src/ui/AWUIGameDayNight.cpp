@@ -7,10 +7,12 @@
 
 #include "board/AWAutoPlay.h"
 #include "board/AWTargetMission.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "eng/base/Log.h"
+#include "eng/particles/ParticleSystem.h"
 #include "eng/render/Animate.h"
 #include "eng/render/Animation.h"
 #include "eng/render/Sprite.h"
@@ -24,6 +26,13 @@ namespace {
 constexpr const char* kPlay = "play/";
 constexpr int kBonfireKind = 50;
 constexpr int kRainKinds[] = {43, 44, 45};
+struct stRainLook {
+    int kind;
+    float life;
+};
+constexpr stRainLook kRainLooks[] = {{43, 4.9f}, {44, 5.2f}, {45, 5.5f}};
+constexpr int kRainEmitterZ = 9;
+constexpr float kRainFloor = -486.f;
 
 using Points = std::span<const eng::Vec2>;
 
@@ -302,13 +311,20 @@ void AWUIGame::Build_NightScene() {
 }
 
 void AWUIGame::AddSceneEffect(int kind, eng::Node* parent, const eng::Vec2& pos, int order) {
-    // Kinds the effect pool cannot make yet give no node: the scene goes without them.
-    eng::Node* effect =
-        AWObjectPool::Instance()->GetObjectHandle(ObjPropType::Particle, kind, parent, nullptr);
+    AWParticleNormal* effect = AWParticleNormal::PlayAt(kind, parent, nullptr, {pos.x, pos.y, 0.f});
     if (!effect) return;
-    effect->setPosition(pos);
     effect->setLocalZOrder(order);
     effect->setGlobalZOrder(static_cast<float>(m_nHudZOrder));
+    // The rain falls in the scene's draw order, longer than on the map, and gathers above the score plate.
+    for (const stRainLook& look : kRainLooks) {
+        if (look.kind != kind) continue;
+        if (eng::ParticleSystem* rain = effect->GetEmitter()) {
+            rain->setGlobalZOrder(static_cast<float>(m_nHudZOrder));
+            rain->setLocalZOrder(kRainEmitterZ);
+            rain->setFloor(true, kRainFloor);
+            rain->setLife(look.life);
+        }
+    }
     m_listDayNightEffect.push_back({kind, effect});
 }
 
@@ -327,6 +343,8 @@ void AWUIGame::End_DayNight() {
     m_listTargetMission.clear();
     m_pGoals = nullptr;
     if (m_pGaugeSprite) AWObjectPool::Instance()->RestoreSprite("gauge.png", m_pGaugeSprite);
+    // A star's sparkle still playing goes back before its node leaves.
+    AWParticle::RestoreChildren(m_pTopNode);
     if (m_pTopNode) {
         m_pTopNode->removeAllChildrenWithCleanup(true);
         m_pTopNode->removeFromParentAndCleanup(true);

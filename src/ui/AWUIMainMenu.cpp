@@ -9,6 +9,7 @@
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
 #include "board/AWAutoPlay.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"
@@ -306,13 +307,9 @@ void AWUIMainMenu::onEnter() { AWUIBase::onEnter(); }
 void AWUIMainMenu::onExit() { AWUIBase::onExit(); }
 
 void AWUIMainMenu::StartRain() {
-    // The rain kinds come with the visual effects; until the pool can make
-    // them it hands out nothing and the map shows no rain.
-    AWObjectPool* pool = AWObjectPool::Instance();
-    for (int kind : kRainKinds) {
-        eng::Node* rain = pool->GetObjectHandle(ObjPropType::Particle, kind, this, nullptr);
-        if (rain) rain->setPosition(0.f, m_fHeight / 2 + kRainAbove);
-    }
+    // Never given back: the map rains for the rest of the run.
+    for (int kind : kRainKinds)
+        AWParticleNormal::PlayAt(kind, this, nullptr, {0.f, m_fHeight / 2 + kRainAbove, 0.f});
 }
 
 // Clouds ------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "app/AWGameManager.h"
 #include "board/AWBoard.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/Actions.h"
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
@@ -30,6 +31,8 @@ constexpr const char* kPopupFolder = "popup/";
 constexpr const char* kMapFolder = "map/";
 constexpr const char* kStarFrame = "result_star.png";
 constexpr const char* kCoinFrame = "gold.png";
+constexpr int kScoreResultEffect = 35;
+constexpr int kGoldBoxEffect = 41;
 constexpr float kBoxX = -101.f;
 constexpr float kBoxY = -25.f;
 constexpr float kGainCoinX = -30.3f;
@@ -375,6 +378,7 @@ void AWPopupInClear::ShowBox() {
         if (m_pBox) m_pBox->removeFromParentAndCleanup(true);
         m_pBox = AddPicture("goldbox_open.png", kPopupFolder, kBoxX, kBoxY, 2, this);
         Sound("coin");
+        AWParticleNormal::PlayAt(kGoldBoxEffect, this, nullptr, {kBoxX, kBoxY, 0.f});
     };
     auto squash = [](float step) {
         return eng::Sequence::create(eng::ScaleTo::create(step, 1.f, 1.15f),
@@ -417,13 +421,13 @@ void AWPopupInClear::Update_Star() {
 
 void AWPopupInClear::ActionStar(float x, float y, int index, bool last) {
     eng::Sprite* star = AWObjectPool::Instance()->GetSpriteHandle(kStarFrame, this, kPopupFolder);
-    // The score-result burst at the star waits for the pooled effects.
-    auto landed = [this, index, last] {
+    auto landed = [this, x, y, index, last] {
         if (last) Update_Score();
         static constexpr const char* kSounds[3] = {"star1", "star2", "star3"};
         Sound(kSounds[std::clamp(index, 0, 2)]);
         const float* p = AWGameDefine::Instance()->m_fClearShake;
         Co_Shake(p[0], p[1], p[2], p[3], static_cast<int>(p[4]));
+        PlayEffect_ScoreResult(x, y);
     };
     if (!star) {
         eng::log("result popup: no frame %s%s", kPopupFolder, kStarFrame);
@@ -440,6 +444,19 @@ void AWPopupInClear::ActionStar(float x, float y, int index, bool last) {
         eng::Spawn::create(eng::EaseQuadIn::create(eng::ScaleTo::create(kStarLand, 1.f)),
                            eng::EaseQuadIn::create(eng::FadeIn::create(kStarLand))),
         eng::CallFunc::create(landed)));
+}
+
+void AWPopupInClear::PlayEffect_ScoreResult(float x, float y) {
+    AWParticleNormal* effect = AWParticleNormal::Take(kScoreResultEffect, this, nullptr);
+    if (!effect) return;
+    m_listEffectScoreResult.push_back(effect);
+    effect->Play_ScoreResultEffect({x, y},
+                                   [this](AWParticleNormal* done) { Co_EffectScoreResult_BindCall(done); });
+}
+
+void AWPopupInClear::Co_EffectScoreResult_BindCall(AWParticleNormal* effect) {
+    // It went back to the pool by itself.
+    std::erase(m_listEffectScoreResult, effect);
 }
 
 void AWPopupInClear::Co_Shake(float p1, float p2, float p3, float p4, int frames) {
@@ -818,6 +835,9 @@ void AWPopupInClear::Close() {
     for (eng::Sprite* star : m_vecStars)
         pool->RestoreSprite(kStarFrame, star);
     m_vecStars.clear();
+    for (AWParticleNormal* effect : m_listEffectScoreResult)
+        effect->Restore();
+    m_listEffectScoreResult.clear();
     if (m_pBox) m_pBox->removeFromParentAndCleanup(true);
     m_pBox = nullptr;
     if (m_pFinishBalloon) m_pFinishBalloon->stopAllActions();

@@ -12,6 +12,8 @@ class Label;
 class Sprite;
 }  // namespace eng
 
+class AWParticleNormal;
+
 // The stage-clear result: stores the play, lands the stars, counts the score
 // and the gold earned, then offers the map, a retry and the next stage.
 class AWPopupInClear : public AWPopupBase {
@@ -42,6 +44,9 @@ public:
     // The Play Games reports of this clear; kept in m_vecReports.
     void Check_Google();
     void Co_Shake(float p1, float p2, float p3, float p4, int frames);
+    // The burst at a landed star; listed until it goes back to the pool.
+    void PlayEffect_ScoreResult(float x, float y);
+    void Co_EffectScoreResult_BindCall(AWParticleNormal* effect);
     void FadeOut_Group();
     void FadeIn_Group(float delay);
     void SetTouchEnable_Buttons(bool on);
@@ -137,6 +142,7 @@ private:
     std::string m_strReadyJob;
     std::vector<std::string> m_vecJobs;
     eng::Sprite* m_pFlyCoin = nullptr;
+    std::vector<AWParticleNormal*> m_listEffectScoreResult;
     // Gold shown as earned but not credited yet.
     int m_nGoldOwed = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "effects/AWParticleNormal.h"
 #include "eng/actions/Actions.h"
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
@@ -24,11 +25,13 @@ void AWPopupInClearStage::Close() {
     // Closed before the landing: the banner goes back now and bonus time is left to the caller.
     stopAllActions();
     ReturnBanner();
+    AWParticle::RestoreChildren(this);
     AWPopupBase::Close();
 }
 
 void AWPopupInClearStage::Play() {
     ReturnBanner();
+    PlayFireCrackers();
     m_pBanner = AWObjectPool::Instance()->GetSpriteHandle(kFrame, this, kFolder);
     if (!m_pBanner) {
         // Without the picture the pace stays: bonus time still starts on time.
@@ -45,6 +48,17 @@ void AWPopupInClearStage::Play() {
     m_pBanner->setPosition(0.f, y0);
     m_pBanner->runAction(eng::Sequence::create(eng::JumpTo::create(kJumpTime, {0.f, y0}, kPeakY - y0, 1),
                                                eng::CallFunc::create([this] { JumpEnd(); })));
+}
+
+void AWPopupInClearStage::PlayFireCrackers() {
+    auto burst = [this](float x, float y) {
+        return eng::CallFunc::create([this, x, y] {
+            AWParticleNormal::PlayAt(kFireCracker, this, nullptr, {x, y, 0.f});
+        });
+    };
+    const auto gap = [] { return eng::DelayTime::create(kFireCrackerGap); };
+    runAction(eng::Sequence::create(gap(), burst(-185.f, 274.f), gap(), burst(-1.f, 346.f), gap(),
+                                    burst(177.f, 299.f)));
 }
 
 void AWPopupInClearStage::JumpEnd() {

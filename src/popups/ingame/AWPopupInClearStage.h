@@ -13,6 +13,8 @@ public:
     static constexpr const char* kFolder = "play/";
     static constexpr float kJumpTime = 1.5f;
     static constexpr float kPeakY = 250.f;
+    static constexpr int kFireCracker = 36;
+    static constexpr float kFireCrackerGap = 0.2f;
 
     AWPopupInClearStage() : AWPopupBase(PopupType::InClearStage) {}
 
@@ -30,6 +32,7 @@ public:
     const char* typeName() const override { return "AWPopupInClearStage"; }
 
 private:
+    void PlayFireCrackers();
     void JumpEnd();
     void ReturnBanner();
 
