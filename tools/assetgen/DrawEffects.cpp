@@ -51,6 +51,11 @@ void rays(cairo_t* cr, double cx, double cy, double r, int n, double width, cons
 
 void glow(DrawContext& dc) {
     cairo_t* cr = dc.cr;
+    // Frame-sheet emitters show their frames upside down: frames drawn for them alone are stored so.
+    if (dc.entry.arg("flip") == "y") {
+        cairo_translate(cr, 0, dc.h);
+        cairo_scale(cr, 1, -1);
+    }
     const std::string shape = dc.entry.arg("shape", "soft");
     const Rgb c = dc.color("color", "pure");
     const double cx = dc.w / 2, cy = dc.h / 2, r = dc.minSide() / 2;
@@ -100,6 +105,11 @@ void glow(DrawContext& dc) {
             softGlow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * (0.45 + 0.2 * rnd.next()), c, 0.5);
         }
     } else if (shape == "drop") {
+        // A particle is square: a slim drop keeps its shape only as a narrow one in a square frame.
+        const double slim = std::stod(dc.entry.arg("slim", "1"));
+        cairo_translate(cr, cx, 0);
+        cairo_scale(cr, slim, 1);
+        cairo_translate(cr, -cx, 0);
         cairo_new_path(cr);
         cairo_move_to(cr, cx, cy - r * 0.9);
         cairo_curve_to(cr, cx + r * 0.5, cy, cx + r * 0.5, cy + r * 0.8, cx, cy + r * 0.8);
