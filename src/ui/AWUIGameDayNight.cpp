@@ -336,6 +336,8 @@ void AWUIGame::Clear_Effect_DayNight() {
 }
 
 void AWUIGame::End_DayNight() {
+    // A banner pause under way ends with the top bar.
+    m_bBannerPause = false;
     Clear_Effect_DayNight();
     RemoveStarMarks();
     for (AWTargetMission* slot : m_listTargetMission)
