@@ -10,6 +10,7 @@
 #include "eng/core/Scene.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
+#include "services/AWObjectPool.h"
 #include "services/RandomSeed.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
@@ -110,6 +111,28 @@ TEST_F(DayNightTest, EachVariantBuildsItsOwnParts) {
         EXPECT_NE(screen->m_pMoveLabel, nullptr);
         EXPECT_FALSE(screen->m_listTargetMission.empty());
     }
+}
+
+// The night's rain and bonfire are pooled effects: taken with the scene, given back with it.
+TEST_F(DayNightTest, TheNightsEffectsGoBackToThePoolWhenTheScreenCloses) {
+    AWObjectPool* pool = AWObjectPool::Instance();
+    auto inUse = [pool] {
+        int n = 0;
+        for (int kind : {43, 44, 45, 50})
+            n += pool->GetUsage(static_cast<int>(ObjPropType::Particle) + kind).nInUse;
+        return n;
+    };
+    // The stage map's own rain uses the same kinds.
+    const int map = inUse();
+    ASSERT_TRUE(SceneOf(false));
+    EXPECT_EQ(inUse() - map, 0) << "none by day";
+    ASSERT_TRUE(SceneOf(true));
+    EXPECT_EQ(inUse() - map, 4);
+    ASSERT_TRUE(SceneOf(false));
+    EXPECT_EQ(inUse() - map, 0) << "a new start gives the last night's back";
+    ASSERT_TRUE(SceneOf(true));
+    screen->Close();
+    EXPECT_EQ(inUse() - map, 0);
 }
 
 // A path runs its legs from its first point, then the repeat path starts over at its own first

@@ -19,6 +19,7 @@ class Sprite;
 }  // namespace eng
 
 class AWBoard;
+class AWParticleNormal;
 class AWCell;
 class AWTargetMission;
 struct MissionInfo;
@@ -267,7 +268,7 @@ private:
     // The scene's pooled effects (rain, bonfire), given back when the scene goes.
     struct stSceneEffect {
         int kind = 0;
-        eng::Node* node = nullptr;
+        AWParticleNormal* effect = nullptr;
     };
     void Build_DayScene();
     void Build_NightScene();

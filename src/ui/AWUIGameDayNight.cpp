@@ -329,9 +329,9 @@ void AWUIGame::AddSceneEffect(int kind, eng::Node* parent, const eng::Vec2& pos,
 }
 
 void AWUIGame::Clear_Effect_DayNight() {
-    AWObjectPool* pool = AWObjectPool::Instance();
-    for (const stSceneEffect& effect : m_listDayNightEffect)
-        pool->Restore(ObjPropType::Particle, effect.kind, effect.node);
+    // The endless kinds stop emitting and go back under their own kind.
+    for (const stSceneEffect& scene : m_listDayNightEffect)
+        scene.effect->Restore();
     m_listDayNightEffect.clear();
 }
 
