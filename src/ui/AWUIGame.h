@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,15 @@ private:
         int kind = 0;
         AWParticleNormal* effect = nullptr;
     };
+    // A sprite of the scene that runs one of the path motions.
+    struct stPathPart {
+        const char* frame;
+        int order;
+        void (AWUIGame::*motion)(eng::Sprite* sprite, int variant, float a, float b);
+        int variant;
+        float a, b;
+    };
+    void Build_PathParts(std::span<const stPathPart> parts);
     void Build_DayScene();
     void Build_NightScene();
     // The sky becomes the top node; false without its picture.

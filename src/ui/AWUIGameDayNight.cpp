@@ -239,55 +239,56 @@ bool AWUIGame::Build_Sky(const char* frame) {
     return true;
 }
 
+void AWUIGame::Build_PathParts(std::span<const stPathPart> parts) {
+    for (const stPathPart& part : parts) {
+        eng::Sprite* sprite = AddScenePart(part.frame, m_pTopNode, {0.5f, 0.5f}, {}, part.order);
+        if (!sprite) continue;
+        (this->*part.motion)(sprite, part.variant, part.a, part.b);
+    }
+}
+
 void AWUIGame::Build_DayScene() {
     if (!Build_Sky("playbg_sky.png")) return;
-    const eng::Vec2 middle{0.5f, 0.5f};
+    static constexpr stPathPart kBodies[] = {
+        {"playbg_moon.png", 2, &AWUIGame::Animation_Moon, 0, 100.f, 110.f},
+        {"playbg_planet.png", 3, &AWUIGame::Animation_Planet, 0, 120.f, 140.f},
+        {"playbg_cloud.png", 4, &AWUIGame::Animation_Cloud, 0, 30.f, 50.f},
+        {"playbg_cloud1.png", 4, &AWUIGame::Animation_Cloud, 1, 20.f, 30.f},
+        {"playbg_cloud.png", 4, &AWUIGame::Animation_Cloud, 2, 30.f, 50.f},
+    };
+    static constexpr stPathPart kDust[] = {
+        {"playbg_dust1.png", 8, &AWUIGame::Animation_Dust, 0, 4.f, 7.5f},
+        {"playbg_dust2.png", 8, &AWUIGame::Animation_Dust, 1, 3.5f, 10.f},
+        {"playbg_dust3.png", 8, &AWUIGame::Animation_Dust, 2, 5.f, 9.f},
+        {"playbg_dust2.png", 8, &AWUIGame::Animation_Dust, 3, 4.5f, 12.f},
+        {"playbg_dust3.png", 8, &AWUIGame::Animation_Dust, 4, 7.f, 11.f},
+    };
     const eng::Vec2 standing{0.5f, 0.f};
     const float mid = m_SkySize.width / 2;
     eng::Node* top = m_pTopNode;
-    if (eng::Sprite* moon = AddScenePart("playbg_moon.png", top, middle, {}, 2))
-        Animation_Moon(moon, 0, 100, 110);
-    if (eng::Sprite* planet = AddScenePart("playbg_planet.png", top, middle, {}, 3))
-        Animation_Planet(planet, 0, 120, 140);
-    if (eng::Sprite* cloud = AddScenePart("playbg_cloud.png", top, middle, {}, 4))
-        Animation_Cloud(cloud, 0, 30, 50);
-    if (eng::Sprite* cloud = AddScenePart("playbg_cloud1.png", top, middle, {}, 4))
-        Animation_Cloud(cloud, 1, 20, 30);
-    if (eng::Sprite* cloud = AddScenePart("playbg_cloud.png", top, middle, {}, 4))
-        Animation_Cloud(cloud, 2, 30, 50);
+    Build_PathParts(kBodies);
     AddScenePart("playbg_ground.png", top, standing, {mid, 80.f}, 5);
     if (eng::Sprite* monster = AddScenePart("playbg_monster1.png", top, {0.36f, 0.f}, {mid + 199.f, 84.f}, 6))
         Animation_Model(monster, 1.8f, 1.9f, 5.f, -5.f);
     if (eng::Sprite* monster = AddScenePart("playbg_monster2.png", top, standing, {mid + 96.3f, 90.f}, 7))
         Animation_Model(monster, 0.7f, 1.2f, 10.f, 0.f);
-    static constexpr struct {
-        const char* frame;
-        float a, b;
-    } kPuffs[] = {{"playbg_dust1.png", 4.f, 7.5f},
-                  {"playbg_dust2.png", 3.5f, 10.f},
-                  {"playbg_dust3.png", 5.f, 9.f},
-                  {"playbg_dust2.png", 4.5f, 12.f},
-                  {"playbg_dust3.png", 7.f, 11.f}};
-    for (int i = 0; i < static_cast<int>(std::size(kPuffs)); ++i)
-        if (eng::Sprite* dust = AddScenePart(kPuffs[i].frame, top, middle, {}, 8))
-            Animation_Dust(dust, i, kPuffs[i].a, kPuffs[i].b);
+    Build_PathParts(kDust);
     AddScenePart("gameui_score.png", top, standing, {mid, 0.f}, 9);
 }
 
 void AWUIGame::Build_NightScene() {
     if (!Build_Sky("playbg_sky_night.png")) return;
+    static constexpr stPathPart kBodies[] = {
+        {"playbg_moon.png", 2, &AWUIGame::Animation_Moon, 0, 100.f, 110.f},
+        {"playbg_cloud1_night.png", 3, &AWUIGame::Animation_Cloud, 0, 30.f, 50.f},
+        {"playbg_cloud2_night.png", 3, &AWUIGame::Animation_Cloud, 1, 20.f, 30.f},
+        {"playbg_cloud3_night.png", 3, &AWUIGame::Animation_Cloud, 2, 25.f, 45.f},
+    };
     const eng::Vec2 middle{0.5f, 0.5f};
     const eng::Vec2 standing{0.5f, 0.f};
     const float mid = m_SkySize.width / 2;
     eng::Node* top = m_pTopNode;
-    if (eng::Sprite* moon = AddScenePart("playbg_moon.png", top, middle, {}, 2))
-        Animation_Moon(moon, 0, 100, 110);
-    if (eng::Sprite* cloud = AddScenePart("playbg_cloud1_night.png", top, middle, {}, 3))
-        Animation_Cloud(cloud, 0, 30, 50);
-    if (eng::Sprite* cloud = AddScenePart("playbg_cloud2_night.png", top, middle, {}, 3))
-        Animation_Cloud(cloud, 1, 20, 30);
-    if (eng::Sprite* cloud = AddScenePart("playbg_cloud3_night.png", top, middle, {}, 3))
-        Animation_Cloud(cloud, 2, 25, 45);
+    Build_PathParts(kBodies);
     AddScenePart("playbg_ground_night.png", top, standing, {mid, 80.f}, 4);
     if (eng::Sprite* monster = AddScenePart("playbg_monster3.png", top, standing, {mid + 133.f, 126.f}, 5)) {
         const float w = monster->getContentSize().width / 2;
