@@ -160,8 +160,8 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
     cage->type = static_cast<int>(PanelType::Ice_Cage);
     cage->defence = 1;
     withCage->panels[3 + 2 * 9].Add(cage);
-    auto withDonut = StageFromGrid(Stage(""));
-    withDonut->items[5] = static_cast<int>(BlockType::Donut);
+    auto withMonster = StageFromGrid(Stage(""));
+    withMonster->items[5] = static_cast<int>(BlockType::JellyMon);
     auto withNoKind = StageFromGrid(Stage(""));
     withNoKind->items[6] = static_cast<int>(BlockType::CondItem_Last);
     auto withStones = StageFromGrid(Stage(""));
@@ -178,8 +178,8 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
         {"no stage file", 99999, nullptr, "stage 99999: no stage record"},
         {"a later board without its file", 1, StageFromGrid(Stage("next up\n")), "stage/1_1.stg"},
         {"a floor kind without its class", 1, std::move(withCage), "cell (3,2) has the floor Ice_Cage (-11)"},
-        {"a piece kind without its class", 1, std::move(withDonut),
-         "cell (5,0) has the piece Donut (20), which this build cannot show yet"},
+        {"a piece kind without its class", 1, std::move(withMonster),
+         "cell (5,0) has the piece JellyMon (35), which this build cannot show yet"},
         {"a value no class makes", 1, std::move(withNoKind),
          "cell (6,0) has the piece CondItem_Last (6), which no class makes"},
         {"hidden stones", 1, std::move(withStones), "hidden stones"},

@@ -285,7 +285,18 @@ void AWBoard::SwapFrame(float dt) {
 }
 
 void AWBoard::AcceptedMove() {
-    if (m_Mission) m_Mission->MoveLimitApply();
-    if (m_BlockManager) m_BlockManager->SwitchingApply();
+    if (m_Mission) {
+        m_Mission->MoveLimitApply();
+        m_Mission->MissionInterval();
+    }
+    if (m_BlockManager) {
+        m_BlockManager->Donut_IntervalApply();
+        m_BlockManager->Spiral_IntervalApply();
+        m_BlockManager->TimeBomb_IntervalApply();
+        m_BlockManager->Mystery_IntervalApply();
+        m_BlockManager->Chameleon_IntervalApply();
+        m_BlockManager->Key_IntervalApply();
+        m_BlockManager->SwitchingApply();
+    }
     m_bPlayerMove = true;
 }

@@ -1,7 +1,9 @@
 #include "board/AWBoardUtil.h"
 
 #include "app/AWGameManager.h"
+#include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "effects/AWParticleNormal.h"
 #include "services/AWSoundManager.h"
 #include "services/FastItoa.h"
 #include "services/RandomSeed.h"
@@ -24,4 +26,8 @@ int AWBoardRandom(int n) {
     const AWBoardManager* boards = AWBoardManager::Instance();
     if (boards && boards->m_bTutorial) return static_cast<int>(RandomSeed::next() % n);
     return Random_Int(0, n);
+}
+
+void AWPlayBoardParticle(AWBoard* board, int kind, const eng::Vec3& pos, int arg) {
+    if (board && board->m_GameField) AWParticleNormal::PlayAt(kind, board->m_GameField, board, pos, arg);
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+#include "eng/base/Math.h"
+
+class AWBoard;
+
 // Small services every board, piece and panel uses.
 
 // A per-frame job name: the prefix followed by the next schedule number.
@@ -12,3 +16,7 @@ void AWPlayBoardEffect(const char* name);
 // One of n choices (0 when n <= 0): from the seeded generator on stages with
 // tutorial steps, so that those boards repeat, otherwise from the shared one.
 int AWBoardRandom(int n);
+
+// A pooled effect of that kind played once at pos in the board's field; arg is the kind's
+// layer or colour where it takes one (AWParticleNormal::PlayAt).
+void AWPlayBoardParticle(AWBoard* board, int kind, const eng::Vec3& pos, int arg = 0);

@@ -137,6 +137,10 @@ public:
     AWCell* SideDrop(AWCell* cell);
     void WarpOutItemCreate(AWCell* src);
     void WarpInItemDestroy(AWCell* src);
+    // TopSpawnItem on this cell when c is a spawn-square marker; nothing calls it in play.
+    bool CreatorSpawnItem_Side(AWCell* c);
+    // The burst mystery piece of the cell turns into a prize drawn from the stage's mystery row.
+    void MysteryChange(ColorType color);
 
     // Lines (screen rows and columns; the cell itself is never listed) ----------
     void FindMatches_Dir_Recursive(ColorType color, List<AWCell*>& list, SQR_DIR dir) const;
@@ -279,6 +283,10 @@ private:
     eng::Vec3 DownstreamPos() const;
     // A panel that neither holds a piece nor breaks: nothing passes this cell.
     bool HasFixedBlocker() const;
+    // The special kind a top spawn square makes now, in the spawn rules' order; Normal when none is due.
+    BlockType SpawnKind();
+    // What a creator on source makes on this cell now; Normal when its kinds are not due. Food is made here.
+    BlockType CreatorKind(const AWCell* source, bool& madeFood);
     // The piece's burst is over: report, then leave the cell empty or with the pending special.
     void FinishItemBrust(AWBlock* piece);
     void FinishPanelBrust(AWPanel* panel, bool hit, bool destroyed);

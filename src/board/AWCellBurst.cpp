@@ -11,6 +11,7 @@
 
 namespace {
 constexpr float kPanelLock = 0.15f;
+constexpr float kMysteryOpen = 0.2f;
 }  // namespace
 
 bool AWCell::Holds(const AWBlock* piece, unsigned life) const {
@@ -75,7 +76,16 @@ void AWCell::Co_ItemBrustComplete() {
         return;
     }
     if (piece->m_bNeighborHit && !piece->m_bArountBrust) AroundBrust();
-    // Mystery prizes arrive with the mystery piece; every piece takes the ordinary end.
+    // A mystery box opens into its prize, unless a match is to leave a special here.
+    if (piece->m_BlockType == BlockType::Mystery && m_NextBlockType == BlockType::None) {
+        MysteryChange(piece->m_ColorType);
+        m_MatchCheck = true;
+        After(kMysteryOpen, [this] {
+            ResumeMatching();
+            m_ItemBrusting = false;
+        });
+        return;
+    }
     piece->SetVisible(false);
     const float wait = piece->m_BrustTime == 0.25f ? 0.24f : piece->m_BrustTime;
     const unsigned life = piece->m_Life;

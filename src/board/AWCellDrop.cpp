@@ -5,9 +5,12 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "board/AWMission.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWBlockManager.h"
 #include "pieces/AWItemDrop.h"
 #include "pieces/AWPanel.h"
+#include "tables/AWStageChecks.h"
 #include "tables/AWTableStage.h"
 
 namespace {
@@ -87,6 +90,24 @@ bool AWCell::DropItemRow(AWCell* below) {
     return result;
 }
 
+BlockType AWCell::SpawnKind() {
+    if (!m_BlockMgr) return BlockType::Normal;
+    if (m_BlockMgr->IsCreateSpiral(this, true)) return BlockType::Spiral;
+    if (m_BlockMgr->IsCreateDonut(this)) return BlockType::Donut;
+    if (m_BlockMgr->IsCreateTimeBomb(this, true)) return BlockType::TimeBomb;
+    if (m_BlockMgr->IsCreateMystery(this)) return BlockType::Mystery;
+    if (m_BlockMgr->IsCreateChameleon(this)) return BlockType::Chameleon;
+    if (m_BlockMgr->IsCreateKey(this, true)) return BlockType::Key;
+    return BlockType::Normal;
+}
+
+namespace {
+// Spirals and donuts have no colour; every other spawned piece draws one.
+ColorType SpawnColor(BlockType type) {
+    return type == BlockType::Spiral || type == BlockType::Donut ? ColorType::None : ColorType::Rnd;
+}
+}  // namespace
+
 bool AWCell::TopSpawnItem() {
     const AWTableStage* stage = m_TableStage;
     const int line = m_DropDir <= 1 ? X : Y;
@@ -97,13 +118,61 @@ bool AWCell::TopSpawnItem() {
                         true, false, false, false, 0);
         m_Board->m_NextColors.erase(m_Board->m_NextColors.begin());
         if (m_Board->m_NextColors.empty()) m_Board->m_bNextColors = false;
+    } else if (m_Mission && m_Mission->CreatFoodItem(this, true)) {
+        piece = m_Item;
     } else {
-        // Food, spiral, donut and the other spawned kinds join with their pieces.
-        piece = GenItem(false, BlockType::Normal, ColorType::Rnd, 0, true, false, false, false, 0);
+        const BlockType type = SpawnKind();
+        piece = GenItem(false, type, SpawnColor(type), 0, true, false, false, false, 0);
     }
     if (!piece) return false;
     ItemDropAnim(true, false);
     return true;
+}
+
+BlockType AWCell::CreatorKind(const AWCell* source, bool& madeFood) {
+    madeFood = false;
+    // Each creator tries its kinds in its own order; the first that is due wins.
+    struct Try {
+        bool on;
+        BlockType kinds[2];
+    };
+    const Try tries[] = {
+        {source->m_Creator_Food, {BlockType::Misson_Food1, BlockType::None}},
+        {source->m_Creator_Sprial, {BlockType::Spiral, BlockType::None}},
+        {source->m_Creator_TimeBomb, {BlockType::TimeBomb, BlockType::None}},
+        {source->m_Creator_Food_Sprial, {BlockType::Misson_Food1, BlockType::Spiral}},
+        {source->m_Creator_Food_TimeBomb, {BlockType::Misson_Food1, BlockType::TimeBomb}},
+        {source->m_Creator_Sprial_TimeBomb, {BlockType::Spiral, BlockType::TimeBomb}},
+        {source->m_Creator_Key, {BlockType::Key, BlockType::None}},
+        {source->m_Creator_Key_Food, {BlockType::Key, BlockType::Misson_Food1}},
+        {source->m_Creator_Key_TimeBomb, {BlockType::Key, BlockType::TimeBomb}},
+    };
+    for (const Try& t : tries) {
+        if (!t.on) continue;
+        for (BlockType kind : t.kinds) {
+            switch (kind) {
+                case BlockType::Misson_Food1:
+                    if (m_Mission && m_Mission->CreatFoodItem(this, false)) {
+                        madeFood = true;
+                        return kind;
+                    }
+                    break;
+                case BlockType::Spiral:
+                    if (m_BlockMgr && m_BlockMgr->IsCreateSpiral(this, false)) return kind;
+                    break;
+                case BlockType::TimeBomb:
+                    if (m_BlockMgr && m_BlockMgr->IsCreateTimeBomb(this, false)) return kind;
+                    break;
+                case BlockType::Key:
+                    if (m_BlockMgr && m_BlockMgr->IsCreateKey(this, false)) return kind;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return BlockType::Normal;
+    }
+    return BlockType::None;
 }
 
 bool AWCell::CreatorSpawnItem(AWCell* source) {
@@ -115,16 +184,21 @@ bool AWCell::CreatorSpawnItem(AWCell* source) {
         return true;
     }
     if (source->m_CreatorEmpty) return TopSpawnItem();
-    const bool creator = source->m_Creator_Food || source->m_Creator_Sprial || source->m_Creator_TimeBomb ||
-                         source->m_Creator_Food_Sprial || source->m_Creator_Food_TimeBomb ||
-                         source->m_Creator_Sprial_TimeBomb || source->m_Creator_Key ||
-                         source->m_Creator_Key_Food || source->m_Creator_Key_TimeBomb;
-    if (!creator) return false;
-    // Until the special kinds exist every creator falls back to its normal piece.
-    if (!GenItem(false, BlockType::Normal, ColorType::Rnd, 0, true, false, false, false, 0)) return false;
+    bool madeFood = false;
+    const BlockType kind = CreatorKind(source, madeFood);
+    if (kind == BlockType::None) return false;
+    if (!madeFood && !GenItem(false, kind, SpawnColor(kind), 0, true, false, false, false, 0)) return false;
+    if (!m_Item) return false;
+    for (AWPanel* panel : source->m_Panels)
+        if (!AWCreatorKinds(panel->m_PanelType).empty()) {
+            panel->AddAction();
+            break;
+        }
     ItemDropAnim(true, false);
     return true;
 }
+
+bool AWCell::CreatorSpawnItem_Side(AWCell* c) { return c && c->m_CreatorEmpty && TopSpawnItem(); }
 
 AWCell* AWCell::SideDrop(AWCell* cell) {
     if (!cell) return nullptr;

@@ -101,4 +101,5 @@ void AWBoard::CheckWarning_PathAnimaton() {
 
 void AWBoard::Reset_ExitMonCell() {
     if (m_ExitMonCell) m_ExitMonCell->ItemDestroy();
+    m_ExitMonCell = nullptr;
 }

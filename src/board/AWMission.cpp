@@ -5,6 +5,7 @@
 
 #include "board/AWBoard.h"
 #include "board/AWBoardUtil.h"
+#include "board/AWCell.h"
 #include "board/AWMissionSystem.h"
 #include "effects/AWParticleNormal.h"
 #include "eng/actions/CompositeActions.h"
@@ -12,6 +13,8 @@
 #include "eng/actions/IntervalActions.h"
 #include "pieces/AWAbilityManager.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWBlockManager.h"
+#include "pieces/AWTimeBombBlock.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWStageCounts.h"
 #include "tables/AWTableStage.h"
@@ -23,6 +26,8 @@ constexpr int kMoveWarningAt = 5;
 constexpr int kTimeBombBurst = 8;
 constexpr int kBombLight = 10;
 constexpr float kBombBurstDelay = 0.3f;
+constexpr int kBombLight = 10;
+constexpr int kTimeBombBurst = 8;
 constexpr float kBombFailDelay = 1.0f;
 }  // namespace
 
@@ -36,7 +41,10 @@ AWMission* AWMission::create() {
     return nullptr;
 }
 
-AWMission::~AWMission() { ClearMissions(); }
+AWMission::~AWMission() {
+    ClearMissions();
+    ClearFoodMissions();
+}
 
 bool AWMission::init(int) { return eng::Node::init(); }
 
@@ -90,9 +98,13 @@ void AWMission::MissionSetting(AWTableStage* stage) {
     m_JamCellCnt = 0;
     m_TableStage = stage;
     ClearMissions();
+    ClearFoodMissions();
+    m_bFoodCreated = false;
+    m_FoodMoveCnt = m_FoodCreateCnt = 0;
     AWMissionSystem* registry = AWMissionSystem::Instance();
     if (stage) {
         CountGoalsFromBoard(*stage);
+        if (stage->isFoodMission) SetUpFood(*stage);
         for (const MissionInfo* goal : stage->missionInfo) {
             if (static_cast<int>(m_Missions.size()) >= kMaxGoals) break;
             if (!goal) continue;
@@ -227,7 +239,87 @@ void AWMission::AddMoves(int n) {
 }
 
 void AWMission::ResetTimeBombs() {
-    // Time bombs on the board go back to 5 once the time bomb piece exists; none can be on a board yet.
+    if (!m_Board) return;
+    for (AWCell* cell : m_Board->m_Cells)
+        if (auto* bomb = cell ? dynamic_cast<AWTimeBombBlock*>(cell->m_Item) : nullptr)
+            bomb->SetTimeBombCnt(static_cast<float>(AWTimeBombBlock::kContinueCount));
+}
+
+void AWMission::ClearFoodMissions() {
+    for (MissionInfo* info : m_FoodMissions)
+        delete info;
+    m_FoodMissions.clear();
+}
+
+void AWMission::SetUpFood(const AWTableStage& stage) {
+    for (const MissionInfo* goal : stage.missionInfo)
+        if (goal && goal->type == static_cast<int32_t>(MissionType::Food))
+            m_FoodMissions.Add(new MissionInfo{goal->type, goal->kind, goal->count, 0});
+    // Foods the board starts with are already made.
+    for (int index = 0; index < AWTableStage::kCells; ++index) {
+        const int item = stage.items[index];
+        if (item < static_cast<int>(BlockType::Misson_Food1) ||
+            item > static_cast<int>(BlockType::Misson_Food6))
+            continue;
+        m_bFoodCreated = true;
+        ++m_FoodCreateCnt;
+        CreatFoodItemApply_Count(static_cast<BlockType>(item));
+    }
+}
+
+int AWMission::FoodsToMake(MissionKind kind) const {
+    int n = 0;
+    for (const MissionInfo* info : m_FoodMissions)
+        if (info->kind == static_cast<int32_t>(kind)) n += std::max(info->count, 0);
+    return n;
+}
+
+void AWMission::CreatFoodItemApply_Count(BlockType food) {
+    const auto kind =
+        static_cast<MissionKind>(static_cast<int>(food) - static_cast<int>(BlockType::Misson_Food1) +
+                                 static_cast<int>(MissionKind::StrawberryCake));
+    for (MissionInfo* info : m_FoodMissions)
+        if (info->kind == static_cast<int32_t>(kind)) {
+            --info->count;
+            return;
+        }
+}
+
+void AWMission::CreatFoodItemApply(BlockType food) {
+    m_bFoodCreated = true;
+    ++m_FoodCreateCnt;
+    CreatFoodItemApply_Count(food);
+}
+
+void AWMission::MissionInterval() {
+    if (m_bFoodCreated) {
+        m_bFoodCreated = false;
+        m_FoodMoveCnt = 0;
+        m_FoodCreateCnt = 0;
+    }
+    const int foods = m_BlockManager ? m_BlockManager->m_OnBoardCount[AWBlockManager::kFood] : 0;
+    if (m_TableStage && foods < m_TableStage->food_MaxExist) ++m_FoodMoveCnt;
+}
+
+bool AWMission::CreatFoodItem(AWCell* cell, bool lineTest) {
+    const AWTableStage* s = m_TableStage;
+    if (!s || !cell || !s->isFoodMission) return false;
+    if (lineTest && (cell->X < 0 || cell->X >= AWTableStage::kLines || !s->foodSpawnLine[cell->X]))
+        return false;
+    const int foods = m_BlockManager ? m_BlockManager->m_OnBoardCount[AWBlockManager::kFood] : 0;
+    if (foods >= s->food_MaxExist || m_FoodMoveCnt < s->food_Interval || m_FoodCreateCnt >= s->food_SpawnCnt)
+        return false;
+    m_FoodChoices.clear();
+    for (size_t i = 0; i < m_FoodMissions.size(); ++i)
+        if (m_FoodMissions[i]->count > 0) m_FoodChoices.Add(static_cast<int>(i));
+    if (m_FoodChoices.empty()) return false;
+    const MissionInfo* goal = m_FoodMissions[static_cast<size_t>(
+        m_FoodChoices[static_cast<size_t>(AWBoardRandom(static_cast<int>(m_FoodChoices.size())))])];
+    const auto food = static_cast<BlockType>(goal->kind - static_cast<int>(MissionKind::StrawberryCake) +
+                                             static_cast<int>(BlockType::Misson_Food1));
+    if (!cell->GenItem(false, food, ColorType::None, 0, true, false, false, false, 0)) return false;
+    CreatFoodItemApply(food);
+    return true;
 }
 
 void AWMission::Continue_BonusItem_BindCall() {

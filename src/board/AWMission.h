@@ -8,6 +8,7 @@
 class AWBlock;
 class AWBlockManager;
 class AWBoard;
+class AWCell;
 class AWPanelManager;
 class AWTableStage;
 class AWUIGame;
@@ -64,6 +65,22 @@ public:
     void Continue_BonusItem_BindCall();
     void ApplyOfBonusTime(int n);
 
+    // Food rules ------------------------------------------------------------------------------
+    // Once per accepted swap, before its matching: a move that made food starts the count again.
+    void MissionInterval();
+    // A food piece on cell when the rules allow (lineTest: the cell's column must be in the
+    // food spawn line); false when they do not.
+    bool CreatFoodItem(AWCell* cell, bool lineTest);
+    // The bookkeeping of a food made elsewhere.
+    void CreatFoodItemApply(BlockType food);
+    // Adds n moves and shows them; the type does not change what is added.
+    void MoveAddCnt(int type, int n) {
+        (void)type;
+        AddMoves(n);
+    }
+    // Foods of a goal kind still to be made.
+    int FoodsToMake(MissionKind kind) const;
+
     const char* typeName() const override { return "AWMission"; }
 
     AWBoard* m_Board = nullptr;
@@ -80,6 +97,7 @@ public:
     int m_JamCellCnt = 0;
 
 private:
+    friend struct MissionTestAccess;
     AWMission() = default;
     void ClearMissions();
     // Whether the stage switches the family of type on.
@@ -89,5 +107,16 @@ private:
     // Counts that depend on the board's content replace the file's, family by family.
     void CountGoalsFromBoard(AWTableStage& stage);
     void AddMoves(int n);
+    // Every time bomb on the board back to the continue's count.
     void ResetTimeBombs();
+    void ClearFoodMissions();
+    void SetUpFood(const AWTableStage& stage);
+    // One food of that type fewer to make.
+    void CreatFoodItemApply_Count(BlockType food);
+
+    List<MissionInfo*> m_FoodMissions;
+    List<int> m_FoodChoices;
+    bool m_bFoodCreated = false;
+    int m_FoodMoveCnt = 0;
+    int m_FoodCreateCnt = 0;
 };

@@ -9,9 +9,11 @@
 #include "eng/actions/Action.h"
 #include "eng/render/Sprite.h"
 #include "pieces/AWAbilityManager.h"
+#include "pieces/AWBlockManager.h"
 #include "pieces/AWItemDrop.h"
 #include "services/AWObjectPool.h"
 #include "services/RandomSeed.h"
+#include "tables/AWCSVSystem.h"
 
 namespace {
 constexpr const char* kFolder = "piece/";
@@ -143,6 +145,42 @@ void AWBlock::ReleaseSprite() {
     if (!m_Sprite) return;
     AWObjectPool::Instance()->RestoreSprite(m_Sprite->getName(), m_Sprite);
     m_Sprite = nullptr;
+}
+
+void AWBlock::SetLooks(const char* prefix, const char* frame, int createId, int destoryId) {
+    m_SpriteList.clear();
+    if (prefix)
+        for (const char* color : {"red", "yellow", "green", "blue", "purple", "white"})
+            m_SpriteList.Add(std::string(prefix) + color + ".png");
+    m_SpriteName = frame;
+    AWCSVSystem* csv = AWCSVSystem::Instance();
+    m_CreateScore = csv->get_score(createId);
+    m_DestoryScore = csv->get_score(destoryId);
+}
+
+void AWBlock::SetFlags(bool match, bool swap, bool drop, bool brust, bool arountBrust, bool nextItem) {
+    m_bMatch = match;
+    m_bSwitch = swap;
+    m_bDrop = drop;
+    m_bBrust = brust;
+    m_bArountBrust = arountBrust;
+    m_bHaveNextItem = nextItem;
+}
+
+void AWBlock::CountOnBoard(int kind) {
+    UncountOnBoard();
+    if (!m_BlockManager || kind < 0 || kind >= AWBlockManager::kOnBoardCount) return;
+    ++m_BlockManager->m_OnBoardCount[kind];
+    m_CountedKind = kind;
+    m_CountedBy = m_BlockManager;
+}
+
+void AWBlock::UncountOnBoard() {
+    // The manager that counted the piece; a later board's manager never loses a piece it did not count.
+    if (m_CountedKind >= 0 && m_CountedBy == m_BlockManager && m_BlockManager)
+        --m_BlockManager->m_OnBoardCount[m_CountedKind];
+    m_CountedKind = -1;
+    m_CountedBy = nullptr;
 }
 
 void AWBlock::TakeSprite(const std::string& frame) {

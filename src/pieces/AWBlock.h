@@ -134,6 +134,15 @@ protected:
     // Hands the sprite back to the sprite pool.
     void ReleaseSprite();
     void TakeSprite(const std::string& frame);
+    // The six colour frames (the prefix and red to white), the default frame and both
+    // scores from the score table: what every kind's init sets up.
+    void SetLooks(const char* prefix, const char* frame, int createId, int destoryId);
+    // The capability flags, in their declared order.
+    void SetFlags(bool match, bool swap, bool drop, bool brust, bool arountBrust, bool nextItem);
+    // The kinds the block manager counts on the board (AWBlockManager::OnBoard) add one per
+    // placement and take it back once, however often the piece is disabled.
+    void CountOnBoard(int kind);
+    void UncountOnBoard();
 
 private:
     void DropAnimStart();
@@ -153,6 +162,8 @@ private:
         AWBlock* other = nullptr;
     };
     stDropRequest m_DropRequest;
+    int m_CountedKind = -1;
+    AWBlockManager* m_CountedBy = nullptr;
     std::string m_DropAnimKey;
     std::string m_DropAnimCheckKey;
 };

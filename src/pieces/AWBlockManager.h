@@ -8,6 +8,7 @@ class Node;
 
 class AWBlock;
 class AWBoard;
+class AWCell;
 class AWJellyMonBlock;
 class MysteryData;
 class S_TreeData;
@@ -51,6 +52,30 @@ public:
     // Gives back the first kept normal piece; nothing keeps one, so it does nothing.
     void Init_ObjectPool_Item();
 
+    // The spawn rules of the kinds that enter at spawn squares and creators. A yes records the
+    // creation. Spirals, time bombs and keys test their spawn line only when asked (creators do not);
+    // donuts, mystery boxes and chameleons always do.
+    bool IsCreateSpiral(AWCell* cell, bool checkLine) { return IsCreate(kSpiral, cell, checkLine); }
+    bool IsCreateDonut(AWCell* cell) { return IsCreate(kDonut, cell, true); }
+    bool IsCreateTimeBomb(AWCell* cell, bool checkLine) { return IsCreate(kTimeBomb, cell, checkLine); }
+    bool IsCreateMystery(AWCell* cell) { return IsCreate(kMystery, cell, true); }
+    bool IsCreateChameleon(AWCell* cell) { return IsCreate(kChameleon, cell, true); }
+    bool IsCreateKey(AWCell* cell, bool checkLine) { return IsCreate(kKey, cell, checkLine); }
+    // Once per accepted move, in the order donut, spiral, time bomb, mystery, chameleon, key.
+    void Spiral_IntervalApply() { IntervalApply(m_Spiral); }
+    void Donut_IntervalApply() { IntervalApply(m_Donut); }
+    void TimeBomb_IntervalApply() { IntervalApply(m_TimeBomb); }
+    void Mystery_IntervalApply() { IntervalApply(m_Mystery); }
+    void Chameleon_IntervalApply() { IntervalApply(m_Chameleon); }
+    void Key_IntervalApply() { IntervalApply(m_Key); }
+    // A creation recorded without a test.
+    void Spiral_ItemCreateApply() { ItemCreateApply(m_Spiral); }
+    void Donut_ItemCreateApply() { ItemCreateApply(m_Donut); }
+    void TimeBomb_ItemCreateApply() { ItemCreateApply(m_TimeBomb); }
+    void Mystery_ItemCreateApply() { ItemCreateApply(m_Mystery); }
+    void Chameleon_ItemCreateApply() { ItemCreateApply(m_Chameleon); }
+    void Key_ItemCreateApply() { ItemCreateApply(m_Key); }
+
     // Once per accepted move: the per-move reaction of the pieces that count moves.
     void SwitchingApply();
     void Add_SwitchApply(AWBlock* block);
@@ -72,4 +97,17 @@ public:
     bool m_bJellyMonDrop = false;
 
 private:
+    // The stage's numbers of one kind's rule.
+    struct stRuleKeys {
+        stSpawnRule* counters;
+        const bool* line;
+        int minExist, maxExist, interval, spawnCnt;
+        bool lineAlways;
+        bool noBonusTime;
+    };
+    // kind is an OnBoard index of a spawned kind; false for any other.
+    bool RuleOf(int kind, stRuleKeys& keys);
+    bool IsCreate(int kind, AWCell* cell, bool checkLine);
+    static void IntervalApply(stSpawnRule& rule);
+    static void ItemCreateApply(stSpawnRule& rule);
 };

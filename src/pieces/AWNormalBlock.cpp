@@ -6,7 +6,6 @@
 #include "board/AWMission.h"
 #include "effects/AWParticleNormal.h"
 #include "services/AWObjectPool.h"
-#include "tables/AWCSVSystem.h"
 
 namespace {
 constexpr int kDefaultEffect = 5;
@@ -14,13 +13,8 @@ constexpr int kDefaultEffect = 5;
 
 bool AWNormalBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
-    m_SpriteList = {"n_red.png", "n_yellow.png", "n_green.png", "n_blue.png", "n_purple.png", "n_white.png"};
-    m_SpriteName = "n_red.png";
-    AWCSVSystem* csv = AWCSVSystem::Instance();
-    m_CreateScore = csv->get_score(kScoreCreate);
-    m_DestoryScore = csv->get_score(kScoreDestory);
-    m_bMatch = m_bSwitch = m_bDrop = m_bBrust = true;
-    m_bArountBrust = m_bHaveNextItem = false;
+    SetLooks("n_", "n_red.png", kScoreCreate, kScoreDestory);
+    SetFlags(true, true, true, true, false, false);
     m_BlockType = BlockType::Normal;
     return true;
 }

@@ -11,24 +11,14 @@
 #include "eng/render/SpriteFrameCache.h"
 #include "pieces/AWAbilityManager.h"
 #include "services/AWObjectPool.h"
-#include "tables/AWCSVSystem.h"
 
 using BT = BlockType;
 
 bool AWSpecialBlock::Setup(int variant, BlockType type, const char* prefix, const char* frame, int createId,
                            int destoryId, std::initializer_list<BlockType> partners) {
     if (!AWBlock::init(variant)) return false;
-    m_SpriteList.clear();
-    if (prefix) {
-        for (const char* color : {"red", "yellow", "green", "blue", "purple", "white"})
-            m_SpriteList.Add(std::string(prefix) + color + ".png");
-    }
-    m_SpriteName = frame;
-    AWCSVSystem* csv = AWCSVSystem::Instance();
-    m_CreateScore = csv->get_score(createId);
-    m_DestoryScore = csv->get_score(destoryId);
-    m_bMatch = m_bSwitch = m_bDrop = m_bBrust = true;
-    m_bArountBrust = m_bHaveNextItem = false;
+    SetLooks(prefix, frame, createId, destoryId);
+    SetFlags(true, true, true, true, false, false);
     m_BlockType = type;
     m_PartnerCount = 0;
     for (BlockType partner : partners)

@@ -10,13 +10,23 @@
 #include "eng/render/TextureCache.h"
 #include "eng/text/Label.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWBonusBlocks.h"
+#include "pieces/AWBreadPanel.h"
+#include "pieces/AWChameleonBlock.h"
+#include "pieces/AWCreatorPanel.h"
 #include "pieces/AWDefaultPanel.h"
+#include "pieces/AWDonutBlock.h"
 #include "pieces/AWEmptyPanel.h"
 #include "pieces/AWFixedPanel.h"
 #include "pieces/AWFoodArvPanel.h"
+#include "pieces/AWFoodBlock.h"
+#include "pieces/AWJellyBearBlock.h"
+#include "pieces/AWMysteryBlock.h"
 #include "pieces/AWNormalBlock.h"
 #include "pieces/AWPoolMake.h"
 #include "pieces/AWSpecialBlocks.h"
+#include "pieces/AWTimeBombBlock.h"
+#include "pieces/AWWarpPanel.h"
 #include "services/AWFontSystem.h"
 #include "services/AWSpriteSystem.h"
 
@@ -81,38 +91,38 @@ constexpr AWPoolFactoryRow kBlockRows[] = {
     {3, &AWPoolMake<AWLineCBlock>, 0},
     {4, &AWPoolMake<AWBombBlock>, 0},
     {5, &AWPoolMake<AWRainbowBlock>, 0},
-    {20, nullptr, 0},   // AWDonutBlock
-    {21, nullptr, 0},   // AWSpiralBlock
-    {22, nullptr, 0},   // AWJellyBearBlock
-    {23, nullptr, 0},   // AWTimeBombBlock
-    {30, nullptr, 0},   // AWMysteryBlock
-    {31, nullptr, 0},   // AWChameleonBlock
-    {35, nullptr, 0},   // AWJellyMonBlock
-    {36, nullptr, 0},   // AWGhostBlock
-    {40, nullptr, 0},   // AWKeyBlock
-    {90, nullptr, 0},   // AWBonusCrossBlock
-    {91, nullptr, 0},   // AWBonusBombBlock
-    {100, nullptr, 1},  // AWFoodBlock, food 1 to 6
-    {101, nullptr, 2},
-    {102, nullptr, 3},
-    {103, nullptr, 4},
-    {104, nullptr, 5},
-    {105, nullptr, 6},
+    {20, &AWPoolMake<AWDonutBlock>, 0},
+    {21, &AWPoolMake<AWSpiralBlock>, 0},
+    {22, &AWPoolMake<AWJellyBearBlock>, 0},
+    {23, &AWPoolMake<AWTimeBombBlock>, 0},
+    {30, &AWPoolMake<AWMysteryBlock>, 0},
+    {31, &AWPoolMake<AWChameleonBlock>, 0},
+    {35, nullptr, 0},  // AWJellyMonBlock
+    {36, nullptr, 0},  // AWGhostBlock
+    {40, nullptr, 0},  // AWKeyBlock
+    {90, &AWPoolMake<AWBonusCrossBlock>, 0},
+    {91, &AWPoolMake<AWBonusBombBlock>, 0},
+    {100, &AWPoolMake<AWFoodBlock>, 1},
+    {101, &AWPoolMake<AWFoodBlock>, 2},
+    {102, &AWPoolMake<AWFoodBlock>, 3},
+    {103, &AWPoolMake<AWFoodBlock>, 4},
+    {104, &AWPoolMake<AWFoodBlock>, 5},
+    {105, &AWPoolMake<AWFoodBlock>, 6},
 };
 constexpr AWPoolFactoryRow kPanelRows[] = {
-    {-121, nullptr, 1},  // AWBreadPanel as the bear-start arrow
+    {-121, &AWPoolMake<AWBreadPanel>, 1},
     {-120, &AWPoolMake<AWFoodArvPanel>, 0},
-    {-31, nullptr, 0},  // AWWarpOutPanel
-    {-30, nullptr, 0},  // AWWarpInPanel
-    {-20, nullptr, 0},  // AWCreatorPanel, by creator kind
-    {-21, nullptr, 6},
-    {-22, nullptr, 8},
-    {-23, nullptr, 1},
-    {-24, nullptr, 2},
-    {-25, nullptr, 7},
-    {-26, nullptr, 3},
-    {-27, nullptr, 4},
-    {-28, nullptr, 5},
+    {-31, &AWPoolMake<AWWarpOutPanel>, 0},
+    {-30, &AWPoolMake<AWWarpInPanel>, 0},
+    {-20, &AWPoolMake<AWCreatorPanel>, 0},
+    {-21, &AWPoolMake<AWCreatorPanel>, 6},
+    {-22, &AWPoolMake<AWCreatorPanel>, 8},
+    {-23, &AWPoolMake<AWCreatorPanel>, 1},
+    {-24, &AWPoolMake<AWCreatorPanel>, 2},
+    {-25, &AWPoolMake<AWCreatorPanel>, 7},
+    {-26, &AWPoolMake<AWCreatorPanel>, 3},
+    {-27, &AWPoolMake<AWCreatorPanel>, 4},
+    {-28, &AWPoolMake<AWCreatorPanel>, 5},
     {-13, nullptr, 0},  // AWIndirectCagePanel
     {-12, nullptr, 0},  // AWBottleCagePanel
     {-11, nullptr, 0},  // AWIceCagePanel
@@ -136,7 +146,7 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {35, nullptr, 0},
     {80, nullptr, 0},  // AWWaferPanel
     {81, nullptr, 0},  // AWJamPanel
-    {90, nullptr, 0},  // AWCreatorEmptyPanel
+    {90, &AWPoolMake<AWCreatorEmptyPanel>, 0},
     {100, &AWPoolMake<AWDefaultPanel>, 0},
     {101, &AWPoolMake<AWEmptyPanel>, 0},
 };

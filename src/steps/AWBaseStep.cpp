@@ -5,6 +5,7 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWFoodBlock.h"
 #include "pieces/AWPanel.h"
 
 void AWBaseStep::SetHandle(AWBoard* board) {
@@ -23,7 +24,13 @@ bool AWBaseStep::SpecialItmeStep_Before() {
 void AWBaseStep::SpecialItemStep_After() { m_Board->SetStep(StepType::Mission); }
 
 void AWBaseStep::CheckFood() {
-    // Food pieces arrive with their class; until then no exit has anything to collect.
+    for (AWPanel* exit : m_Board->m_FoodArrivePanels) {
+        AWCell* cell = exit ? exit->m_Cell : nullptr;
+        if (!cell || !dynamic_cast<AWFoodBlock*>(cell->m_Item)) continue;
+        // A food still falling in, or already being taken, waits.
+        if (cell->m_ItemBrusting || cell->m_DropAnim) continue;
+        cell->Take();
+    }
 }
 
 void AWBaseStep::CheckRing() {

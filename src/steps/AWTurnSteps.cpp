@@ -6,8 +6,14 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMission.h"
+#include "eng/actions/CompositeActions.h"
+#include "eng/actions/InstantActions.h"
+#include "eng/actions/IntervalActions.h"
+#include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
+#include "pieces/AWChameleonBlock.h"
 #include "pieces/AWPanelManager.h"
+#include "pieces/AWTimeBombBlock.h"
 #include "ui/AWUIGame.h"
 
 namespace {
@@ -52,7 +58,24 @@ void AWWaitStep::Step_Update(float dt) {
 void AWShufflingStep::Step_Play() { m_Board->SetMatchState(MatchState::Shuffle); }
 
 void AWTimeBombStep::Step_Play() {
-    // No time bomb exists yet, so none can reach zero.
+    // A bomb at zero fails only a board in play: once the goals are met, bonus time never loses the stage.
+    const bool playing = m_Board->m_MatchState == MatchState::Playing;
+    if (!playing || !m_BlockManager || m_BlockManager->m_OnBoardCount[AWBlockManager::kTimeBomb] <= 0) {
+        m_Board->SetStep(StepType::Wait);
+        return;
+    }
+    for (AWCell* cell : m_Board->m_Cells) {
+        auto* bomb = dynamic_cast<AWTimeBombBlock*>(cell->m_Item);
+        if (!bomb) continue;
+        bomb->UpdateState();
+        if (bomb->GetTimeBombCnt() >= 1) continue;
+        if (m_Mission) {
+            m_Mission->m_bTimeBombExplode = true;
+            m_Mission->m_ExplodeBlock = bomb;
+        }
+        m_Board->SetStep(StepType::IceCream);
+        return;
+    }
     m_Board->SetStep(StepType::Wait);
 }
 
@@ -63,11 +86,38 @@ void AWIceCreamStep::Step_Play() {
 
 void AWConveyerBeltStep::Step_Play() { m_Board->SetStep(StepType::Chameleon); }
 
-void AWChameleonStep::Step_Play() { m_Board->SetStep(StepType::MagicColor); }
+void AWChameleonStep::Step_Play() {
+    m_Pending = 0;
+    if (!m_BlockManager || m_BlockManager->m_OnBoardCount[AWBlockManager::kChameleon] < 1) {
+        m_Board->SetStep(StepType::MagicColor);
+        return;
+    }
+    for (AWCell* cell : m_Board->m_Cells) {
+        if (!dynamic_cast<AWChameleonBlock*>(cell->m_Item)) continue;
+        ++m_Pending;
+        ChameleonAbility(cell, [this] { ChameleonAbility_BindCall(); });
+    }
+}
+
+void AWChameleonStep::Step_Update(float) {
+    if (m_Pending < 1) m_Board->SetStep(StepType::MagicColor);
+}
+
+void AWChameleonStep::ChameleonAbility(AWCell* cell, std::function<void()> done) {
+    if (AWBlock* piece = cell->m_Item) {
+        piece->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::FadeOut::create(kFade), eng::ScaleTo::create(kFade, 0.f)),
+            eng::CallFunc::create([piece] { piece->SetColorRandomOther(); }),
+            eng::Spawn::create(eng::FadeIn::create(kFade), eng::ScaleTo::create(kFade, 1.f))));
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(2.f * kFade),
+                                    eng::CallFunc::create([cell, done = std::move(done)] {
+                                        cell->m_MatchCheck = true;
+                                        if (done) done();
+                                    })));
+}
 
 void AWMagicColorStep::Step_Play() { m_Board->SetStep(StepType::BearJump); }
-
-void AWBearJumpStep::Step_Play() { m_Board->SetStep(StepType::BearSpawn); }
 
 void AWMissionStep::Step_Play() {
     m_Board->m_bPlayerMove = false;

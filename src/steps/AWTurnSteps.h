@@ -1,10 +1,14 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "steps/AWBaseStep.h"
+#include "steps/AWBearSteps.h"
 
-// The short steps of the turn machine. The obstacle steps pass straight on
-// while the board holds none of their pieces, which are not built yet.
+class AWCell;
+
+// The short steps of the turn machine. The obstacle steps whose pieces and
+// panels are not built yet pass straight on.
 
 class AWWaitStep : public AWBaseStep {
 public:
@@ -40,22 +44,21 @@ public:
 
 class AWChameleonStep : public AWBaseStep {
 public:
+    static constexpr float kFade = 0.2f;
+
+    void Step_Init() override { m_Pending = 0; }
     void Step_Play() override;
+    void Step_Update(float dt) override;
+    // The piece fades and shrinks away, takes another colour and comes back; the cell is matched again.
+    void ChameleonAbility(AWCell* cell, std::function<void()> done);
+    void ChameleonAbility_BindCall() { --m_Pending; }
+
+    int m_Pending = 0;
 };
 
 class AWMagicColorStep : public AWBaseStep {
 public:
     void Step_Play() override;
-};
-
-class AWBearJumpStep : public AWBaseStep {
-public:
-    void Step_Play() override;
-};
-
-class AWBearSpawnStep : public AWBaseStep {
-public:
-    void Step_Play() override { SpecialItemStep_After(); }
 };
 
 class AWMissionStep : public AWBaseStep {

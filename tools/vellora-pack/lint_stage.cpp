@@ -55,7 +55,12 @@ void checkRefill(const AWTableStage& s, const Place& at) {
                     at.error(cellName(cur) + " gets no new pieces: its line does not spawn");
                 break;
             }
-            if (board.IsCreator(source)) break;
+            if (board.IsCreator(source)) {
+                // The marker makes pieces by the spawn rules, which ask the spawn line.
+                if (board.CreatorOf(source) == PanelType::Creator_Empty && !board.Spawns(cur))
+                    at.error(cellName(cur) + " gets no new pieces: its line does not spawn");
+                break;
+            }
             if (board.IsWarpIn(source) && board.WarpExitOf(source) != cur && board.WarpExitOf(source) >= 0) {
                 at.error(cellName(cur) + " lies under a warp entrance, which feeds only its exit");
                 break;

@@ -110,8 +110,12 @@ bool BoardLayout::IsDropStart(int cell) const {
 
 std::vector<int> BoardLayout::TopSpawnCells() const {
     std::vector<int> cells;
-    for (int cell = 0; cell < AWTableStage::kCells; ++cell)
-        if (!IsFixed(cell) && Source(cell) < 0 && Spawns(cell)) cells.push_back(cell);
+    // A spawn-square marker lets the cell after it spawn as the top of a fall does.
+    for (int cell = 0; cell < AWTableStage::kCells; ++cell) {
+        if (IsFixed(cell) || !Spawns(cell)) continue;
+        const int source = Source(cell);
+        if (source < 0 || CreatorOf(source) == PanelType::Creator_Empty) cells.push_back(cell);
+    }
     return cells;
 }
 

@@ -38,7 +38,8 @@ public:
     // The cell's line in the default spawn line brings new pieces.
     bool Spawns(int cell) const;
     bool IsDropStart(int cell) const;
-    // Cells at the top of a fall that make new pieces themselves (not through a creator or warp).
+    // Cells that make new pieces by the spawn rules: the top of a fall, or the cell after a
+    // spawn-square marker (not a creator or a warp).
     std::vector<int> TopSpawnCells() const;
 
 private:

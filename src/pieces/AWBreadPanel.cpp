@@ -1,0 +1,22 @@
+#include "pieces/AWBreadPanel.h"
+
+#include "board/AWCell.h"
+#include "board/AWMatchDefine.h"
+#include "eng/render/Sprite.h"
+
+bool AWBreadPanel::init(int variant) {
+    if (!AWPanel::init(variant)) return false;
+    m_BreadType = variant;
+    if (variant != kArrow) return false;
+    m_SpriteName = "arrow_jumpmon.png";
+    m_CreateScore = m_DestoryScore = 0;
+    SetFlags(true, true, true, true, true, false, false, false, true);
+    return true;
+}
+
+void AWBreadPanel::Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) {
+    AWPanel::Init(cell, type, defence, value, extra);
+    if (m_BreadType != kArrow) return;
+    if (m_Sprite) m_Sprite->setPosition(0.f, -0.5f * AWMatchDefine::Instance()->m_fCellHeight);
+    setRotation(GravityRotation(cell ? cell->m_DropDir : 0));
+}
