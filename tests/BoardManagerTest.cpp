@@ -33,7 +33,7 @@ TEST_F(BoardManagerTest, NextStageBuildsTheNextOfTheSetOrGoesBackToTheMapAtItsEn
     const Case cases[] = {
         {"the next stage of the main map", eCurrentStage_Mode::Main, 7, true},
         {"after the last stage of a side set", eCurrentStage_Mode::Side1, 0, false},
-        {"to a stage without a record", eCurrentStage_Mode::Main, 30, false},
+        {"after the last stage of the main map", eCurrentStage_Mode::Main, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

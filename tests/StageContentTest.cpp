@@ -5,6 +5,8 @@
 
 #include "fixtures/stages/StageTables.h"
 #include "tables/AWCSVSystem.h"
+#include "tables/AWStageCounts.h"
+#include "tables/AWTableStage.h"
 
 // Our shipped stages and weight tables, loaded the way the game loads them
 // from the asset tree that the build wrote.
@@ -22,7 +24,7 @@ protected:
 TEST_F(StageContent, EveryListedStageLoadsWithItsBoards) {
     AWCSVSystem::Instance()->Build();
     const auto& listed = AWCSVSystem::Instance()->RowIndex(eCSV_DataType::LevelTarget);
-    ASSERT_EQ(listed.size(), 30u + 5u * 15u);
+    ASSERT_EQ(listed.size(), 60u + 5u * 15u);
     int multiBoard = 0;
     for (const auto& [stage, row] : listed) {
         SCOPED_TRACE("stage " + std::to_string(stage));
@@ -41,9 +43,12 @@ TEST_F(StageContent, EveryListedStageLoadsWithItsBoards) {
         for (int b = 0; b < boards; ++b) {
             AWTableStage* board = b == 0 ? first : tables().LoadStage_Sub(stage, b, 0);
             EXPECT_FALSE(board->missionInfo.empty()) << "board " << b;
-            for (const MissionInfo* goal : board->missionInfo)
+            // Every goal's family is switched on, so that it counts.
+            for (const MissionInfo* goal : board->missionInfo) {
                 EXPECT_GT(goal->count, 0);
-            EXPECT_TRUE(board->isOrderNMission);
+                const bool* on = stagecounts::FamilySwitch(*board, static_cast<MissionType>(goal->type));
+                EXPECT_TRUE(!on || *on) << "goal family " << goal->type;
+            }
             for (int cell = 0; cell < AWTableStage::kCells; ++cell) {
                 EXPECT_FALSE(board->panels[cell].empty()) << "cell " << cell;
                 EXPECT_GE(board->dropDirections[cell], 0);
