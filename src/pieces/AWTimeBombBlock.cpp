@@ -19,6 +19,7 @@ constexpr float kPulse = 0.3f;
 constexpr float kPulseScale = 1.5f;
 constexpr int kDefaultEffect = 5;
 const eng::Vec2 kLabelAt{30.f, -30.f};
+const eng::Color4B kLabelOutline{60, 30, 20, 255};
 }  // namespace
 
 bool AWTimeBombBlock::init(int variant) {
@@ -45,6 +46,8 @@ void AWTimeBombBlock::Init(bool initFirst, AWCell* cell, BlockType type, ColorTy
         m_pCountLabel->setAnchorPoint({1.f, 0.f});
         m_pCountLabel->setPosition(kLabelAt);
         m_pCountLabel->setVisible(true);
+        // White digits alone vanish on the white and yellow bombs.
+        m_pCountLabel->enableOutline(kLabelOutline, 2);
     }
     const AWTableStage* stage = m_Board ? m_Board->m_TableStage : nullptr;
     const int count = initLast ? value : stage ? stage->TimeBomb_FirstCount : kLowCount;

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/AWBoard.h"
+#include "board/AWBoardDump.h"
+#include "board/AWBoardManager.h"
+#include "board/AWStageSupport.h"
+#include "fixtures/board/BoardWorld.h"
+#include "tables/AWTableManager.h"
+#include "tables/AWTableStage.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A stage written in the game's own JSON format with every piece and panel kind that spawns, moves or is
+// collected: it builds as a stage, and the dump names each kind where it stands.
+TEST(EveryPieceStageTest, AJsonStageOfEveryKindBuildsAndDumpsThem) {
+    BoardWorld world;
+    ASSERT_TRUE(world.Ready()) << world.harness.lastFailure();
+    std::ifstream in(std::string(VELLORA_SOURCE_ROOT) + "/tests/fixtures/stages/every_piece.json",
+                     std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto record = std::make_unique<AWTableStage>();
+    ASSERT_TRUE(record->LoadFromText(text));
+    EXPECT_EQ(AWStageRefusal(*record, 7, 0), "");
+
+    AWTableManager* tables = AWTableManager::Instance();
+    tables->m_Cache.clear();
+    tables->m_CacheStage = 7;
+    tables->m_Cache[7] = std::move(record);
+    AWBoardManager* boards = world.Play(7);
+    ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
+    const std::vector<std::string> lines = Lines(AWDumpBoard(*boards->m_Boards[0], 0));
+    ASSERT_GE(lines.size(), 20u);
+    // Creators and the spawn-square marker hold no piece; the pieces start as the stage places them.
+    EXPECT_EQ(lines[1], "## ## ## ## ## ## ## ## ##");
+    EXPECT_EQ(lines[2].substr(0, 24), "-1 -2 -3 -4 -5 -6 -d -s ");
+    // In orange, which the stage never draws: no line can take them before the dump.
+    EXPECT_EQ(lines[3].substr(0, 18), "Oj Ot Om Oc -+ -@ ");
+    EXPECT_EQ(lines[3].substr(24), "##");
+    EXPECT_EQ(lines[10], "panels");
+    EXPECT_EQ(lines[11], "cn cf cs ct c1 c2 c3 ck c4");
+    EXPECT_EQ(lines[13].substr(24), "c5");
+    EXPECT_EQ(lines[14].substr(0, 2), "<1");
+    EXPECT_EQ(lines[18].substr(24), "^^");
+    EXPECT_EQ(lines[19], "vv vv vv vv vv vv vv >1 vv");
+}
+
+}  // namespace
