@@ -65,6 +65,26 @@ TEST_F(CreatorWarpTest, ACreatorMakesTheFirstOfItsKindsThatIsDueElseAPlainPiece)
     }
 }
 
+TEST_F(CreatorWarpTest, ASpawnSquareBesideAHoleFeedsTheCellUnderTheHoleFromTheSide) {
+    // Over (4, 2) a hole and a fixed block give nothing; its upper left is a spawn-square marker.
+    AWBoard* board = world.Build(play::PatternGrid(
+        {{{4, 0}, "x"}, {{4, 1}, "."}, {{3, 1}, "_"}, {{5, 1}, "x"}}, "panel 3 1 Creator_Empty\n"));
+    AWCell* cell = Cell(board, 4, 2);
+    EXPECT_FALSE(cell->CreatorSpawnItem_Side(Cell(board, 5, 1))) << "only a marker spawns from the side";
+    cell->ItemDestroy();
+    cell->DropItemRow(nullptr);
+    ASSERT_NE(cell->m_Item, nullptr);
+    EXPECT_TRUE(cell->m_DropAnim) << "the new piece falls in";
+    world.Remove(board);
+    // Off the spawn line, the marker makes nothing.
+    board = world.Build(play::PatternGrid({{{4, 0}, "x"}, {{4, 1}, "."}, {{3, 1}, "_"}, {{5, 1}, "x"}},
+                                          "spawn 0 1 2 3 5 6 7 8\npanel 3 1 Creator_Empty\n"));
+    cell = Cell(board, 4, 2);
+    cell->ItemDestroy();
+    cell->DropItemRow(nullptr);
+    EXPECT_EQ(cell->m_Item, nullptr);
+}
+
 TEST_F(CreatorWarpTest, TwoDispensesSpinTheHandleTwiceToAWholeNumberOfTurns) {
     AWBoard* board = world.Build(play::PatternGrid({{{4, 0}, "_"}}, "panel 4 0 Creator_Food\n"));
     auto* creator = dynamic_cast<AWCreatorPanel*>(Cell(board, 4, 0)->m_Panels.back());

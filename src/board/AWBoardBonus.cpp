@@ -14,6 +14,7 @@
 #include "eng/text/Label.h"
 #include "eng/widgets/MotionStreak.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWBonusBlocks.h"
 #include "pieces/AWSpecialBlocks.h"
 #include "platform/AWPlugin_Analytics.h"
 #include "services/AWSpriteSystem.h"
@@ -41,7 +42,8 @@ AWBoardManager* Manager(AWBoardManager* own) { return own ? own : AWBoardManager
 bool IsSpecialPiece(const AWBlock* piece) {
     const std::type_info& kind = typeid(*piece);
     return kind == typeid(AWLineXBlock) || kind == typeid(AWLineYBlock) || kind == typeid(AWLineCBlock) ||
-           kind == typeid(AWBombBlock) || kind == typeid(AWRainbowBlock);
+           kind == typeid(AWBombBlock) || kind == typeid(AWRainbowBlock) ||
+           kind == typeid(AWBonusCrossBlock) || kind == typeid(AWBonusBombBlock);
 }
 
 }  // namespace
