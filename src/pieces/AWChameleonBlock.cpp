@@ -24,6 +24,10 @@ bool AWChameleonBlock::init(int variant) {
     return true;
 }
 
+AWChameleonBlock::~AWChameleonBlock() {
+    if (m_pChameleon) m_pChameleon->release();
+}
+
 void AWChameleonBlock::Init(bool initFirst, AWCell* cell, BlockType type, ColorType color, int value, bool) {
     AWBlock::Init(initFirst, cell, type, color, value, false);
     m_fRotate = 0.f;

@@ -14,6 +14,8 @@ public:
     static constexpr int kScoreDestory = 4;
     static constexpr float kRotateSpeed = 150.f;
 
+    ~AWChameleonBlock() override;
+
     bool init(int variant) override;
     void Init(bool initFirst, AWCell* cell, BlockType type, ColorType color, int value,
               bool initLast) override;

@@ -47,6 +47,10 @@ bool AWCreatorPanel::init(int variant) {
     return true;
 }
 
+AWCreatorPanel::~AWCreatorPanel() {
+    if (m_Handle) m_Handle->release();
+}
+
 void AWCreatorPanel::Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) {
     AWPanel::Init(cell, type, defence, value, extra);
     if (m_Sprite && m_Handle) {

@@ -25,6 +25,8 @@ public:
     static constexpr int kScoreDestory = 44;
     static constexpr float kSpinSeconds = 0.3f;
 
+    ~AWCreatorPanel() override;
+
     // variant 0 to 8: the creator kinds in the order food, food + spiral, food + time bomb, key,
     // key + food, key + time bomb, spiral, spiral + time bomb, time bomb.
     bool init(int variant) override;

@@ -38,6 +38,10 @@ bool AWWarpOutPanel::init(int variant) {
     return Setup(variant, "panel_warp_bottom.png", "portal_4.png", 1.f, -1.f);
 }
 
+AWWarpPanel::~AWWarpPanel() {
+    if (m_Portal) m_Portal->release();
+}
+
 void AWWarpPanel::Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) {
     AWPanel::Init(cell, type, defence, value, extra);
     const float h = AWMatchDefine::Instance()->m_fCellHeight;

@@ -11,6 +11,7 @@ class Action;
 // cells do the carrying (AWCell::WarpOutItemCreate); the panels only show it.
 class AWWarpPanel : public AWPanel {
 public:
+    ~AWWarpPanel() override;
     using AWPanel::init;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;
     void Brust(AWCell*, const BrustCallback& done) override { BrustUnchanged(done); }
