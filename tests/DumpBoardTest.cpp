@@ -10,7 +10,7 @@
 #include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
-#include "fixtures/TextLines.h"
+#include "fixtures/ui/DumpLines.h"
 #include "fixtures/board/BoardWorld.h"
 #include "pieces/AWBlock.h"
 
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(DumpBoardTest, AHeaderThenNineRowsOfPiecesThenNineRowsOfPanels) {
     AWBoard* board = world.Build(kStage);
-    const std::vector<std::string> lines = TextLines(AWDumpBoard(*board, 340));
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*board, 340));
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], "board 0 step 0 state 0 moves 17 score 340");
     EXPECT_EQ(lines[1], "Rn Yn Gn Bn Pn On ## ## ..");
@@ -67,7 +67,7 @@ TEST_F(DumpBoardTest, EveryKindHasItsLetter) {
     for (const Case& c : cases) {
         piece->m_BlockType = c.type;
         piece->m_ColorType = c.color;
-        EXPECT_EQ(TextLines(AWDumpBoard(*board, 0))[1].substr(0, 2), c.token);
+        EXPECT_EQ(dumplines::Lines(AWDumpBoard(*board, 0))[1].substr(0, 2), c.token);
     }
     piece->m_BlockType = BlockType::Normal;
     piece->m_ColorType = ColorType::RED;
@@ -80,7 +80,7 @@ TEST_F(DumpBoardTest, EveryBoardOfTheStageInOrderWithTheStageScoreAndMoves) {
     AWBoardManager* boards = world.Play(5);
     ASSERT_EQ(boards->m_Boards.size(), 2u) << boards->m_strBuildError;
     boards->AddScore(120);
-    const std::vector<std::string> lines = TextLines(AWDumpBoards(*boards));
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoards(*boards));
     ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[0], "board 0 step 0 state 0 moves 23 score 120");
     EXPECT_EQ(lines[20], "board 1 step 0 state 0 moves 23 score 120");

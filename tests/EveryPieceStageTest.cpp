@@ -10,7 +10,7 @@
 #include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWStageSupport.h"
-#include "fixtures/TextLines.h"
+#include "fixtures/ui/DumpLines.h"
 #include "fixtures/board/BoardWorld.h"
 #include "tables/AWTableManager.h"
 #include "tables/AWTableStage.h"
@@ -35,7 +35,7 @@ TEST(EveryPieceStageTest, AJsonStageOfEveryKindBuildsAndDumpsThem) {
     tables->m_Cache[7] = std::move(record);
     AWBoardManager* boards = world.Play(7);
     ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
-    const std::vector<std::string> lines = TextLines(AWDumpBoard(*boards->m_Boards[0], 0));
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*boards->m_Boards[0], 0));
     ASSERT_GE(lines.size(), 20u);
     // Creators and the spawn-square marker hold no piece; the pieces start as the stage places them.
     EXPECT_EQ(lines[1], "## ## ## ## ## ## ## ## ##");

@@ -417,12 +417,15 @@ TEST_F(StageMapTest, ButtonsOpenTheirPopups) {
     const Case cases[] = {
         {"button-gold", "open 15 (0)"},     {"button-settings", "open 14 (0)"},
         {"button-sidesets", "open 23 (0)"}, {"button-playgames", "open 18 (0)"},
-        {"button-exit", "open 2 (0)"},      {"banner-15", "open 23 (0)"},
+        {"button-exit", "open 2 (0)"},      {"banner-", "open 23 (0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         fakes.log.clear();
-        const std::string line = LineOf(AWDumpUI(), c.id);
+        // Which side-set banners the first screen shows depends on how many stages the map lists: any serves.
+        const std::string dump = AWDumpUI();
+        const size_t at = dump.find(std::string("node ") + c.id);
+        const std::string line = at == std::string::npos ? "" : dump.substr(at, dump.find('\n', at) - at);
         ASSERT_NE(line, "") << AWDumpUI();
         game.harness.tap(TapPoint(line));
         EXPECT_TRUE(fakes.Logged(c.call));
