@@ -10,8 +10,8 @@
 #include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWStageSupport.h"
-#include "fixtures/ui/DumpLines.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/ui/DumpLines.h"
 #include "tables/AWTableManager.h"
 #include "tables/AWTableStage.h"
 

@@ -26,8 +26,6 @@ constexpr int kMoveWarningAt = 5;
 constexpr int kTimeBombBurst = 8;
 constexpr int kBombLight = 10;
 constexpr float kBombBurstDelay = 0.3f;
-constexpr int kBombLight = 10;
-constexpr int kTimeBombBurst = 8;
 constexpr float kBombFailDelay = 1.0f;
 }  // namespace
 

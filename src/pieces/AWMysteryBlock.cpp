@@ -29,7 +29,8 @@ void AWMysteryBlock::Brust(const Callback& done) {
 }
 
 void AWMysteryBlock::Co_Brust(const Callback& done) {
-    if (m_bBrustEffect && m_Cell) AWPlayBoardParticle(m_Board, kDebrisEffect, m_Cell->GetPos(), static_cast<int>(m_ColorType));
+    if (m_bBrustEffect && m_Cell)
+        AWPlayBoardParticle(m_Board, kDebrisEffect, m_Cell->GetPos(), static_cast<int>(m_ColorType));
     if (m_bBrustSound) AWPlayBoardEffect("combo1");
     if (done) done();
 }
