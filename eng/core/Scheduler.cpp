@@ -72,6 +72,10 @@ void Scheduler::reserve(size_t timers, size_t updates) {
     m_deadTimers.reserve(timers);
     m_updates.reserve(updates);
     m_deadUpdates.reserve(updates);
+    // Nodes that come and go (pooled effects' emitters) schedule their update on every entry.
+    m_freeUpdates.reserve(updates);
+    while (m_freeUpdates.size() < updates)
+        m_freeUpdates.push_back(std::make_unique<UpdateEntry>());
 }
 
 // Timers ---------------------------------------------------------------------
@@ -172,7 +176,14 @@ bool Scheduler::isScheduled(const SelectorId& selector, const void* target) cons
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, SchedulerFunc callback) {
     if (!callback || isUpdateScheduled(target)) return;
-    auto entry = std::make_unique<UpdateEntry>();
+    std::unique_ptr<UpdateEntry> entry;
+    if (m_freeUpdates.empty()) {
+        entry = std::make_unique<UpdateEntry>();
+    } else {
+        entry = std::move(m_freeUpdates.back());
+        m_freeUpdates.pop_back();
+        entry->removed = false;
+    }
     entry->callback = std::move(callback);
     entry->target = target;
     entry->priority = priority;
@@ -368,6 +379,10 @@ void Scheduler::compact() {
             m_freeTimers.push_back(std::move(timer));
         }
         m_deadTimers.clear();
+        for (auto& update : m_deadUpdates) {
+            update->callback = nullptr;
+            m_freeUpdates.push_back(std::move(update));
+        }
         m_deadUpdates.clear();
     }
     compacting = false;

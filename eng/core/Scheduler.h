@@ -111,6 +111,8 @@ private:
     std::vector<std::unique_ptr<Timer>> m_freeTimers;
     std::vector<std::unique_ptr<Timer>> m_deadTimers;
     std::vector<std::unique_ptr<UpdateEntry>> m_deadUpdates;
+    // Unscheduled updates, kept for reuse as the timers are.
+    std::vector<std::unique_ptr<UpdateEntry>> m_freeUpdates;
     ActionManager* m_actionManager = nullptr;
     float m_timeScale = 1.f;
     uint64_t m_tick = 0;
