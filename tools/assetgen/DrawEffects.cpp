@@ -99,10 +99,13 @@ void glow(DrawContext& dc) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     } else if (shape == "puff") {
+        // Smoke is drawn as dozens of additive puffs over each other: a faint one adds up.
+        const double strength = std::stod(dc.entry.arg("strength", "0.5"));
         Lcg rnd{hashName(dc.entry.name)};
         for (int i = 0; i < 7; ++i) {
             const double a = rnd.next() * 2 * M_PI, d = rnd.next() * r * 0.35;
-            softGlow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * (0.45 + 0.2 * rnd.next()), c, 0.5);
+            softGlow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * (0.45 + 0.2 * rnd.next()), c,
+                     strength);
         }
     } else if (shape == "drop") {
         // A particle is square: a slim drop keeps its shape only as a narrow one in a square frame.
