@@ -104,10 +104,23 @@ TEST(BotRun, WorkersGiveTheLinesOfOneProcess) {
     EXPECT_EQ(summary.find('\n'), summary.size() - 1) << pooled.out;
 }
 
-TEST(BotRun, AnAttemptPastItsGameTimeIsAHangFollowedByItsBoards) {
-    for (const char* jobs : {"1", "2"}) {
-        SCOPED_TRACE(jobs);
-        const GameRun run = RunGame({"--bot", "--stages", "1,2", "--max-seconds", "1", "--jobs", jobs});
+// A stage stuck in frames that take long, or in frames whose game time stands still, hangs by the wall clock.
+TEST(BotRun, AnAttemptPastItsGameOrWallTimeIsAHangFollowedByItsBoards) {
+    struct Case {
+        const char* limit;
+        const char* seconds;
+        const char* jobs;
+        const char* shows;  // in the output, or with the limit of wall time on stderr
+    };
+    const Case cases[] = {
+        {"--max-seconds", "1", "1", " frames 60\n"},
+        {"--max-seconds", "1", "2", " frames 60\n"},
+        {"--max-wall-seconds", "0.000001", "1", "1e-06 s of wall time and still playing"},
+        {"--max-wall-seconds", "0.000001", "2", "1e-06 s of wall time and still playing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.limit) + " with jobs " + c.jobs);
+        const GameRun run = RunGame({"--bot", "--stages", "1,2", c.limit, c.seconds, "--jobs", c.jobs});
         EXPECT_EQ(run.status, 1) << run.err;
         for (const char* stage : {"stage 1 seed 1 result hang ", "stage 2 seed 1 result hang "}) {
             const size_t line = run.out.find(stage);
@@ -115,7 +128,7 @@ TEST(BotRun, AnAttemptPastItsGameTimeIsAHangFollowedByItsBoards) {
             const size_t next = run.out.find('\n', line) + 1;
             EXPECT_EQ(run.out.compare(next, 8, "board 0 "), 0) << run.out.substr(line, 200);
         }
-        EXPECT_NE(run.out.find(" frames 60\n"), std::string::npos) << run.out;
+        EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos) << run.out << run.err;
         EXPECT_TRUE(Summary(run).starts_with("bot: 2 attempts 0 cleared 0 failed 2 hung ")) << run.out;
     }
 }

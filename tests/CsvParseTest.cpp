@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AWGameDefine.h"
 #include "eng/base/Log.h"
@@ -178,17 +179,22 @@ TEST_F(CsvValueTest, MissingDataAnswersEmptyAndInsertsNothing) {
     EXPECT_EQ(m_csv->getValue(eCSV_DataType::BasicText, 99, "name_en"), "");
 }
 
+// What building the tables reports: only the errors count, not the file layer's notes.
+std::string BuildErrors(AWCSVSystem& csv) {
+    const bool logging = eng::isLogEnabled();
+    eng::setLogEnabled(false);
+    ::testing::internal::CaptureStderr();
+    csv.Build();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    eng::setLogEnabled(logging);
+    return log;
+}
+
 TEST(CsvBuildTest, MissingTableLogsItsFileOnceAndStaysEmpty) {
     AssetDir assets;
     assets.Write("data/setting.aw", AWDecode::Scramble(vellora::kCsvKey, "Index;param1\nnote\n4;9\n"));
     AWCSVSystem* csv = AWCSVSystem::Instance();
-    // Only the table's own error counts, not the file layer's notes.
-    const bool logging = eng::isLogEnabled();
-    eng::setLogEnabled(false);
-    ::testing::internal::CaptureStderr();
-    csv->Build();
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    eng::setLogEnabled(logging);
+    const std::string log = BuildErrors(*csv);
     for (int t = 0; t < AWCSVSystem::kTableCount; ++t) {
         const auto table = static_cast<eCSV_DataType>(t);
         const std::string file = AWCSVSystem::FilePath(table);
@@ -202,6 +208,26 @@ TEST(CsvBuildTest, MissingTableLogsItsFileOnceAndStaysEmpty) {
             EXPECT_TRUE(csv->Rows(table).empty()) << file;
         }
     }
+    AWCSVSystem::release();
+    AWGameDefine::release();
+}
+
+// A table cut short would load as its first rows: it is left empty instead, so the code's own values stand.
+TEST(CsvBuildTest, ADamagedTableIsReportedOnceAndNotReadInPart) {
+    AssetDir assets;
+    std::string text = "Index;param1\nnote\n";
+    for (int id = 1; id <= 40; ++id)
+        text += std::to_string(id) + ";" + std::to_string(id * 7) + "\n";
+    std::vector<uint8_t> cut = AWDecode::Scramble(vellora::kCsvKey, text);
+    cut.resize(cut.size() / 2);
+    assets.Write("data/setting.aw", cut);
+    AWCSVSystem* csv = AWCSVSystem::Instance();
+    const std::string log = BuildErrors(*csv);
+    const std::size_t at = log.find("data/setting.aw is damaged");
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("data/setting.aw", at + 1), std::string::npos) << "logged twice:\n" << log;
+    EXPECT_TRUE(csv->Rows(eCSV_DataType::Setting).empty());
+    EXPECT_EQ(csv->getValue(eCSV_DataType::Setting, 1, "param1"), "");
     AWCSVSystem::release();
     AWGameDefine::release();
 }

@@ -38,50 +38,71 @@ TEST(DecodeTest, Base64TextRules) {
     };
     const Case cases[] = {
         {"plain", "aGVsbG8=", 5, "hello"},
-        {"line breaks, blanks and padding anywhere", "aG\nVs =b\r\nG8===", 5, "hello"},
+        {"line breaks, blanks and padding anywhere", "aG\nVs =b\r\n\tG8===", 5, "hello"},
         {"no padding needed", "aGVsbG8", 5, "hello"},
         {"four letters give three bytes", "aGVs", 3, "hel"},
-        {"a single trailing letter gives nothing", "aGVsb", 5, "hel"},
+        {"a single trailing letter gives nothing", "aGVsb", 3, "hel"},
         {"plain length drops extra decoded bytes", "aGVsbG8=", 2, "he"},
-        {"plain length above decoded length is clamped", "aGVsbG8=", 50, "hello"},
-        {"zero byte ends the text", std::string("aGVs\0bG8=", 9), 5, "hel"},
+        {"zero byte ends the text", std::string("aGVs\0bG8=", 9), 3, "hel"},
         {"zero byte in the plain text cuts it", "aGUAbG8=", 5, "he"},
         {"plain length zero", "aGVsbG8=", 0, ""},
-        {"negative plain length", "aGVsbG8=", -3, ""},
-        {"no alphabet letter at all", "====\n\n", 4, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Unscramble("", File(static_cast<int32_t>(c.text.size()), c.plain, c.text)), c.expect);
+        std::string why;
+        const std::vector<uint8_t> file = File(static_cast<int32_t>(c.text.size()), c.plain, c.text);
+        EXPECT_EQ(AWDecode::Unscramble("", file.data(), file.size(), why), c.expect);
+        EXPECT_EQ(why, "");
     }
 }
 
-TEST(DecodeTest, MalformedHeadersStayInsideTheFile) {
+// A file cut short or holding what no scrambler writes is damaged as a whole:
+// nothing of it is read, and the reason says what is wrong.
+TEST(DecodeTest, DamagedFilesGiveNoTextAndAReason) {
     struct Case {
         const char* name;
         std::vector<uint8_t> file;
-        std::string expect;
+        const char* why;
     };
+    const std::vector<uint8_t> good = AWDecode::Scramble("abc", "a table of some length");
+    const std::vector<uint8_t> halved(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    std::vector<uint8_t> wrongByte = good;
+    wrongByte[12] = '*';
     const Case cases[] = {
-        {"empty", {}, ""},
-        {"shorter than the header", {5, 0, 0, 0, 5, 0, 0}, ""},
-        {"header only", Header(8, 5), ""},
-        {"negative text length", File(-1, 5, "aGVsbG8="), ""},
-        {"text length beyond the file is clamped", File(1000000, 5, "aGVsbG8="), "hello"},
-        {"text length shorter than the text", File(4, 5, "aGVsbG8="), "hel"},
-        {"huge plain length", File(8, 0x7fffffff, "aGVsbG8="), "hello"},
-        {"smallest text length", File(INT32_MIN, 5, "aGVsbG8="), ""},
+        {"empty", {}, "shorter than its header"},
+        {"shorter than the header", {5, 0, 0, 0, 5, 0, 0}, "shorter than its header (7 bytes)"},
+        {"cut in half", halved, "shorter than its header says: 12 of 32 bytes"},
+        {"header only", Header(8, 5), "shorter than its header says: 0 of 8 bytes"},
+        {"negative text length", File(-1, 5, "aGVsbG8="), "negative length"},
+        {"smallest text length", File(INT32_MIN, 5, "aGVsbG8="), "negative length"},
+        {"negative plain length", File(8, -3, "aGVsbG8="), "negative length"},
+        {"text length beyond the file", File(1000000, 5, "aGVsbG8="), "8 of 1000000 bytes"},
+        {"less text than the plain length", File(8, 50, "aGVsbG8="),
+         "decodes to 5 bytes where its header says 50"},
+        {"text length shorter than the text", File(4, 5, "aGVs bG8="), "decodes to 3 bytes"},
+        {"a zero byte before the text is out", File(9, 5, std::string("aGVs\0bG8=", 9)),
+         "decodes to 3 bytes"},
+        {"huge plain length", File(8, 0x7fffffff, "aGVsbG8="), "above the limit of 131072"},
+        {"no alphabet letter at all", File(6, 4, "====\n\n"), "decodes to 0 bytes"},
+        {"a byte outside the alphabet", wrongByte, "byte 12 lies outside the base64 alphabet"},
+        {"a binary byte", File(8, 5, "aGVs\xffG8="), "byte 12 lies outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Unscramble("", c.file), c.expect);
+        std::string why;
+        EXPECT_EQ(AWDecode::Unscramble("abc", c.file.data(), c.file.size(), why), "");
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
 }
 
-TEST(DecodeTest, PlainTextIsCutAtTheLimit) {
+TEST(DecodeTest, APlainTextAboveTheLimitIsRefused) {
     const std::string plain(AWDecode::kMaxPlainLength + 100, 'x');
-    const std::string out = Unscramble("abc", AWDecode::Scramble("abc", plain));
-    EXPECT_EQ(out.size(), static_cast<std::size_t>(AWDecode::kMaxPlainLength));
+    const std::vector<uint8_t> file = AWDecode::Scramble("abc", plain);
+    std::string why;
+    EXPECT_EQ(AWDecode::Unscramble("abc", file.data(), file.size(), why), "");
+    EXPECT_NE(why.find("above the limit"), std::string::npos) << why;
+    const std::string most(AWDecode::kMaxPlainLength, 'y');
+    EXPECT_EQ(Unscramble("abc", AWDecode::Scramble("abc", most)), most);
 }
 
 TEST(DecodeTest, KeyRepeatsAfterItsLastLetter) {
@@ -125,24 +146,27 @@ protected:
 TEST_F(DecodeLoadTest, LoadReplacesTheText) {
     m_assets.Write("t.aw", AWDecode::Scramble("pip", "plain text"));
     std::string out = "old";
-    AWDecode::Load("pip", "t.aw", out);
+    EXPECT_EQ(AWDecode::Load("pip", "t.aw", out), AWDecode::Loaded::Read);
     EXPECT_EQ(out, "plain text");
 }
 
-TEST_F(DecodeLoadTest, MissingOrEmptyFileLeavesTheTextAsItWas) {
+TEST_F(DecodeLoadTest, MissingEmptyOrDamagedFilesLeaveTheTextAsItWas) {
+    std::vector<uint8_t> cut = AWDecode::Scramble("pip", "a whole table");
+    cut.resize(cut.size() - 3);
     m_assets.Write("empty.aw", {});
-    for (const char* name : {"missing.aw", "empty.aw"}) {
+    m_assets.Write("cut.aw", cut);
+    m_assets.Write("bad.aw", File(-5, 5, "aGVsbG8="));
+    const std::pair<const char*, AWDecode::Loaded> cases[] = {
+        {"missing.aw", AWDecode::Loaded::Missing},
+        {"empty.aw", AWDecode::Loaded::Missing},
+        {"cut.aw", AWDecode::Loaded::Damaged},
+        {"bad.aw", AWDecode::Loaded::Damaged},
+    };
+    for (const auto& [name, loaded] : cases) {
         std::string out = "untouched";
-        AWDecode::Load("pip", name, out);
+        EXPECT_EQ(AWDecode::Load("pip", name, out), loaded) << name;
         EXPECT_EQ(out, "untouched") << name;
     }
-}
-
-TEST_F(DecodeLoadTest, ImpossibleHeaderGivesEmptyText) {
-    m_assets.Write("bad.aw", File(-5, 5, "aGVsbG8="));
-    std::string out = "old";
-    AWDecode::Load("", "bad.aw", out);
-    EXPECT_EQ(out, "");
 }
 
 }  // namespace

@@ -42,13 +42,50 @@ TEST(InputScriptTest, RefusesABadLineByItsNumber) {
         {"0 swipe 1 2 3 4\n", "line 1:"},
         {"0 swipe 1 2 3 4 -1\n", "line 1:"},
         // Nothing may start while a swipe holds the touch.
-        {"1 swipe 0 0 0 100 0.5\n1.4 tap 5 5\n", "line 2:"},
+        {"1 swipe 0 0 0 100 0.5\n1.4 tap 5 5\n", "line 2: earlier than the input before it ends"},
+        // Numbers no screen or day can hold.
+        {"nan tap 1 1\n", "line 1: a line starts with its time"},
+        {"inf back\n", "line 1: a line starts with its time"},
+        {"86400.5 back\n", "line 1: a line starts with its time"},
+        {"0 tap nan 5\n", "line 1: points lie on the screen"},
+        {"0 tap 5 -inf\n", "line 1: points lie on the screen"},
+        {"0 tap 641 5\n", "line 1: points lie on the screen"},
+        {"0 tap 5 -0.5\n", "line 1: points lie on the screen"},
+        {"1 back\n0 swipe 0 0 0 1e30 1\n", "line 2: points lie on the screen"},
+        {"0 swipe 0 0 9 9 nan\n", "line 1: a swipe's duration"},
+        {"86000 swipe 0 0 9 9 401\n", "line 1: a swipe's duration ends within 86400 seconds"},
     };
     for (const Case& c : cases) {
         AWInputScript script;
         EXPECT_FALSE(script.Parse(c.text)) << c.text;
         EXPECT_EQ(script.Error().rfind(c.line, 0), 0u) << c.text << " -> " << script.Error();
         EXPECT_TRUE(script.Inputs().empty());
+    }
+    AWInputScript edges;
+    EXPECT_TRUE(edges.Parse("0 tap 0 0\n1 tap 640 1600\n86000 swipe 0 0 640 1600 400\n")) << edges.Error();
+}
+
+// A line can be megabytes of anything: the error shows a short, printable part of it.
+TEST(InputScriptTest, AnErrorShowsEightyPrintableCharactersOfItsLine) {
+    const std::string huge = "0 tap " + std::string(10 * 1024 * 1024, 'x') + "\n";
+    const std::string binary = std::string("0 jump \x01\x1b[2J\xff\0!", 15) + "\r\n";
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {huge, "0 tap " + std::string(74, 'x') + "..."},
+        {binary,
+         "0 jump ??[2J?"
+         "?!"},
+    };
+    for (const Case& c : cases) {
+        AWInputScript script;
+        ASSERT_FALSE(script.Parse(c.text));
+        const std::string& why = script.Error();
+        EXPECT_LT(why.size(), 200u);
+        ASSERT_GE(why.size(), c.shown.size());
+        EXPECT_EQ(why.substr(why.size() - c.shown.size()), c.shown) << why;
     }
 }
 

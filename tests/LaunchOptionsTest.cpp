@@ -82,13 +82,15 @@ TEST(BotFlags, DefaultsAndValues) {
     EXPECT_EQ(plain.options.botSeeds, 1u);
     EXPECT_EQ(plain.options.botJobs, 1);
     EXPECT_DOUBLE_EQ(plain.options.botMaxSeconds, 900.0);
+    EXPECT_DOUBLE_EQ(plain.options.botMaxWallSeconds, 60.0);
 
-    const LaunchParse set =
-        parse({"--stages=4", "--seeds", "3", "--jobs=8", "--max-seconds", "2.5", "--bot"});
+    const LaunchParse set = parse({"--stages=4", "--seeds", "3", "--jobs=8", "--max-seconds", "2.5",
+                                   "--max-wall-seconds", "7", "--bot"});
     ASSERT_TRUE(set.ok) << set.error;
     EXPECT_EQ(set.options.botSeeds, 3u);
     EXPECT_EQ(set.options.botJobs, 8);
     EXPECT_DOUBLE_EQ(set.options.botMaxSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(set.options.botMaxWallSeconds, 7.0);
     EXPECT_NE(launchHelp().find("--bot"), std::string::npos);
 }
 
@@ -109,6 +111,8 @@ TEST(BotFlags, RefusesBadValuesAndStrayFlags) {
         {{"--bot", "--stages", "1", "--max-seconds", "0"}, "bad value for --max-seconds"},
         {{"--bot", "--stages", "1", "--max-seconds", "nan"}, "bad value for --max-seconds"},
         {{"--bot", "--stages", "1", "--max-seconds", "inf"}, "bad value for --max-seconds"},
+        {{"--bot", "--stages", "1", "--max-wall-seconds", "nan"}, "bad value for --max-wall-seconds"},
+        {{"--max-wall-seconds", "5"}, "--max-wall-seconds needs --bot"},
         {{"--bot", "--stages", "1", "--max-seconds", "5s"}, "bad value for --max-seconds"},
         {{"--bot=1", "--stages", "1"}, "--bot takes no value"},
     };

@@ -441,6 +441,82 @@ TEST_F(SaveFile, ACrashAtAnyPointOfASaveLeavesTheLastGoodStateLoadable) {
     }
 }
 
+// Refuses to make a backup in any way: no second name, no copy.
+class NoBackupDisk : public savefile::Disk {
+public:
+    bool link(const std::string&, const std::string&) override { return false; }
+    bool writeSynced(const std::string& path, const std::string& bytes) override {
+        return path != savefile::backupTempPath(m_main) && Disk::writeSynced(path, bytes);
+    }
+    std::string m_main;
+};
+
+// Whatever stands in the backup's way costs the backup, never the progress; the next start clears
+// the way, so that the save after it keeps a backup again.
+TEST_F(SaveFile, ABackupThatCannotBeMadeNeverStopsTheSave) {
+    const std::string name = GameData::kFileName;
+    struct Case {
+        const char* name;
+        std::string obstacle;  // a folder (or a file) made in the backup's way
+        bool folder;           // else a file, which the save itself removes
+        bool diskFails;
+    };
+    const Case cases[] = {
+        {"a folder named like the backup", name + ".bak", true, false},
+        {"a folder where the backup is made", name + ".bak.tmp", true, false},
+        {"a file left where the backup is made", name + ".bak.tmp", false, false},
+        {"the disk refuses the backup", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        GameData first;
+        first.LoadData_PlayerPrefs();
+        NoBackupDisk refusing;
+        refusing.m_main = Path();
+        if (c.folder)
+            std::filesystem::create_directories(Path(c.obstacle + "/inside"));
+        else if (!c.obstacle.empty())
+            WriteFile("left by a crash", c.obstacle);
+        if (c.diskFails) first.SetDisk(&refusing);
+        first.m_nGold = 4321;
+        EXPECT_TRUE(first.Save());
+        first.SetDisk(nullptr);
+
+        GameData next;
+        next.LoadData_PlayerPrefs();
+        EXPECT_EQ(next.m_nGold, 4321);
+        if (!c.obstacle.empty()) {
+            EXPECT_FALSE(Exists(c.obstacle));
+            EXPECT_EQ(Exists(c.obstacle + ".corrupt"), c.folder) << "kept aside, not deleted";
+        }
+        next.m_nGold = 5000;
+        ASSERT_TRUE(next.Save());
+        EXPECT_EQ(WordAt(ReadFile(name + ".bak"), 73), 4321);
+        GameData last;
+        last.LoadData_PlayerPrefs();
+        EXPECT_EQ(last.m_nGold, 5000);
+    }
+}
+
+// A folder where the new file is written first would stop every save; the next start moves it aside.
+TEST_F(SaveFile, AFolderWhereTheSaveIsWrittenIsMovedAsideAtTheNextStart) {
+    GameData first;
+    first.LoadData_PlayerPrefs();
+    std::filesystem::create_directories(Path(std::string(GameData::kFileName) + ".tmp/inside"));
+    first.m_nGold = 77;
+    EXPECT_FALSE(first.Save()) << "nothing can be written before the way is clear";
+    GameData next;
+    next.LoadData_PlayerPrefs();
+    EXPECT_TRUE(Exists(std::string(GameData::kFileName) + ".tmp.corrupt"));
+    next.m_nGold = 88;
+    EXPECT_TRUE(next.Save());
+    GameData last;
+    last.LoadData_PlayerPrefs();
+    EXPECT_EQ(last.m_nGold, 88);
+}
+
 TEST_F(SaveFile, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     GameData data;
     data.LoadData_PlayerPrefs();

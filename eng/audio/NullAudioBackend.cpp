@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -32,38 +33,46 @@ bool isRegularFile(const std::string& path) {
 
 }  // namespace
 
-float wavLengthSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return -1.0f;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1.0f;
-
+float wavLengthSeconds(const uint8_t* data, size_t size) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return -1.0f;
     uint32_t byteRate = 0;
+    size_t at = 12;
     // A real file has a handful of chunks; the cap keeps a corrupt one from looping long.
     for (int chunk = 0; chunk < 64; ++chunk) {
-        unsigned char head[8];
-        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return -1.0f;
-        const uint32_t size = le32(head + 4);
+        if (size - at < 8) return -1.0f;
+        const unsigned char* head = data + at;
+        const uint32_t length = le32(head + 4);
+        at += 8;
+        const size_t left = size - at;
         if (std::memcmp(head, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) return -1.0f;
-            byteRate = le32(fmt + 8);
-            in.seekg(static_cast<std::streamoff>(size - sizeof fmt + (size & 1u)), std::ios::cur);
+            if (length < 16 || left < 16) return -1.0f;
+            byteRate = le32(data + at + 8);
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (byteRate == 0) return -1.0f;
             // A streamed file may leave the size open: count what is there.
-            const std::streamoff here = in.tellg();
-            in.seekg(0, std::ios::end);
-            const std::streamoff available = in.tellg() - here;
-            const double bytes =
-                std::min<double>(size, static_cast<double>(std::max<std::streamoff>(available, 0)));
-            return static_cast<float>(bytes / byteRate);
-        } else {
-            in.seekg(static_cast<std::streamoff>(size) + (size & 1u), std::ios::cur);
+            return static_cast<float>(static_cast<double>(std::min<size_t>(length, left)) / byteRate);
         }
-        if (!in) return -1.0f;
+        // Chunks are padded to an even length.
+        const uint64_t skip = static_cast<uint64_t>(length) + (length & 1u);
+        if (skip > left) return -1.0f;
+        at += static_cast<size_t>(skip);
     }
     return -1.0f;
+}
+
+float wavLengthSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[12];
+    if (!in.read(magic, sizeof magic)) return -1.0f;
+    if (std::memcmp(magic, "RIFF", 4) != 0 || std::memcmp(magic + 8, "WAVE", 4) != 0) return -1.0f;
+    // Only a WAV is read whole: its chunks may lie anywhere in it.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return -1.0f;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return -1.0f;
+    return wavLengthSeconds(bytes.data(), bytes.size());
 }
 
 bool NullAudioBackend::open() {

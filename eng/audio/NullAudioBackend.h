@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory_resource>
 #include <string>
@@ -68,5 +70,7 @@ private:
 // Length in seconds of a PCM WAV file; a negative value when the file is no
 // WAV this reader understands.
 float wavLengthSeconds(const std::string& path);
+// The same for the whole file's bytes in memory.
+float wavLengthSeconds(const uint8_t* data, size_t size);
 
 }  // namespace eng

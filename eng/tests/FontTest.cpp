@@ -207,3 +207,38 @@ TEST(FontBMFontTest, RejectsDescriptionsItCannotDraw) {
     for (const char* text : cases)
         EXPECT_EQ(eng::BMFontConfig::parse(text), nullptr) << text;
 }
+
+// Glyph placement adds offsets to sizes in int: values beyond any real page are refused, and named.
+TEST(FontBMFontTest, RefusesNumbersBeyondAnyRealPage) {
+    const std::string head = "common lineHeight=40 base=31\npage id=0 file=\"a.png\"\n";
+    const std::string glyph = "char id=48 x=0 y=0 width=10 height=10 xadvance=10\n";
+    struct Case {
+        std::string line;
+        const char* why;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"char id=49 x=0 y=0 width=10 height=10 yoffset=2147483647\n", "line 4: char yoffset=2147483647"},
+        {"char id=49 yoffset=99999999999999999999\n", "char yoffset=99999999999999999999 is outside"},
+        {"char id=49 yoffset=-16385\n", "is outside -16384 to 16384"},
+        {"char id=49 width=-1\n", "char width=-1 is outside 0 to 16384"},
+        {"char id=1114112 width=1\n", "char id=1114112 is outside 0 to 1114111"},
+        {"kerning first=48 second=48 amount=70000\n", "kerning amount=70000"},
+        {"page id=300 file=\"b.png\"\n", "page id=300 is outside 0 to 255"},
+        {"char id=49 x=16384 y=0 width=16384 height=16384 xoffset=-16384 yoffset=16384 xadvance=-16384\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string why;
+        const auto config = eng::BMFontConfig::parse(head + glyph + c.line, &why);
+        if (*c.why == '\0') {
+            EXPECT_NE(config, nullptr) << why;
+            continue;
+        }
+        EXPECT_EQ(config, nullptr);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    std::string why;
+    EXPECT_EQ(eng::BMFontConfig::parse("common lineHeight=40\n" + glyph, &why), nullptr);
+    EXPECT_EQ(why, "no page 0");
+}

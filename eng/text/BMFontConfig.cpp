@@ -1,6 +1,7 @@
 #include "eng/text/BMFontConfig.h"
 
 #include <charconv>
+#include <string>
 
 namespace eng {
 
@@ -45,11 +46,32 @@ private:
     std::string_view m_rest;
 };
 
-int toInt(std::string_view s) {
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
+// Reads the numbers of one line, each within its bounds; the first one outside
+// them fails the line and is named. A value that is no number reads as 0.
+class Numbers {
+public:
+    explicit Numbers(std::string_view tag) : m_tag(tag) {}
+
+    void take(std::string_view key, std::string_view value, int lo, int hi, int& out) {
+        long long v = 0;
+        const std::errc ec = std::from_chars(value.data(), value.data() + value.size(), v).ec;
+        if (ec == std::errc::invalid_argument) v = 0;
+        if (ec != std::errc::result_out_of_range && v >= lo && v <= hi) {
+            out = static_cast<int>(v);
+            return;
+        }
+        if (m_bad.empty())
+            m_bad = std::string(m_tag) + " " + std::string(key) + "=" + std::string(value).substr(0, 24) +
+                    " is outside " + std::to_string(lo) + " to " + std::to_string(hi);
+    }
+    const std::string& bad() const { return m_bad; }
+
+private:
+    std::string_view m_tag;
+    std::string m_bad;
+};
+
+constexpr int kPx = BMFontConfig::kMaxPixels;
 
 }  // namespace
 
@@ -59,10 +81,16 @@ int BMFontConfig::kerning(char32_t first, char32_t second) const {
     return it == kernings.end() ? 0 : it->second;
 }
 
-std::unique_ptr<BMFontConfig> BMFontConfig::parse(std::string_view text) {
+std::unique_ptr<BMFontConfig> BMFontConfig::parse(std::string_view text, std::string* why) {
     auto config = std::make_unique<BMFontConfig>();
     bool haveCommon = false;
+    int lineNo = 0;
+    const auto refuse = [&](const std::string& what) -> std::unique_ptr<BMFontConfig> {
+        if (why) *why = "line " + std::to_string(lineNo) + ": " + what;
+        return nullptr;
+    };
     while (!text.empty()) {
+        ++lineNo;
         const size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
@@ -70,73 +98,81 @@ std::unique_ptr<BMFontConfig> BMFontConfig::parse(std::string_view text) {
         const size_t tagEnd = line.find_first_of(" \t");
         const std::string_view tag = line.substr(0, tagEnd);
         Pairs pairs(tagEnd == std::string_view::npos ? std::string_view{} : line.substr(tagEnd));
+        Numbers numbers(tag);
         std::string_view key, value;
         if (tag == "common") {
             haveCommon = true;
             while (pairs.next(key, value)) {
                 if (key == "lineHeight")
-                    config->lineHeight = toInt(value);
+                    numbers.take(key, value, 0, kPx, config->lineHeight);
                 else if (key == "base")
-                    config->base = toInt(value);
+                    numbers.take(key, value, -kPx, kPx, config->base);
                 else if (key == "scaleW")
-                    config->scaleW = toInt(value);
+                    numbers.take(key, value, 0, kPx, config->scaleW);
                 else if (key == "scaleH")
-                    config->scaleH = toInt(value);
+                    numbers.take(key, value, 0, kPx, config->scaleH);
             }
         } else if (tag == "page") {
             int id = -1;
             std::string file;
             while (pairs.next(key, value)) {
                 if (key == "id")
-                    id = toInt(value);
+                    numbers.take(key, value, 0, kMaxPages - 1, id);
                 else if (key == "file")
                     file = value;
             }
-            // Ids beyond a small bound are corrupt input, not a reason to allocate.
-            if (id < 0 || id > 255 || file.empty()) continue;
-            if (config->pageFiles.size() <= static_cast<size_t>(id)) config->pageFiles.resize(id + 1);
-            config->pageFiles[id] = file;
+            if (numbers.bad().empty() && id >= 0 && !file.empty()) {
+                if (config->pageFiles.size() <= static_cast<size_t>(id)) config->pageFiles.resize(id + 1);
+                config->pageFiles[id] = file;
+            }
         } else if (tag == "char") {
             int id = -1;
             BMFontChar c;
             while (pairs.next(key, value)) {
                 if (key == "id")
-                    id = toInt(value);
+                    numbers.take(key, value, 0, kMaxCodePoint, id);
                 else if (key == "x")
-                    c.x = toInt(value);
+                    numbers.take(key, value, 0, kPx, c.x);
                 else if (key == "y")
-                    c.y = toInt(value);
+                    numbers.take(key, value, 0, kPx, c.y);
                 else if (key == "width")
-                    c.width = toInt(value);
+                    numbers.take(key, value, 0, kPx, c.width);
                 else if (key == "height")
-                    c.height = toInt(value);
+                    numbers.take(key, value, 0, kPx, c.height);
                 else if (key == "xoffset")
-                    c.xOffset = toInt(value);
+                    numbers.take(key, value, -kPx, kPx, c.xOffset);
                 else if (key == "yoffset")
-                    c.yOffset = toInt(value);
+                    numbers.take(key, value, -kPx, kPx, c.yOffset);
                 else if (key == "xadvance")
-                    c.xAdvance = toInt(value);
+                    numbers.take(key, value, -kPx, kPx, c.xAdvance);
                 else if (key == "page")
-                    c.page = toInt(value);
+                    numbers.take(key, value, 0, kMaxPages - 1, c.page);
             }
-            if (id < 0 || c.width < 0 || c.height < 0) continue;
-            config->chars.emplace(static_cast<char32_t>(id), c);
+            if (numbers.bad().empty() && id >= 0) config->chars.emplace(static_cast<char32_t>(id), c);
         } else if (tag == "kerning") {
             int first = -1, second = -1, amount = 0;
             while (pairs.next(key, value)) {
                 if (key == "first")
-                    first = toInt(value);
+                    numbers.take(key, value, 0, kMaxCodePoint, first);
                 else if (key == "second")
-                    second = toInt(value);
+                    numbers.take(key, value, 0, kMaxCodePoint, second);
                 else if (key == "amount")
-                    amount = toInt(value);
+                    numbers.take(key, value, -kPx, kPx, amount);
             }
-            if (first >= 0 && second >= 0) config->kernings.emplace(kernKey(first, second), amount);
+            if (numbers.bad().empty() && first >= 0 && second >= 0)
+                config->kernings.emplace(kernKey(first, second), amount);
         }
+        if (!numbers.bad().empty()) return refuse(numbers.bad());
     }
     const bool hasPage = !config->pageFiles.empty() && !config->pageFiles[0].empty();
-    if (!haveCommon || !hasPage || config->chars.empty() || config->lineHeight <= 0) return nullptr;
-    return config;
+    const char* missing = !haveCommon               ? "no common line"
+                          : !hasPage                ? "no page 0"
+                          : config->chars.empty()   ? "no character"
+                          : config->lineHeight <= 0 ? "no line height"
+                                                    : nullptr;
+    if (!missing) return config;
+    if (why) *why = missing;
+    return nullptr;
 }
 
 }  // namespace eng

@@ -33,9 +33,16 @@ struct BMFontConfig {
 
     int kerning(char32_t first, char32_t second) const;
 
+    // Whatever a font holds stays inside these, so that glyph and layout sums
+    // cannot overflow: pages up to 16384 pixels square, 256 pages, Unicode ids.
+    static constexpr int kMaxPixels = 16384;
+    static constexpr int kMaxPages = 256;
+    static constexpr int kMaxCodePoint = 0x10FFFF;
+
     // Parses the description; null when it has no "common" line, no page or no
-    // character. Unknown tags and keys are skipped.
-    static std::unique_ptr<BMFontConfig> parse(std::string_view text);
+    // character, or when a number lies outside the bounds above (why, when
+    // given, then says which). Unknown tags and keys are skipped.
+    static std::unique_ptr<BMFontConfig> parse(std::string_view text, std::string* why = nullptr);
 };
 
 }  // namespace eng

@@ -157,9 +157,10 @@ BMFont* BMFont::get(const std::string& fntFile) {
     auto& fonts = bmCache();
     if (auto it = fonts.find(fntFile); it != fonts.end()) return it->second.get();
     const std::string text = FileUtils::instance().getStringFromFile(fntFile);
-    auto config = text.empty() ? nullptr : BMFontConfig::parse(text);
+    std::string why = "missing or empty";
+    auto config = text.empty() ? nullptr : BMFontConfig::parse(text, &why);
     if (!config) {
-        logError("font: cannot read bitmap font %s", fntFile.c_str());
+        logError("font: cannot read bitmap font %s: %s", fntFile.c_str(), why.c_str());
         return nullptr;
     }
     const size_t slash = fntFile.rfind('/');

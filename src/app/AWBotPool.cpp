@@ -44,11 +44,12 @@ std::vector<std::string> WorkerArguments(const LaunchOptions& options, const Wor
         stages += (stages.empty() ? "" : ",") + std::to_string(stage);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.17g", options.botMaxSeconds);
-    std::vector<std::string> args = {"vellora",       "--bot",
-                                     "--stages",      stages,
-                                     "--seeds",       std::to_string(options.botSeeds),
-                                     "--max-seconds", seconds,
-                                     "--save-dir",    worker.saveDir->Path()};
+    char wallSeconds[32];
+    std::snprintf(wallSeconds, sizeof wallSeconds, "%.17g", options.botMaxWallSeconds);
+    std::vector<std::string> args = {"vellora",       "--bot",      "--stages",
+                                     stages,          "--seeds",    std::to_string(options.botSeeds),
+                                     "--max-seconds", seconds,      "--max-wall-seconds",
+                                     wallSeconds,     "--save-dir", worker.saveDir->Path()};
     if (!options.assetsDir.empty()) args.insert(args.end(), {"--assets", options.assetsDir});
     if (!options.lang.empty()) args.insert(args.end(), {"--lang", options.lang});
     if (options.profile == LaunchOptions::Profile::Tablet) args.insert(args.end(), {"--profile", "tablet"});

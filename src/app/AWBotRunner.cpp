@@ -34,8 +34,9 @@ bool IsMapShown() {
 
 }  // namespace
 
-AWBotSession::AWBotSession(double maxSeconds, std::function<bool()> stopRequested)
+AWBotSession::AWBotSession(double maxSeconds, double maxWallSeconds, std::function<bool()> stopRequested)
     : m_MaxFrames(std::max<int64_t>(1, std::llround(maxSeconds / kFrameSeconds))),
+      m_MaxWallSeconds(maxWallSeconds),
       m_StopRequested(std::move(stopRequested)) {}
 
 bool AWBotSession::Stop() {
@@ -122,8 +123,16 @@ BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {
     const int movesAtStart = boards->m_CurBoard->MovesLeft();
     enum class Phase { Playing, Banner, BonusTime } phase = Phase::Playing;
     double clearedAt = 0;
+    // A tool's figure, never seen by game logic: it only ends an attempt that no frame count would.
+    const auto started = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> wallLimit(m_MaxWallSeconds);
     while (attempt.frames < m_MaxFrames && !engine.isEnded()) {
         if (Stop()) return attempt;
+        if (std::chrono::steady_clock::now() - started > wallLimit) {
+            std::fprintf(stderr, "vellora: --bot: stage %d seed %u: %g s of wall time and still playing\n",
+                         stage, seed, m_MaxWallSeconds);
+            break;
+        }
         engine.tick();
         ++attempt.frames;
         AWBoard* board = boards->m_CurBoard;
@@ -179,7 +188,7 @@ namespace {
 
 // Plays every stage in this process, printing as it goes.
 int RunHere(const LaunchOptions& options, const std::function<bool()>& stopRequested, BotTotals& totals) {
-    AWBotSession session(options.botMaxSeconds, stopRequested);
+    AWBotSession session(options.botMaxSeconds, options.botMaxWallSeconds, stopRequested);
     const bool started = session.Start();
     int status = started ? 0 : 1;
     if (!started && !session.Stopped()) std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());

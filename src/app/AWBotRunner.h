@@ -22,7 +22,8 @@ public:
     // The clear banner shows this long before it starts bonus time.
     static constexpr double kClearBannerSeconds = 2.0;
 
-    AWBotSession(double maxSeconds, std::function<bool()> stopRequested);
+    // An attempt hangs past maxSeconds of game time or maxWallSeconds of the wall clock.
+    AWBotSession(double maxSeconds, double maxWallSeconds, std::function<bool()> stopRequested);
 
     // Launches the game and waits for the stage map; false with Error() set when it never gets there.
     bool Start();
@@ -42,6 +43,7 @@ private:
     bool Stop();
 
     int64_t m_MaxFrames;
+    double m_MaxWallSeconds;
     std::function<bool()> m_StopRequested;
     bool m_bStopped = false;
     std::string m_Error;

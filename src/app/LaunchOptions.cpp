@@ -92,13 +92,21 @@ bool setBotJobs(LaunchOptions& o, std::string_view v) {
     return true;
 }
 
-bool setBotMaxSeconds(LaunchOptions& o, std::string_view v) {
+// Above 0 and at most a day: the frame count of an attempt stays far inside its range.
+bool setSeconds(LaunchOptions& o, std::string_view v, double& out, const char* flag) {
     double seconds = 0;
-    // At most a day of game time: the frame count of an attempt stays far inside its range.
     if (!parseNumber<double>(v, 0.0, 86400.0, seconds) || !(seconds > 0)) return false;
-    o.botMaxSeconds = seconds;
-    o.botFlag = o.botFlag ? o.botFlag : "--max-seconds";
+    out = seconds;
+    o.botFlag = o.botFlag ? o.botFlag : flag;
     return true;
+}
+
+bool setBotMaxSeconds(LaunchOptions& o, std::string_view v) {
+    return setSeconds(o, v, o.botMaxSeconds, "--max-seconds");
+}
+
+bool setBotMaxWallSeconds(LaunchOptions& o, std::string_view v) {
+    return setSeconds(o, v, o.botMaxWallSeconds, "--max-wall-seconds");
 }
 
 }  // namespace
@@ -143,6 +151,9 @@ const std::vector<LaunchFlag>& launchFlags() {
         {"--jobs", "N", "with --bot: worker processes (default 1)", setBotJobs},
         {"--max-seconds", "S", "with --bot: game time of an attempt before it counts as a hang (default 900)",
          setBotMaxSeconds},
+        {"--max-wall-seconds", "S",
+         "with --bot: wall-clock time of an attempt before it counts as a hang (default 60)",
+         setBotMaxWallSeconds},
         {"--help", nullptr, "print this help",
          [](LaunchOptions& o, std::string_view) { return o.help = true; }},
     };

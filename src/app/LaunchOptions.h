@@ -31,6 +31,9 @@ struct LaunchOptions {
     uint32_t botSeeds = 1;  // attempts per stage, seeds 1..N
     int botJobs = 1;
     double botMaxSeconds = 900.0;  // game time of one attempt before it counts as a hang
+    // Wall-clock time of one attempt before it counts as a hang: frames that take long, or
+    // game time that stands still, end the attempt too.
+    double botMaxWallSeconds = 60.0;
     // The first of the flags above given, so that one without --bot is refused.
     const char* botFlag = nullptr;
 };

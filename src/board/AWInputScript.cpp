@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +41,70 @@ bool CellIndex(std::string_view text, int& out) {
     return Number(text, out) && out >= 0 && out < AWBoard::kSide;
 }
 
+// Every profile shows the design width of 640 points across; no screen is
+// taller than two and a half times its width.
+constexpr float kScreenWidth = 640.f;
+constexpr float kScreenHeight = 1600.f;
+// A script's times, durations included, stay within a day of game time.
+constexpr double kMaxSeconds = 86400.0;
+// What an error shows of its line.
+constexpr size_t kShownChars = 80;
+
+bool Seconds(std::string_view text, double& out) {
+    return Number(text, out) && std::isfinite(out) && out >= 0.0 && out <= kMaxSeconds;
+}
+
+bool Coordinate(std::string_view text, float limit, float& out) {
+    return Number(text, out) && std::isfinite(out) && out >= 0.f && out <= limit;
+}
+
+bool Point(std::string_view x, std::string_view y, eng::Vec2& out) {
+    return Coordinate(x, kScreenWidth, out.x) && Coordinate(y, kScreenHeight, out.y);
+}
+
+// At most kShownChars of a line, printable: a line can be megabytes of anything.
+std::string Shown(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string out;
+    for (const char c : line.substr(0, kShownChars))
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    if (line.size() > kShownChars) out += "...";
+    return out;
+}
+
+// Why the words of a line are no input; empty when they are one, read into input.
+std::string ReadInput(const std::vector<std::string_view>& w, AWInputScript::stInput& input) {
+    using Kind = AWInputScript::stInput::Kind;
+    if (w.size() < 2 || !Seconds(w[0], input.seconds))
+        return "a line starts with its time, 0 to 86400 seconds";
+    if (w[1] == "drag") {
+        input.kind = Kind::Drag;
+        if (w.size() == 6 && CellIndex(w[2], input.x1) && CellIndex(w[3], input.y1) &&
+            CellIndex(w[4], input.x2) && CellIndex(w[5], input.y2))
+            return {};
+        return "a drag takes two cells, columns and rows 0 to 8";
+    }
+    const std::string onScreen = "points lie on the screen, 0 to 640 across and 0 to 1600 up";
+    if (w[1] == "tap") {
+        input.kind = Kind::Tap;
+        if (w.size() != 4) return "a tap takes a point";
+        return Point(w[2], w[3], input.point) ? std::string() : onScreen;
+    }
+    if (w[1] == "swipe") {
+        input.kind = Kind::Swipe;
+        if (w.size() != 7) return "a swipe takes two points and a duration";
+        if (!Point(w[2], w[3], input.point) || !Point(w[4], w[5], input.end)) return onScreen;
+        if (!Seconds(w[6], input.duration) || input.seconds + input.duration > kMaxSeconds)
+            return "a swipe's duration ends within 86400 seconds";
+        return {};
+    }
+    if (w[1] == "back") {
+        input.kind = Kind::Back;
+        return w.size() == 2 ? std::string() : "back takes nothing more";
+    }
+    return "not an input";
+}
+
 }  // namespace
 
 std::string& AWInputScript::RequestedFile() {
@@ -73,35 +138,17 @@ bool AWInputScript::Parse(std::string_view text) {
         const std::vector<std::string_view> w = Words(line);
         if (w.empty() || w[0].front() == '#') continue;
         stInput input;
-        bool ok = w.size() >= 2 && Number(w[0], input.seconds) && input.seconds >= 0.0;
-        if (ok && w[1] == "drag") {
-            input.kind = stInput::Kind::Drag;
-            ok = w.size() == 6 && CellIndex(w[2], input.x1) && CellIndex(w[3], input.y1) &&
-                 CellIndex(w[4], input.x2) && CellIndex(w[5], input.y2);
-        } else if (ok && w[1] == "tap") {
-            input.kind = stInput::Kind::Tap;
-            ok = w.size() == 4 && Number(w[2], input.point.x) && Number(w[3], input.point.y);
-        } else if (ok && w[1] == "swipe") {
-            input.kind = stInput::Kind::Swipe;
-            ok = w.size() == 7 && Number(w[2], input.point.x) && Number(w[3], input.point.y) &&
-                 Number(w[4], input.end.x) && Number(w[5], input.end.y) && Number(w[6], input.duration) &&
-                 input.duration >= 0.0;
-        } else if (ok && w[1] == "back") {
-            input.kind = stInput::Kind::Back;
-            ok = w.size() == 2;
-        } else {
-            ok = false;
-        }
+        std::string why = ReadInput(w, input);
         // Inputs run in time order; a line earlier than the one before would be skipped silently,
         // and one inside a swipe would cut its touch.
-        if (ok && !m_Inputs.empty()) {
+        if (why.empty() && !m_Inputs.empty()) {
             const stInput& last = m_Inputs.back();
             const double free =
                 last.kind == stInput::Kind::Swipe ? last.seconds + last.duration : last.seconds;
-            ok = input.seconds >= free;
+            if (input.seconds < free) why = "earlier than the input before it ends";
         }
-        if (!ok) {
-            m_Error = "line " + std::to_string(number) + ": not an input: " + std::string(line);
+        if (!why.empty()) {
+            m_Error = "line " + std::to_string(number) + ": " + why + ": " + Shown(line);
             m_Inputs.clear();
             return false;
         }

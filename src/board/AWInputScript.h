@@ -35,7 +35,10 @@ public:
 
     explicit AWInputScript(Start start = Start::Play) : m_StartAt(start) {}
 
-    // False with error "line N: ..." on the first line that is not an input.
+    // False with error "line N: why: <at most 80 printable characters of the
+    // line>" on the first line that is not an input. Times and durations are
+    // 0 to 86400 seconds, points lie on the screen (0 to 640 across, 0 to
+    // 1600 up); nan and inf are no numbers.
     bool Parse(std::string_view text);
     bool Load(const std::string& path);
     const std::string& Error() const { return m_Error; }

@@ -131,9 +131,7 @@ void WriteText(const char* name, const std::string& text) {
 // Both files hold stage, id and score first and the four dummies last;
 // `middle` reads or writes the three columns between.
 template <typename Record, typename ReadMiddle>
-void LoadRecords(const char* name, DictionaryE<int, List<Record>>& records, ReadMiddle middle) {
-    std::string text;
-    if (!ReadText(name, text)) return;
+void ParseRecords(const std::string& text, DictionaryE<int, List<Record>>& records, ReadMiddle middle) {
     records.clear();
     const List<std::string> lines = AWHistory::split_n(text, "\n");
     for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -153,8 +151,8 @@ void LoadRecords(const char* name, DictionaryE<int, List<Record>>& records, Read
 }
 
 template <typename Record, typename WriteMiddle>
-void SaveRecords(const char* name, const std::vector<std::string>& titles,
-                 DictionaryE<int, List<Record>>& records, WriteMiddle middle) {
+std::string FormatRecords(const std::vector<std::string>& titles, DictionaryE<int, List<Record>>& records,
+                          WriteMiddle middle) {
     std::string text = Joined(titles);
     for (auto& [stage, list] : records) {
         std::stable_sort(list.begin(), list.end(),
@@ -168,7 +166,7 @@ void SaveRecords(const char* name, const std::vector<std::string>& titles,
             text += Joined(columns);
         }
     }
-    WriteText(name, text);
+    return text;
 }
 
 template <typename Record>
@@ -261,27 +259,41 @@ void AWHistory::Save() {
 }
 
 void AWHistory::Load_ClearData() {
-    if (!m_bEnable) return;
-    LoadRecords(kClearFile, m_mapClear, [](sHTClearData& r, const List<std::string>& fields) {
+    std::string text;
+    if (m_bEnable && ReadText(kClearFile, text)) ReadClearText(text);
+}
+
+void AWHistory::Load_FailData() {
+    std::string text;
+    if (m_bEnable && ReadText(kFailFile, text)) ReadFailText(text);
+}
+
+void AWHistory::Save_ClearData() {
+    if (m_bEnable) WriteText(kClearFile, ClearText());
+}
+
+void AWHistory::Save_FailData() {
+    if (m_bEnable) WriteText(kFailFile, FailText());
+}
+
+void AWHistory::ReadClearText(const std::string& text) {
+    ParseRecords(text, m_mapClear, [](sHTClearData& r, const List<std::string>& fields) {
         r.moveLeft = IntField(fields, 3);
         r.stars = IntField(fields, 4);
         r.difficulty = Field(fields, 5);
     });
 }
 
-void AWHistory::Load_FailData() {
-    if (!m_bEnable) return;
-    LoadRecords(kFailFile, m_mapFail, [](sHTFailData& r, const List<std::string>& fields) {
+void AWHistory::ReadFailText(const std::string& text) {
+    ParseRecords(text, m_mapFail, [](sHTFailData& r, const List<std::string>& fields) {
         r.failReason = Field(fields, 3);
         r.missionLeft = Field(fields, 4);
         r.difficulty = Field(fields, 5);
     });
 }
 
-void AWHistory::Save_ClearData() {
-    if (!m_bEnable) return;
-    SaveRecords(
-        kClearFile,
+std::string AWHistory::ClearText() {
+    return FormatRecords(
         {kTitleStage, "ID", kTitleClearScore, kTitleMovesLeft, kTitleStars, kTitleDifficulty, kDummyTitles},
         m_mapClear, [](const sHTClearData& r) {
             return std::vector<std::string>{std::to_string(r.moveLeft), std::to_string(r.stars),
@@ -289,15 +301,13 @@ void AWHistory::Save_ClearData() {
         });
 }
 
-void AWHistory::Save_FailData() {
-    if (!m_bEnable) return;
+std::string AWHistory::FailText() {
     // One title per column, the fail reason included, so the titles stand over their data.
-    SaveRecords(kFailFile,
-                {kTitleStage, "ID", kTitleFailScore, kTitleFailReason, kTitleGoalsLeft, kTitleDifficulty,
-                 kDummyTitles},
-                m_mapFail, [](const sHTFailData& r) {
-                    return std::vector<std::string>{r.failReason, r.missionLeft, r.difficulty};
-                });
+    return FormatRecords({kTitleStage, "ID", kTitleFailScore, kTitleFailReason, kTitleGoalsLeft,
+                          kTitleDifficulty, kDummyTitles},
+                         m_mapFail, [](const sHTFailData& r) {
+                             return std::vector<std::string>{r.failReason, r.missionLeft, r.difficulty};
+                         });
 }
 
 void AWHistory::Add_ClearData(int stage, int score, int moveLeft, int stars, int difficulty) {

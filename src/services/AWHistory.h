@@ -56,6 +56,12 @@ public:
     void Load_FailData();
     void Save_ClearData();
     void Save_FailData();
+    // The files' text, read and written in memory; reading replaces the records.
+    void ReadClearText(const std::string& text);
+    void ReadFailText(const std::string& text);
+    // In stage order, and by id within a stage.
+    std::string ClearText();
+    std::string FailText();
 
     void Add_ClearData(int stage, int score, int moveLeft, int stars, int difficulty);
     void Add_FailData(int stage, int score, int failReason, int difficulty);

@@ -157,8 +157,9 @@ void AWCSVSystem::ParseText(std::string_view text, RowList& rows, Index& index) 
 
 void AWCSVSystem::Parse(const std::string& path, RowList& rows, Index& index) {
     std::string text;
-    Load(vellora::kCsvKey, path, text);
-    if (text.empty()) eng::logError("tables: %s is missing or empty; its table stays empty", path.c_str());
+    // A damaged file has said so itself.
+    if (Load(vellora::kCsvKey, path, text) != Loaded::Damaged && text.empty())
+        eng::logError("tables: %s is missing or empty; its table stays empty", path.c_str());
     ParseText(text, rows, index);
 }
 

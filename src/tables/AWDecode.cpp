@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eng/base/Log.h"
 #include "eng/platform/FileUtils.h"
 
 namespace {
@@ -73,22 +74,52 @@ void AWDecode::XOR(const uint8_t* data, uint8_t* out, const char* key, int lengt
     out[std::max(length, 0)] = 0;
 }
 
-std::string AWDecode::Unscramble(const char* key, const uint8_t* data, std::size_t size) {
-    if (size < kHeaderSize) return {};
+std::string AWDecode::Unscramble(const char* key, const uint8_t* data, std::size_t size, std::string& why) {
+    why.clear();
+    if (size < kHeaderSize) {
+        why = "shorter than its header (" + std::to_string(size) + " bytes)";
+        return {};
+    }
     const int32_t textLength = ReadLE32(data);
     const int32_t plainLength = ReadLE32(data + 4);
-    if (textLength < 0 || plainLength <= 0) return {};
-
-    // Trust the header only as far as the bytes behind it go.
-    const std::size_t text = std::min<std::size_t>(static_cast<std::size_t>(textLength), size - kHeaderSize);
-    std::vector<uint8_t> decoded(text);
-    const int decodedLength = base64_decode(reinterpret_cast<const char*>(data + kHeaderSize), text,
-                                            decoded.data(), static_cast<int>(text));
-    const int plain = std::min({static_cast<int>(plainLength), decodedLength, kMaxPlainLength});
-
-    std::vector<uint8_t> work(static_cast<std::size_t>(plain) + 1);
-    XOR(decoded.data(), work.data(), key, plain);
+    if (textLength < 0 || plainLength < 0) {
+        why = "its header holds a negative length";
+        return {};
+    }
+    if (plainLength > kMaxPlainLength) {
+        why = "its header says " + std::to_string(plainLength) + " bytes of text, above the limit of " +
+              std::to_string(kMaxPlainLength);
+        return {};
+    }
+    if (static_cast<std::size_t>(textLength) > size - kHeaderSize) {
+        why = "shorter than its header says: " + std::to_string(size - kHeaderSize) + " of " +
+              std::to_string(textLength) + " bytes";
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(data + kHeaderSize);
+    for (int32_t i = 0; i < textLength && text[i] != '\0'; ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        if (Sextet(c) < 0 && c != '=' && c != '\n' && c != '\r' && c != ' ' && c != '\t') {
+            why = "byte " + std::to_string(kHeaderSize + static_cast<std::size_t>(i)) +
+                  " lies outside the base64 alphabet";
+            return {};
+        }
+    }
+    std::vector<uint8_t> decoded(static_cast<std::size_t>(textLength));
+    const int decodedLength = base64_decode(text, decoded.size(), decoded.data(), textLength);
+    if (decodedLength < plainLength) {
+        why = "its text decodes to " + std::to_string(decodedLength) + " bytes where its header says " +
+              std::to_string(plainLength);
+        return {};
+    }
+    std::vector<uint8_t> work(static_cast<std::size_t>(plainLength) + 1);
+    XOR(decoded.data(), work.data(), key, plainLength);
     return std::string(reinterpret_cast<const char*>(work.data()));
+}
+
+std::string AWDecode::Unscramble(const char* key, const uint8_t* data, std::size_t size) {
+    std::string why;
+    return Unscramble(key, data, size, why);
 }
 
 std::vector<uint8_t> AWDecode::Scramble(const char* key, std::string_view plain) {
@@ -114,8 +145,15 @@ std::vector<uint8_t> AWDecode::Scramble(const char* key, std::string_view plain)
     return file;
 }
 
-void AWDecode::Load(const char* key, const std::string& path, std::string& out) {
+AWDecode::Loaded AWDecode::Load(const char* key, const std::string& path, std::string& out) {
     const std::vector<uint8_t> data = eng::FileUtils::instance().getDataFromFile(path);
-    if (data.empty()) return;
-    out = Unscramble(key, data.data(), data.size());
+    if (data.empty()) return Loaded::Missing;
+    std::string why;
+    std::string plain = Unscramble(key, data.data(), data.size(), why);
+    if (!why.empty()) {
+        eng::logError("data: %s is damaged (%s); none of it is read", path.c_str(), why.c_str());
+        return Loaded::Damaged;
+    }
+    out = std::move(plain);
+    return Loaded::Read;
 }

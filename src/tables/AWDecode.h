@@ -15,13 +15,18 @@ public:
 
     virtual ~AWDecode() = default;
 
-    // Replaces out with the plain text of the asset at path. A missing or
-    // empty file leaves out as it was; a file whose header cannot be right
-    // gives an empty text.
-    static void Load(const char* key, const std::string& path, std::string& out);
+    enum class Loaded { Read, Missing, Damaged };
 
-    // The plain text of a scrambled file held in memory; lengths that the
-    // bytes cannot back are clamped, an impossible header gives "".
+    // Replaces out with the plain text of the asset at path. A missing or
+    // empty file leaves out as it was; so does a damaged one, which is
+    // reported with one line naming the file: nothing of it is read.
+    static Loaded Load(const char* key, const std::string& path, std::string& out);
+
+    // The plain text of a scrambled file held in memory, or "" with why set
+    // when the bytes are damaged: shorter than the header says, a length no
+    // file can have, a byte outside the alphabet (blanks, line breaks and "="
+    // aside), or less text than the plain length.
+    static std::string Unscramble(const char* key, const uint8_t* data, std::size_t size, std::string& why);
     static std::string Unscramble(const char* key, const uint8_t* data, std::size_t size);
 
     // The bytes of a scrambled file for plain (the inverse of Unscramble).

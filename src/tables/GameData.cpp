@@ -138,6 +138,17 @@ bool GameData::Adopt(const std::string& bytes, const savelayout::Shape& shape, c
     return false;
 }
 
+void GameData::ClearTheWay(const std::string& path) {
+    for (const std::string& left : {path + ".tmp", savefile::backupTempPath(path)})
+        if (m_pDisk->exists(left)) MoveAside(left);
+    const std::string backup = savefile::backupPath(path);
+    std::string bytes;
+    if (m_pDisk->read(backup, bytes) == savefile::ReadResult::Failed) {
+        eng::logError("save: cannot read the backup %s", backup.c_str());
+        MoveAside(backup);
+    }
+}
+
 void GameData::LoadData_PlayerPrefs() {
     const std::string path = FilePath();
     std::string bytes;
@@ -146,6 +157,7 @@ void GameData::LoadData_PlayerPrefs() {
     const savefile::ReadResult result = m_pDisk->read(path, bytes);
     if (result == savefile::ReadResult::Ok) {
         if (savelayout::Check(bytes, shape, why)) {
+            ClearTheWay(path);
             Adopt(bytes, shape, path);
             return;
         }
@@ -155,6 +167,7 @@ void GameData::LoadData_PlayerPrefs() {
         eng::logError("save: cannot read %s", path.c_str());
         MoveAside(path);
     }
+    ClearTheWay(path);
     const std::string backup = savefile::backupPath(path);
     if (m_pDisk->read(backup, bytes) == savefile::ReadResult::Ok) {
         if (savelayout::Check(bytes, shape, why)) {

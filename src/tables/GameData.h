@@ -132,6 +132,9 @@ private:
     bool Write(const std::string& path, bool fresh);
     bool KeepNewerCopy();
     void MoveAside(const std::string& path);
+    // What would block every later save is moved aside: the leftovers of an
+    // interrupted save, and a backup that cannot be read.
+    void ClearTheWay(const std::string& path);
 
     savefile::Disk* m_pDisk;
     // A file of a newer version is copied aside before it is first overwritten.

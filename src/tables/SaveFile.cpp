@@ -95,6 +95,27 @@ bool Disk::syncFolder(const std::string& folder) {
 
 std::string backupPath(const std::string& path) { return path + ".bak"; }
 
+std::string backupTempPath(const std::string& path) { return backupPath(path) + ".tmp"; }
+
+namespace {
+
+// The backup gets its name by a rename too, so a crash never leaves a
+// half-copied backup in place of a good one.
+bool keepAsBackup(Disk& disk, const std::string& path) {
+    const std::string backupTemp = backupTempPath(path);
+    disk.remove(backupTemp);
+    bool kept = disk.link(path, backupTemp);
+    if (!kept) {
+        std::string previous;
+        kept = disk.read(path, previous) == ReadResult::Ok && disk.writeSynced(backupTemp, previous);
+    }
+    if (kept && disk.rename(backupTemp, backupPath(path))) return true;
+    disk.remove(backupTemp);
+    return false;
+}
+
+}  // namespace
+
 bool writeAtomic(Disk& disk, const std::string& path, const std::string& bytes, bool keepBackup) {
     const std::string temp = path + ".tmp";
     if (!disk.writeSynced(temp, bytes)) {
@@ -102,24 +123,9 @@ bool writeAtomic(Disk& disk, const std::string& path, const std::string& bytes, 
         disk.remove(temp);
         return false;
     }
-    if (keepBackup && disk.exists(path)) {
-        // The backup gets its name by a rename too, so a crash never leaves a
-        // half-copied backup in place of a good one.
-        const std::string backup = backupPath(path);
-        const std::string backupTemp = backup + ".tmp";
-        disk.remove(backupTemp);
-        bool kept = disk.link(path, backupTemp);
-        if (!kept) {
-            std::string previous;
-            kept = disk.read(path, previous) == ReadResult::Ok && disk.writeSynced(backupTemp, previous);
-        }
-        if (!kept || !disk.rename(backupTemp, backup)) {
-            eng::logError("save: cannot keep %s as a backup", path.c_str());
-            disk.remove(backupTemp);
-            disk.remove(temp);
-            return false;
-        }
-    }
+    // A backup that cannot be made costs the backup only: the new file is still written.
+    if (keepBackup && disk.exists(path) && !keepAsBackup(disk, path))
+        eng::logError("save: cannot keep %s as a backup; saving without one", path.c_str());
     if (!disk.rename(temp, path)) {
         eng::logError("save: cannot replace %s", path.c_str());
         disk.remove(temp);

@@ -27,10 +27,13 @@ public:
 };
 
 std::string backupPath(const std::string& path);
+// Where the backup is made before it takes its name; only a crash leaves one.
+std::string backupTempPath(const std::string& path);
 
 // Replaces path with bytes so that a crash at any point leaves a whole file
 // under path, old or new. With keepBackup the file it replaces is kept as
-// backupPath(path).
+// backupPath(path); when that fails the new file is written all the same,
+// without a backup, and the failure logged.
 // False when the new bytes may not be safe on disk; unless only the last
 // step (syncing the folder) failed, path then still holds the old file.
 bool writeAtomic(Disk& disk, const std::string& path, const std::string& bytes, bool keepBackup = true);

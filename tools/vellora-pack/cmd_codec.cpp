@@ -56,8 +56,13 @@ int Decode(const pack::Args& input) {
         diag.error(args[0], 0, "cannot read the file");
         return pack::kContentError;
     }
-    const std::string plain =
-        AWDecode::Unscramble(key.c_str(), reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    std::string why;
+    const std::string plain = AWDecode::Unscramble(
+        key.c_str(), reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why);
+    if (!why.empty()) {
+        diag.error(args[0], 0, "damaged: " + why);
+        return pack::kContentError;
+    }
     std::fwrite(plain.data(), 1, plain.size(), stdout);
     return pack::kOk;
 }

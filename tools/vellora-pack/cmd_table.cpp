@@ -75,11 +75,16 @@ int Table(const pack::Args& input) {
         diag.error(file, 0, "cannot read the file");
         return pack::kContentError;
     }
+    std::string why;
     const std::string text =
         file.extension() == ".csv"
             ? *bytes
             : AWDecode::Unscramble(vellora::kCsvKey, reinterpret_cast<const uint8_t*>(bytes->data()),
-                                   bytes->size());
+                                   bytes->size(), why);
+    if (!why.empty()) {
+        diag.error(file, 0, "damaged: " + why);
+        return pack::kContentError;
+    }
 
     AWCSVSystem::RowList rows;
     AWCSVSystem::Index index;
