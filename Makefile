@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 FUZZ_SECONDS ?= 30
+FUZZ_CPUS ?=
 RUN_ARGS ?=
 FORMAT_DIRS := eng sdk src tests tools bench
 
@@ -33,17 +34,12 @@ test: build
 asan:
 	$(MAKE) test PRESET=asan
 
-# libFuzzer targets, built with clang; each runs for FUZZ_SECONDS.
+# libFuzzer targets, built with clang; each runs for FUZZ_SECONDS, one after
+# the other, or side by side pinned to the cores of FUZZ_CPUS (e.g. 2,3).
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build/fuzz -j $(JOBS)
-	@set -e; for f in build/fuzz/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; \
-	  name=$$(basename $$f); mkdir -p build/fuzz/corpus/$$name; \
-	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$name \
-	    $$( [ -d tests/fuzz/corpus/$$name ] && echo tests/fuzz/corpus/$$name ) 2>&1 | tail -n 12; \
-	done
+	@FUZZ_CPUS=$(FUZZ_CPUS) bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && $$b; done

@@ -78,6 +78,19 @@ TEST_F(RefillGravityTest, EmptiedCellsRefillAlongTheirGravity) {
     }
 }
 
+// Cells (1,2) and (2,2) fall towards each other, each taking its pieces from the other: the lint
+// refuses such a board, and one built all the same must refill the rest and end its walk.
+TEST_F(RefillGravityTest, FallsInARingEndTheRefillInsteadOfLoopingForEver) {
+    AWBoard* board = world.Build(Rows("o<", {"2,2=o>"}));
+    play::StartPlay(world, board);
+    ASSERT_GE(play::Settle(world, board, 600, true), 0) << play::BusyCells(board);
+    for (const auto& [x, y] : {std::pair{1, 2}, std::pair{2, 2}, std::pair{5, 5}})
+        BoardWorld::Cell(board, x, y)->ItemDestroy();
+    board->SetStep(StepType::Matching);
+    ASSERT_GE(play::Settle(world, board, 1200, true), 0) << "busy: " << play::BusyCells(board);
+    EXPECT_NE(BoardWorld::Cell(board, 5, 5)->m_Item, nullptr) << "the rest of the board still refills";
+}
+
 TEST_F(RefillGravityTest, ALineOffTheSpawnLinesGetsNoNewPieces) {
     AWBoard* board = world.Build("spawn 0 1 2 3 5 6 7 8\n" + Rows("o"));
     play::StartPlay(world, board);

@@ -7,10 +7,9 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_PSD
-#define STBI_NO_HDR
-#define STBI_NO_PIC
-#define STBI_NO_PNM
+// The one format the game ships. The other decoders of this stb_image (2.27)
+// would read outside input too, and its JPEG one writes past a Huffman table.
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -27,14 +26,46 @@ bool usableLength(const uint8_t* data, size_t size, std::string& error) {
     return false;
 }
 
-std::string decoderFailure() { return stbi_failure_reason() ? stbi_failure_reason() : "cannot decode"; }
+// The decoder leaves its reason unset (or empty) on some paths: a failure is never reported without one.
+std::string decoderFailure() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? reason : "cannot decode";
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// The decoder sizes its buffer by what a PNG chunk says it holds, before it
+// reads the chunk: a few bytes claiming a gigabyte would be allocated. Every
+// chunk must fit in the file.
+bool pngChunksFit(const uint8_t* data, size_t size, std::string& error) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return true;
+    // Each chunk: its length, its type, the bytes, a check sum (which a cut file may lack).
+    for (size_t at = sizeof kSignature; size - at >= 8;) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > size - at - 8) {
+            error =
+                "a PNG chunk says it holds " + std::to_string(length) + " bytes, past the end of the file";
+            return false;
+        }
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        // A chunk cut before its check sum is the file's last.
+        at += 8 + static_cast<size_t>(length);
+        if (size - at < 4) break;
+        at += 4;
+    }
+    return true;
+}
 
 }  // namespace
 
 bool Image::initWithEncodedData(const uint8_t* data, size_t size) {
     m_error.clear();
-    if (!usableLength(data, size, m_error)) return false;
     int w = 0, h = 0, channels = 0;
+    if (!readSize(data, size, w, h, m_error) || !pngChunksFit(data, size, m_error)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         m_error = decoderFailure();
@@ -58,6 +89,10 @@ bool Image::readSize(const uint8_t* data, size_t size, int& width, int& height, 
     }
     if (w <= 0 || h <= 0) {
         error = "empty image";
+        return false;
+    }
+    if (w > kMaxSide || h > kMaxSide || int64_t{w} * h > kMaxPixels) {
+        error = "an image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is above the limit";
         return false;
     }
     width = w;

@@ -11,7 +11,13 @@ namespace eng {
 // colour premultiplied by alpha, as the renderer's blending expects.
 class Image {
 public:
-    // Decodes PNG, JPEG, BMP, TGA or GIF data; false (with error()) otherwise.
+    // The largest image any file may give: a header may claim any size, and
+    // the pixels are allocated before they are read.
+    static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
+
+    // Decodes PNG data within the bounds above (PNG is the one format the game
+    // ships); false (with error()) otherwise.
     bool initWithEncodedData(const uint8_t* data, size_t size);
     // The asset through FileUtils' search paths.
     bool initWithFile(const std::string& assetName);

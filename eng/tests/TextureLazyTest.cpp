@@ -132,7 +132,9 @@ TEST_F(TextureLazyTest, OnlyAReadableHeaderMakesATexture) {
     }
 }
 
-TEST_F(TextureLazyTest, TheHeaderGivesTheDecodedSizeInEveryFormat) {
+// PNG is the one format the game ships; the decoders of the others are not built (the fuzzer found an
+// out-of-bounds write in the JPEG one), so their files are refused like any other unknown bytes.
+TEST_F(TextureLazyTest, TheHeaderGivesTheDecodedSizeOfAPngAndOtherFormatsAreRefused) {
     const int width = 13, height = 7;
     std::vector<uint8_t> rgba(static_cast<size_t>(width * height) * 4, 180);
     const auto collect = [](void* out, void* data, int size) {
@@ -143,25 +145,26 @@ TEST_F(TextureLazyTest, TheHeaderGivesTheDecodedSizeInEveryFormat) {
         const char* format;
         int (*write)(stbi_write_func*, void*, int, int, int, const void*);
         int channels;
+        bool decoded;
     };
     const Case cases[] = {
         {"png, rgba",
          [](stbi_write_func* f, void* c, int w, int h, int n, const void* d) {
              return stbi_write_png_to_func(f, c, w, h, n, d, w * n);
          },
-         4},
+         4, true},
         {"png, grey",
          [](stbi_write_func* f, void* c, int w, int h, int n, const void* d) {
              return stbi_write_png_to_func(f, c, w, h, n, d, w * n);
          },
-         1},
-        {"bmp", stbi_write_bmp_to_func, 3},
-        {"tga", stbi_write_tga_to_func, 4},
+         1, true},
+        {"bmp", stbi_write_bmp_to_func, 3, false},
+        {"tga", stbi_write_tga_to_func, 4, false},
         {"jpeg",
          [](stbi_write_func* f, void* c, int w, int h, int n, const void* d) {
              return stbi_write_jpg_to_func(f, c, w, h, n, d, 90);
          },
-         3},
+         3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -169,12 +172,63 @@ TEST_F(TextureLazyTest, TheHeaderGivesTheDecodedSizeInEveryFormat) {
         ASSERT_NE(c.write(collect, &encoded, width, height, c.channels, rgba.data()), 0);
         int w = 0, h = 0;
         std::string error;
-        ASSERT_TRUE(Image::readSize(encoded.data(), encoded.size(), w, h, error)) << error;
         Image decoded;
-        ASSERT_TRUE(decoded.initWithEncodedData(encoded.data(), encoded.size())) << decoded.error();
+        EXPECT_EQ(Image::readSize(encoded.data(), encoded.size(), w, h, error), c.decoded) << error;
+        EXPECT_EQ(decoded.initWithEncodedData(encoded.data(), encoded.size()), c.decoded) << decoded.error();
+        if (!c.decoded) {
+            EXPECT_FALSE(decoded.error().empty());
+            continue;
+        }
         EXPECT_EQ(w, decoded.getWidth());
         EXPECT_EQ(h, decoded.getHeight());
         EXPECT_EQ(w, width);
         EXPECT_EQ(h, height);
     }
+}
+
+// A header may claim any size, and the pixels would be allocated before a byte of them is read.
+TEST_F(TextureLazyTest, AHeaderClaimingAnImageBeyondTheLimitIsRefused) {
+    const std::vector<uint8_t> png = pngBytes(20, 10);
+    // The header chunk's width and height, big-endian, at bytes 16 and 20.
+    const auto sized = [&png](uint32_t width, uint32_t height) {
+        std::vector<uint8_t> bytes = png;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    struct Case {
+        uint32_t width, height;
+        bool refused;
+    };
+    const Case cases[] = {{20000, 10, true}, {8192, 8193, true}, {16384, 4096, false}, {20, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<uint8_t> bytes = sized(c.width, c.height);
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_EQ(Image::readSize(bytes.data(), bytes.size(), w, h, error), !c.refused) << error;
+        Image image;
+        if (c.refused) {
+            EXPECT_FALSE(image.initWithEncodedData(bytes.data(), bytes.size()));
+            EXPECT_NE(image.error().find("above the limit"), std::string::npos) << image.error();
+        }
+    }
+}
+
+// The decoder would size its buffer by a chunk's length before reading it: a file of a hundred bytes
+// could ask for a gigabyte.
+TEST_F(TextureLazyTest, APngChunkLongerThanItsFileIsRefusedBeforeDecoding) {
+    const std::vector<uint8_t> png = pngBytes(20, 10);
+    // The header chunk ends at byte 33; the next chunk's length is there, big-endian.
+    std::vector<uint8_t> claims = png;
+    const uint32_t length = 1u << 30;
+    for (int i = 0; i < 4; ++i)
+        claims[33 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    Image image;
+    EXPECT_FALSE(image.initWithEncodedData(claims.data(), claims.size()));
+    EXPECT_NE(image.error().find("past the end of the file"), std::string::npos) << image.error();
+    Image whole;
+    EXPECT_TRUE(whole.initWithEncodedData(png.data(), png.size())) << whole.error();
 }

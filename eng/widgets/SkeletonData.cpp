@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -18,6 +19,11 @@ namespace {
 
 constexpr int kAtlasVersion = 1;
 constexpr int kSkeletonVersion = 1;
+// Positions, angles, scales and times beyond this are no skeleton's; within it
+// every float sum of the player stays finite.
+constexpr double kMaxNumber = 1e6;
+
+bool sane(double v) { return std::abs(v) <= kMaxNumber; }
 
 // The atlas's frames by name, retained while the skeleton is read.
 class FrameTable {
@@ -99,8 +105,8 @@ bool readNumber(const JsonValue& object, const char* key, float& out, const std:
                 std::string& error) {
     const auto it = object.FindMember(key);
     if (it == object.MemberEnd()) return true;
-    if (!it->value.IsNumber()) {
-        error = where + ": '" + key + "' must be a number";
+    if (!it->value.IsNumber() || !sane(it->value.GetDouble())) {
+        error = where + ": '" + key + "' must be a number from -1000000 to 1000000";
         return false;
     }
     out = static_cast<float>(it->value.GetDouble());
@@ -268,7 +274,8 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view skeletonJson,
         const auto pivot = p.FindMember("pivot");
         if (pivot != p.MemberEnd()) {
             const JsonValue& v = pivot->value;
-            if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) {
+            if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber() ||
+                !sane(v[0].GetDouble()) || !sane(v[1].GetDouble())) {
                 error = named + ": 'pivot' must be [x, y]";
                 return nullptr;
             }

@@ -271,6 +271,9 @@ public:
     unsigned m_DropLife = 0;
 
 private:
+    bool DropItemRowWalk();
+    // A refill walk is under way through this cell: directions of fall that form a ring meet it again.
+    bool m_bDropWalking = false;
     // Places a new panel from the board's panel manager on the cell.
     AWPanel* MakePanel(PanelType type, int localZ, int defence, int value, const std::string& extra);
     void SetCreatorFlag(PanelType type);

@@ -49,6 +49,15 @@ void AWCell::ItemDropAnim(bool spawned, bool side) {
 bool AWCell::DropItemRow(AWCell* below) {
     if (HasFixedBlocker()) return false;
     if (m_WarpIn && below != m_WarpOutCell) return false;
+    // Directions of fall (or warps) in a ring would walk it for ever: the ring ends where it closes.
+    if (m_bDropWalking) return false;
+    m_bDropWalking = true;
+    const bool dropped = DropItemRowWalk();
+    m_bDropWalking = false;
+    return dropped;
+}
+
+bool AWCell::DropItemRowWalk() {
     AWCell* source = m_WarpOut ? m_WarpInCell : WalkPastHoles(SQR_DIR::Top);
     m_DropTopCell = source;
     m_DropFilled = false;

@@ -1,13 +1,22 @@
 // The save reader on arbitrary bytes: whatever it accepts must write back as
 // a file it accepts again, with the same records.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "app/AWGameDefine.h"
 #include "tables/GameData.h"
 #include "tables/SaveLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Few stage records keep every file short: the layout's rules are the same at any count.
+    static const bool counted = [] {
+        const int counts[] = {8, 1, 1, 1, 1, 1};
+        std::copy(std::begin(counts), std::end(counts), AWGameDefine::Instance()->m_nStageCount);
+        return true;
+    }();
+    (void)counted;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     GameData record;
     int32_t version = 0;
