@@ -25,9 +25,10 @@ run_one() {
   [ -d "$root/tests/fuzz/corpus/$name" ] && seeds=("$root/tests/fuzz/corpus/$name")
   local pin=()
   [ -n "$cpu" ] && pin=(taskset -c "$cpu")
-  # A target's own driver flags (say, a shorter -max_len), one line beside its source.
+  # A target's own driver flags (say, a shorter -max_len) beside its source; '#' lines say why.
   local flags=()
-  [ -f "$root/tests/fuzz/$name.flags" ] && read -r -a flags <"$root/tests/fuzz/$name.flags"
+  [ -f "$root/tests/fuzz/$name.flags" ] &&
+    read -r -a flags <<<"$(grep -v '^#' "$root/tests/fuzz/$name.flags" | tr '\n' ' ')"
   local log="$build/logs/$name.log"
   "${pin[@]}" "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
     "${flags[@]}" -artifact_prefix="$build/artifacts/$name-" "$build/corpus/$name" "${seeds[@]}" >"$log" 2>&1

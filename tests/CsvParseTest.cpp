@@ -218,8 +218,8 @@ TEST(CsvBuildTest, ADamagedTableIsReportedOnceAndNotReadInPart) {
     std::string text = "Index;param1\nnote\n";
     for (int id = 1; id <= 40; ++id)
         text += std::to_string(id) + ";" + std::to_string(id * 7) + "\n";
-    std::vector<uint8_t> cut = AWDecode::Scramble(vellora::kCsvKey, text);
-    cut.resize(cut.size() / 2);
+    const std::vector<uint8_t> whole = AWDecode::Scramble(vellora::kCsvKey, text);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
     assets.Write("data/setting.aw", cut);
     AWCSVSystem* csv = AWCSVSystem::Instance();
     const std::string log = BuildErrors(*csv);

@@ -151,8 +151,8 @@ TEST_F(DecodeLoadTest, LoadReplacesTheText) {
 }
 
 TEST_F(DecodeLoadTest, MissingEmptyOrDamagedFilesLeaveTheTextAsItWas) {
-    std::vector<uint8_t> cut = AWDecode::Scramble("pip", "a whole table");
-    cut.resize(cut.size() - 3);
+    const std::vector<uint8_t> whole = AWDecode::Scramble("pip", "a whole table");
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 3);
     m_assets.Write("empty.aw", {});
     m_assets.Write("cut.aw", cut);
     m_assets.Write("bad.aw", File(-5, 5, "aGVsbG8="));
