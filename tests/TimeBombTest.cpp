@@ -109,10 +109,14 @@ TEST_F(TimeBombTest, AMovedBombKeepsItsCountAndANewOneStartsFromTheStagesCount) 
     EXPECT_EQ(BombAt(5, 5)->GetTimeBombCnt(), 9);
     EXPECT_EQ(board->m_BlockManager->m_OnBoardCount[AWBlockManager::kTimeBomb], 1);
     EXPECT_EQ(board->m_BlockManager->m_SwitchList.size(), 1u) << "the replaced bomb left the move list";
-    // A bomb given back and handed out again shows its count again.
+    // A bomb given back and handed out again shows its count and its burning fuse again.
+    AWTimeBombBlock* first = BombAt(5, 5);
+    EXPECT_TRUE(first->IsBurning());
     cell->ItemDestroy();
+    EXPECT_FALSE(first->IsBurning());
     cell->GenItem(false, BlockType::TimeBomb, ColorType::BLUE, 0, false, false, false, false, 0);
     EXPECT_EQ(BombAt(5, 5)->CountText(), "9");
+    EXPECT_TRUE(BombAt(5, 5)->IsBurning());
 }
 
 }  // namespace

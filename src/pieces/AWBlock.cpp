@@ -5,9 +5,12 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "effects/AWParticleManager.h"
 #include "effects/AWParticleNormal.h"
 #include "eng/actions/Action.h"
+#include "eng/particles/ParticleSystemQuad.h"
 #include "eng/render/Sprite.h"
+#include "eng/render/SpriteFrameCache.h"
 #include "pieces/AWAbilityManager.h"
 #include "pieces/AWBlockManager.h"
 #include "pieces/AWItemDrop.h"
@@ -17,7 +20,8 @@
 
 namespace {
 constexpr const char* kFolder = "piece/";
-}
+constexpr int kOverPiece = 2;
+}  // namespace
 
 bool AWBlock::init(int) {
     if (!eng::Node::init()) return false;
@@ -165,6 +169,19 @@ void AWBlock::SetFlags(bool match, bool swap, bool drop, bool brust, bool arount
     m_bBrust = brust;
     m_bArountBrust = arountBrust;
     m_bHaveNextItem = nextItem;
+}
+
+eng::ParticleSystem* AWBlock::CarryParticle(const char* plist, const char* texture, const eng::Vec2& offset) {
+    eng::ParticleSystem* system = AWParticleManager::Instance()->create_ParticleSystemQuadExt(
+        &eng::SpriteFrameCache::instance(), plist, texture, "particle/");
+    if (!system) return nullptr;
+    system->setAnchorPoint({0.5f, 0.5f});
+    system->setPosition(offset);
+    system->setLocalZOrder(kOverPiece);
+    system->setGlobalZOrder(CarriedZ(true));
+    system->stopSystem();
+    addChild(system);
+    return system;
 }
 
 void AWBlock::CountOnBoard(int kind) {

@@ -10,6 +10,7 @@
 
 namespace eng {
 class Action;
+class ParticleSystem;
 class Sprite;
 }  // namespace eng
 
@@ -139,6 +140,11 @@ protected:
     void SetLooks(const char* prefix, const char* frame, int createId, int destoryId);
     // The capability flags, in their declared order.
     void SetFlags(bool match, bool swap, bool drop, bool brust, bool arountBrust, bool nextItem);
+    // A particle system the piece carries at offset from its centre, over its own sprite, stopped
+    // until the piece starts it; null when the definition or its frame is missing.
+    eng::ParticleSystem* CarryParticle(const char* plist, const char* texture, const eng::Vec2& offset);
+    // Carried effects draw over the neighbouring cells, and under the tutorial popup while it is open.
+    static float CarriedZ(bool raised) { return raised ? 2.f : 0.f; }
     // The kinds the block manager counts on the board (AWBlockManager::OnBoard) add one per
     // placement and take it back once, however often the piece is disabled.
     void CountOnBoard(int kind);

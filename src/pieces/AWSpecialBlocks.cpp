@@ -184,25 +184,8 @@ constexpr Arrow kDiagonalArrows[] = {{{-18.f, 18.f}, 45.f, true, {-10.f, 10.f}},
                                      {{18.f, 18.f}, -45.f, false, {10.f, 10.f}},
                                      {{18.f, -18.f}, 45.f, false, {10.f, -10.f}}};
 constexpr float kArrowDriftTime = 0.5f;
+// Over the piece's own sprite, as its carried effects are.
 constexpr int kOverPiece = 2;
-// Effects a piece carries draw over the neighbouring cells, and under the tutorial popup while it is open.
-constexpr float kRaisedZ = 2.f;
-
-float CarriedZ(bool raised) { return raised ? kRaisedZ : 0.f; }
-
-// A particle system of the piece at its centre (offset), over the piece's own sprite.
-eng::ParticleSystem* Carry(AWBlock* piece, const char* plist, const char* texture, const eng::Vec2& offset) {
-    eng::ParticleSystem* system = AWParticleManager::Instance()->create_ParticleSystemQuadExt(
-        &eng::SpriteFrameCache::instance(), plist, texture, "particle/");
-    if (!system) return nullptr;
-    system->setAnchorPoint({0.5f, 0.5f});
-    system->setPosition(offset);
-    system->setLocalZOrder(kOverPiece);
-    system->setGlobalZOrder(kRaisedZ);
-    system->stopSystem();
-    piece->addChild(system);
-    return system;
-}
 
 }  // namespace
 
@@ -265,7 +248,7 @@ bool AWLineCBlock::init(int variant) {
 bool AWBombBlock::init(int variant) {
     if (!Setup(variant, BT::Bomb, "b_", "b_red.png", 1, 2, {BT::Line_X, BT::Line_Y, BT::Line_C, BT::Bomb}))
         return false;
-    m_pFire = Carry(this, "BombFire.plist", "BombFire.png", {26.f, 22.f});
+    m_pFire = CarryParticle("BombFire.plist", "BombFire.png", {26.f, 22.f});
     return true;
 }
 
@@ -291,8 +274,8 @@ bool AWRainbowBlock::init(int variant) {
                 BT::TimeBomb, BT::Mystery, BT::Chameleon, BT::JellyMon, BT::Key}))
         return false;
     m_bMatch = false;
-    m_pRingEffect = Carry(this, "ring_rainbow.plist", "ring_rainbow.png", {0.f, 0.f});
-    m_pShineEffect = Carry(this, "shine_rainbow.plist", "shine_rainbow.png", {0.f, 0.f});
+    m_pRingEffect = CarryParticle("ring_rainbow.plist", "ring_rainbow.png", {0.f, 0.f});
+    m_pShineEffect = CarryParticle("shine_rainbow.plist", "shine_rainbow.png", {0.f, 0.f});
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
+#include "eng/particles/ParticleSystem.h"
 #include "eng/text/Label.h"
 #include "pieces/AWBlockManager.h"
 #include "services/AWObjectPool.h"
@@ -29,7 +30,7 @@ bool AWTimeBombBlock::init(int variant) {
     m_BlockType = BlockType::TimeBomb;
     m_ColorType = ColorType::None;
     m_TimeBombCnt = kLowCount;
-    // The fuse's fire comes with the effect builders; the countdown label tells the state meanwhile.
+    m_pFire = CarryParticle("BombFire.plist", "BombFire.png", {26.f, 22.f});
     return true;
 }
 
@@ -55,6 +56,7 @@ void AWTimeBombBlock::Init(bool initFirst, AWCell* cell, BlockType type, ColorTy
     setScale(1.f);
     SetTimeBombCnt(static_cast<float>(count));
     if (m_BlockManager) m_BlockManager->Add_SwitchApply(this);
+    if (m_pFire) m_pFire->resetSystem();
     CountOnBoard(AWBlockManager::kTimeBomb);
 }
 
@@ -84,6 +86,8 @@ void AWTimeBombBlock::SetTimeBombCnt(float value) {
     m_bFirstCount = false;
 }
 
+bool AWTimeBombBlock::IsBurning() const { return m_pFire && m_pFire->isActive(); }
+
 std::string AWTimeBombBlock::CountText() const {
     return m_pCountLabel ? m_pCountLabel->getString() : std::string();
 }
@@ -96,6 +100,7 @@ void AWTimeBombBlock::SetStopAction() {
 }
 
 void AWTimeBombBlock::Update_GlobalZorder(bool raise) {
+    if (m_pFire) m_pFire->setGlobalZOrder(CarriedZ(raise));
     if (m_pCountLabel) m_pCountLabel->setGlobalZOrder(raise ? 1.f : 0.f);
 }
 
@@ -118,6 +123,8 @@ void AWTimeBombBlock::OnDisable() {
 }
 
 void AWTimeBombBlock::Destroy() {
+    // The fire stays with the pooled piece; its next Init lights it again.
+    if (m_pFire) m_pFire->stopSystem();
     m_pPulseAction = nullptr;
     if (m_pCountLabel) {
         AWObjectPool::Instance()->Restore(ObjPropType::ETC, kLabelKind, m_pCountLabel);

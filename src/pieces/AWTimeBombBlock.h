@@ -4,6 +4,7 @@
 namespace eng {
 class Action;
 class Label;
+class ParticleSystem;
 }  // namespace eng
 
 // A coloured piece with a countdown that falls by one on every accepted move;
@@ -36,6 +37,7 @@ public:
     // Shows the current count again.
     void UpdateState() { SetTimeBombCnt(static_cast<float>(m_TimeBombCnt)); }
     bool IsPulsing() const { return m_pPulseAction != nullptr; }
+    bool IsBurning() const;
     // The text the label shows now (empty without a label).
     std::string CountText() const;
 
@@ -46,6 +48,7 @@ private:
 
     int m_TimeBombCnt = 5;
     eng::Label* m_pCountLabel = nullptr;
+    eng::ParticleSystem* m_pFire = nullptr;
     eng::Action* m_pPulseAction = nullptr;
     bool m_bFirstCount = false;
 };
