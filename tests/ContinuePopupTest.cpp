@@ -71,7 +71,7 @@ TEST_F(ContinuePopupTest, EachKindShowsItsPicturesAndThePriceFollowsTheStreak) {
     }
 }
 
-TEST_F(ContinuePopupTest, BuyingNeedsMoreGoldThanThePriceAndPaysOnce) {
+TEST_F(ContinuePopupTest, BuyingNeedsTheWholePriceAndPaysOnce) {
     struct Case {
         const char* name;
         int gold;
@@ -79,8 +79,8 @@ TEST_F(ContinuePopupTest, BuyingNeedsMoreGoldThanThePriceAndPaysOnce) {
     };
     const Case cases[] = {
         {"plenty", 5000, true},
-        {"one more than the price", 301, true},
-        {"exactly the price", 300, false},
+        {"exactly the price", 300, true},
+        {"one short of the price", 299, false},
         {"none", 0, false},
     };
     for (const Case& c : cases) {
@@ -157,11 +157,15 @@ TEST_F(ContinuePopupTest, TheGoldCountsDownToTheExactAmountEvenOnLongFrames) {
     EXPECT_EQ(offer->m_pGoldLabel->getString(), "1,000");
     offer->ClickCallback_Continue();
     EXPECT_EQ(offer->m_pGoldLabel->getString(), "1,000");
+    // The first frame of the count still shows the old gold.
     lost.stage.world.harness.step(0.25f);
+    EXPECT_EQ(offer->m_pGoldLabel->getString(), "1,000");
+    lost.stage.world.harness.step(0.1f);
     const std::string midway = offer->m_pGoldLabel->getString();
     EXPECT_NE(midway, "1,000");
     EXPECT_NE(midway, "700");
     lost.stage.world.harness.step(1.0f);
+    lost.stage.world.harness.step(1.0f / 60);
     EXPECT_EQ(offer->m_pGoldLabel->getString(), "700");
 }
 

@@ -25,6 +25,7 @@ TEST(InputScriptPlayTest, WithoutAStageTheClockStartsAtTheMapsFirstFrameAfterIts
     StartedGame game;
     ASSERT_TRUE(game.Launch());
     ASSERT_TRUE(game.harness.runUntil([&] { return game.Manager()->m_bStartDone; }, 20));
+    game.Manager()->m_pGameData->m_nDailyTime = 0;
     FakePopups fakes;
     AWInputScript script(AWInputScript::Start::Map);
     ASSERT_TRUE(script.Parse("0.5 back\n"));

@@ -309,34 +309,35 @@ TEST_F(StageMapTest, AStageTappedOnTheMapIsClearedAndItsMapButtonShowsTheNextOne
     EXPECT_NE(LineOf(dump, "stage-3").find("state=locked"), std::string::npos) << dump;
 }
 
-TEST_F(StageMapTest, CountingGoldShowsTheSumAfterHalfASecondAndCreditsItOnce) {
+TEST_F(StageMapTest, TheGoldCounterCountsCreditedGoldInOverHalfASecond) {
     AWUIMainMenu* map = Map();
+    eng::Label* label = AWUIMainMenuTestAccess::GoldLabel(*map);
     Data()->m_nGold = 1000;
     map->Update_HaveGold();
+    // Gold credited by a reward is held back until its coins land.
+    Data()->AddGoid(300);
+    map->GoldCounter().Hold(300);
+    EXPECT_EQ(label->getString(), "1,000");
     map->Counting_Gold(300);
     game.harness.advance(0.25);
-    EXPECT_EQ(Data()->m_nGold, 1000) << "nothing credited while counting";
-    const std::string half = AWUIMainMenuTestAccess::GoldLabel(*map)->getString();
+    const std::string half = label->getString();
     EXPECT_NE(half, "1,000");
     EXPECT_NE(half, "1,300");
     game.harness.advance(0.3);
-    EXPECT_EQ(AWUIMainMenuTestAccess::GoldLabel(*map)->getString(), "1,300");
-    EXPECT_EQ(Data()->m_nGold, 1300);
-    game.harness.advance(1.0);
-    EXPECT_EQ(Data()->m_nGold, 1300);
+    EXPECT_EQ(label->getString(), "1,300");
+    EXPECT_EQ(Data()->m_nGold, 1300) << "the count credits nothing";
     EXPECT_EQ(game.Count("gold 1000 -> 1300"), 1);
 
-    // Leaving the map before the count ends still credits it, once.
-    map->Counting_Gold(50);
+    // A count asks for no more than is held, and leaving the map ends it at the gold held.
+    Data()->AddGoid(50);
+    map->GoldCounter().Hold(50);
+    map->Counting_Gold(80);
     game.harness.advance(0.1);
     game.Manager()->SetStage(1, false, eCurrentStage_Mode::Main);
     game.Manager()->OnChange();
+    EXPECT_EQ(label->getString(), "1,350");
+    EXPECT_FALSE(map->GoldCounter().IsCounting());
     EXPECT_EQ(Data()->m_nGold, 1350);
-    game.harness.advance(1.0);
-    EXPECT_EQ(Data()->m_nGold, 1350);
-    GameData disk;
-    disk.LoadData_PlayerPrefs();
-    EXPECT_EQ(disk.m_nGold, 1350);
 }
 
 TEST_F(StageMapTest, TheDailyAndShareChecksFireFrom86401SecondsOn) {

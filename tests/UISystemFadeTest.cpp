@@ -14,6 +14,7 @@
 #include "eng/input/EventListener.h"
 #include "eng/render/Sprite.h"
 #include "eng/testkit/Harness.h"
+#include "fixtures/startup/DailyTaken.h"
 #include "fixtures/startup/SimConf.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "tables/AWCSVSystem.h"
@@ -34,6 +35,7 @@ protected:
         vellora::setTraceEnabled(true);
         vellora::setTraceSink([this](const std::string& line) { trace.push_back(line); });
         harness.launch(app);
+        TakeTodaysDaily();
         harness.runUntil([] { return AWUISystem::Instance() && AWGameManager::Instance()->m_bStartDone; });
     }
     ~UISystemFadeTest() override {

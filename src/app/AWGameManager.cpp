@@ -24,6 +24,8 @@
 #include "platform/AWPlugin_Analytics.h"
 #include "platform/AWPlugin_GooglePlayGame.h"
 #include "platform/AWPlugin_Noti.h"
+#include "popups/ingame/AWPopupInClear.h"
+#include "popups/lobby/AWPopupFlyGold.h"
 #include "services/AWFontSystem.h"
 #include "services/AWHistory.h"
 #include "services/AWObjectPool.h"
@@ -363,6 +365,12 @@ void AWGameManager::EventForeground() {
     if (m_bShareReward && m_pUISystem) PayShareReward();
 }
 
+namespace {
+// The flying-gold modes of a share reward: onto the result's counter, or twice the daily gold onto the map's.
+constexpr int kFlyShareInStage = 3;
+constexpr int kFlyShareOnMap = 1;
+}  // namespace
+
 // Paid through the flying gold on the map or in a stage. In any other state
 // the reward stays pending for a later return instead of being dropped.
 void AWGameManager::PayShareReward() {
@@ -370,13 +378,14 @@ void AWGameManager::PayShareReward() {
     if (!popups) return;
     switch (m_pUISystem->GetCurState()) {
         case UIState::Game:
-            // The result popup's share balloon is hidden by the result popup itself once it exists.
-            popups->OpenEx(PopupType::FlyGold, 3);
+            if (auto* result = dynamic_cast<AWPopupInClear*>(popups->Get(PopupType::InClear)))
+                result->SetShow_Share_Reward(false);
+            AWPopupFlyGold::Pay(kFlyShareInStage);
             break;
         case UIState::MainMenu:
             if (auto* map = dynamic_cast<AWUIMainMenu*>(m_pUISystem->GetHandle(UIState::MainMenu)))
                 map->SetShow_Share_Reward(false);
-            popups->OpenEx(PopupType::FlyGold, 1);
+            AWPopupFlyGold::Pay(kFlyShareOnMap);
             break;
         default:
             return;

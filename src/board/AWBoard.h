@@ -85,6 +85,8 @@ public:
     bool MatchsCheckAndChange(AWTableStage* stage);
     void MatchBrust(const std::vector<AWCell*>& cells);
     AWCell* GetNormalItemBoard() const;
+    // A cell GetNormalItemBoard could give: a normal piece whose panels allow an item.
+    bool IsNormalItemCell(const AWCell* cell) const;
     std::vector<AWCell*> GetNormalItemBoards(int n) const;
     void Co_CreateSpecailItem(AWCell* cell, BlockType type, ColorType color, std::function<void()> done);
     void ScoreTextShow(int points, AWCell* cell, ColorType color);

@@ -233,6 +233,7 @@ void AWBoardManager::StartPlayBGM() {
 }
 
 void AWBoardManager::BuildGame(int stage) {
+    ++m_nBuildCount;
     RandomSeed::setSeed(stage);
     List<AWCSVSystem::stTutorial*> steps;
     AWCSVSystem::Instance()->GetTutorial(steps, stage);
@@ -384,6 +385,11 @@ const AWBoardManager::stIntersAds* AWBoardManager::GetIntersAds(int stage) const
 }
 
 void AWBoardManager::StartGamePlay() {
+    // A prize won on the stage-failed popup arrives at the start of the retry, once.
+    if (m_bOpenBomulBox) {
+        m_bOpenBomulBox = false;
+        if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::BomulBox, 0);
+    }
     if (!m_StartKey.empty()) unschedule(m_StartKey);
     m_StartKey = AWScheduleKey("sch_bms_");
     schedule(

@@ -108,6 +108,9 @@ public:
     int GetStar() const { return m_Star; }
     // 1.0 on the main map's stages, 0.7 in the side sets.
     float GetEffectVolume() const;
+    // Counts the stages built, retries included: a popup that outlives a
+    // build can tell that its board has gone.
+    int GetBuildCount() const { return m_nBuildCount; }
 
     const char* typeName() const override { return "AWBoardManager"; }
 
@@ -142,6 +145,7 @@ private:
     AWBoardManager() = default;
     std::string m_StartKey;
     bool m_bCameraMoving = false;
+    int m_nBuildCount = 0;
     // The last build found no record for the stage itself.
     bool m_bRecordMissing = false;
     // The opening's end on board 0: play starts there.

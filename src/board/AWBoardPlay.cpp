@@ -303,6 +303,8 @@ void AWBoard::MatchBrust(const std::vector<AWCell*>& cells) {
     }
 }
 
+bool AWBoard::IsNormalItemCell(const AWCell* cell) const { return cell && IsPlain(cell); }
+
 AWCell* AWBoard::GetNormalItemBoard() const {
     std::vector<AWCell*> candidates;
     for (AWCell* cell : m_Cells)

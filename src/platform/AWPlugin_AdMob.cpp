@@ -9,6 +9,7 @@
 #include "eng/platform/Bridge.h"
 #include "eng/platform/MainThreadQueue.h"
 #include "popups/ingame/AWPopupInClear.h"
+#include "popups/lobby/AWPopupFlyGold.h"
 #include "sdk/admob/AdMob.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUIMainMenu.h"
@@ -266,13 +267,13 @@ bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
                 why = "the stage map is not shown";
                 return false;
             }
-            popups->Open(PopupType::FlyGold, 0);
+            AWPopupFlyGold::Pay(0);
             if (auto* map = dynamic_cast<AWUIMainMenu*>(screens->GetHandle(UIState::MainMenu)))
                 map->SetShow_VideoButton(false);
             return true;
         case RewardType::DailyDouble:
             popups->Close_Immediate(PopupType::Daily);
-            popups->OpenEx(PopupType::FlyGold, 1);
+            AWPopupFlyGold::Pay(1);
             return true;
         case RewardType::ResultCoin:
         case RewardType::ResultItem:
@@ -284,12 +285,12 @@ bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
                 popups->Open(PopupType::Reward, static_cast<int>(type));
                 return true;
             }
-            popups->Open(PopupType::FlyGold, 3);
+            AWPopupFlyGold::Pay(3);
             if (auto* result = dynamic_cast<AWPopupInClear*>(popups->Get(PopupType::InClear)))
                 result->SetShow_FreeButton(false);
             return true;
         case RewardType::FreeGold:
-            popups->Open(PopupType::FlyGold, 4);
+            AWPopupFlyGold::Pay(4);
             return true;
         case RewardType::FailedRetry:
             popups->Open(PopupType::Reward, static_cast<int>(type));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "popups/ingame/AWPopupAllClear.h"
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearStage.h"
 #include "popups/ingame/AWPopupInContinue.h"
@@ -9,9 +10,13 @@
 #include "popups/ingame/AWPopupInMission.h"
 #include "popups/ingame/AWPopupInNoMatch.h"
 #include "popups/ingame/AWPopupInOver.h"
+#include "popups/ingame/AWPopupInShop.h"
 #include "popups/ingame/AWPopupInStop.h"
 #include "popups/ingame/AWPopupInTutorial.h"
+#include "popups/lobby/AWPopupBomulBox.h"
+#include "popups/lobby/AWPopupDaily.h"
 #include "popups/lobby/AWPopupExit.h"
+#include "popups/lobby/AWPopupFlyGold.h"
 #include "popups/lobby/AWPopupGDPR.h"
 #include "popups/lobby/AWPopupHealing.h"
 #include "popups/lobby/AWPopupHealingMap.h"
@@ -19,7 +24,9 @@
 #include "popups/lobby/AWPopupLanguage.h"
 #include "popups/lobby/AWPopupMoreGame.h"
 #include "popups/lobby/AWPopupRate.h"
+#include "popups/lobby/AWPopupReward.h"
 #include "popups/lobby/AWPopupSetting.h"
+#include "popups/lobby/AWPopupShop.h"
 #include "popups/lobby/AWPopupTreasure.h"
 #include "popups/lobby/AWPopupWarning.h"
 
@@ -47,6 +54,13 @@ std::span<const AWPopupFactoryRow> AWPopupFactoryTable() {
         {PopupType::HealingMap, &MakePopup<AWPopupHealingMap>},
         {PopupType::Warning, &MakePopup<AWPopupWarning>},
         {PopupType::GDPR, &MakePopup<AWPopupGDPR>},
+        {PopupType::Daily, &MakePopup<AWPopupDaily>},
+        {PopupType::InShop, &MakePopup<AWPopupInShop>},
+        {PopupType::Shop, &MakePopup<AWPopupShop>},
+        {PopupType::AllClear, &MakePopup<AWPopupAllClear>},
+        {PopupType::FlyGold, &MakePopup<AWPopupFlyGold>},
+        {PopupType::Reward, &MakePopup<AWPopupReward>},
+        {PopupType::BomulBox, &MakePopup<AWPopupBomulBox>},
     };
     return kRows;
 }

@@ -283,7 +283,8 @@ void AWUIMainMenu::Open() {
 void AWUIMainMenu::Close() {
     AWUIBase::Close();
     if (m_pShareBalloon) m_pShareBalloon->stopAllActions();
-    FinishGoldCounts();
+    // What is still counting was credited when it was won.
+    m_GoldCounter.Reset();
 }
 
 void AWUIMainMenu::ReUpdate() {

@@ -5,6 +5,7 @@
 
 #include "eng/base/Math.h"
 #include "services/List.h"
+#include "ui/AWGoldCounter.h"
 #include "ui/AWUIBase.h"
 
 namespace eng {
@@ -45,7 +46,7 @@ struct AWMapGrid {
 // counter, the watch-video and share buttons, the bottom bar with settings,
 // side sets, Play Games and exit, and drifting clouds. Built once; every Open
 // refreshes the nodes from the save data and centres the current stage.
-class AWUIMainMenu : public AWUIBase {
+class AWUIMainMenu : public AWUIBase, public AWGoldTarget {
 public:
     AWUIMainMenu() = default;
     ~AWUIMainMenu() override;
@@ -96,8 +97,9 @@ public:
     void BuildButton_Like();
     void BuildButton_MoreGame();
     void Update_HaveGold();
-    // Counts the gold label up by `amount` over 0.5 s, then credits it once.
-    void Counting_Gold(int amount);
+    // Counts `amount` of gold already credited in on the gold label over 0.5 s.
+    void Counting_Gold(int amount) override;
+    AWGoldCounter& GoldCounter() override { return m_GoldCounter; }
     void SetShow_VideoButton(bool show);
     void RunAction_Video();
     // After 0.1 s: opens the daily reward once a day, storing the time and saving.
@@ -121,12 +123,6 @@ public:
 private:
     friend struct AWUIMainMenuTestAccess;
 
-    // One count-up of the gold label that has not credited its amount yet.
-    struct stGoldCount {
-        std::string key;
-        int nAmount = 0;
-    };
-
     GameData* Data() const;
     int Progress() const;
     // A stage node's tap: one stage, one fade, however many nodes were tapped.
@@ -140,9 +136,6 @@ private:
     void Check_Daily_Interior();
     void Check_Share_Interior();
     void Share();
-    void CreditGoldCount(const std::string& key);
-    // Credits every count-up still running: the gold must not die with the screen's jobs.
-    void FinishGoldCounts();
 
     std::vector<stCloudObj> m_vecCloud;
     bool m_bRainStarted = false;
@@ -166,5 +159,5 @@ private:
     bool m_bShareRewardAvailable = false;
     int m_nBannerCount = 0;
     eng::Sprite* m_pShareBalloon = nullptr;
-    std::vector<stGoldCount> m_vecGoldCount;
+    AWGoldCounter m_GoldCounter;
 };

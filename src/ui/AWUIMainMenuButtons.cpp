@@ -7,7 +7,6 @@
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
 #include "eng/actions/Actions.h"
-#include "eng/platform/Device.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
@@ -16,11 +15,10 @@
 #include "services/AWFontSystem.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
-#include "services/FastItoa.h"
-#include "services/RandomSeed.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWShare.h"
 #include "ui/AWUIMainMenu.h"
 #include "ui/AWUITime.h"
 
@@ -30,7 +28,6 @@ constexpr const char* kFolder = "main/";
 constexpr float kControlZ = 3.f;
 constexpr int kVideoTextRow = 61;  // small text: "Free"
 constexpr int kVideoGold = 300;
-constexpr int kShareTextRows[2] = {141, 142};
 
 eng::Vec2 Half(const eng::Node* node) {
     const eng::Size s = node->getContentSize();
@@ -78,6 +75,7 @@ void AWUIMainMenu::Build_HaveGold() {
         m_pGoldLabel->setGlobalZOrder(kControlZ);
         m_pGoldButton->addChild(m_pGoldLabel, 3);
     }
+    m_GoldCounter.Bind(this, m_pGoldLabel);
     if (eng::Sprite* add = AWSpriteSystem::Instance()->CreateSprite("add.png", kFolder)) {
         add->setPosition(b.x + 87.f, b.y + 1.f);
         add->setGlobalZOrder(kControlZ);
@@ -182,52 +180,10 @@ void AWUIMainMenu::BuildButton_MoreGame() {
 
 // Gold ---------------------------------------------------------------------------------------
 
-void AWUIMainMenu::Update_HaveGold() {
-    const GameData* data = Data();
-    if (m_pGoldLabel && data)
-        m_pGoldLabel->setString(AWFontSystem::ConvertToComma(std::to_string(data->m_nGold)));
-}
+void AWUIMainMenu::Update_HaveGold() { m_GoldCounter.Refresh(); }
 
 void AWUIMainMenu::Counting_Gold(int amount) {
-    const GameData* data = Data();
-    const int old = data ? data->m_nGold : 0;
-    char number[12];
-    fast_itoa(AWGameManager::Instance()->GetScheduleID(), number);
-    const std::string key = std::string("sch_count_gold_") + number;
-    m_vecGoldCount.push_back({key, amount});
-    float elapsed = 0.f;
-    schedule(
-        [this, key, old, amount, elapsed](float dt) mutable {
-            if (elapsed < kGoldCountTime) {
-                const int shown =
-                    old + static_cast<int>(elapsed / kGoldCountTime * static_cast<float>(amount));
-                if (m_pGoldLabel)
-                    m_pGoldLabel->setString(AWFontSystem::ConvertToComma(std::to_string(shown)));
-                elapsed += dt;
-                return;
-            }
-            if (m_pGoldLabel)
-                m_pGoldLabel->setString(AWFontSystem::ConvertToComma(std::to_string(old + amount)));
-            CreditGoldCount(key);
-        },
-        key);
-}
-
-void AWUIMainMenu::CreditGoldCount(const std::string& key) {
-    unschedule(key);
-    for (auto it = m_vecGoldCount.begin(); it != m_vecGoldCount.end(); ++it) {
-        if (it->key != key) continue;
-        const int amount = it->nAmount;
-        m_vecGoldCount.erase(it);
-        if (GameData* data = Data()) data->AddGoid(amount);
-        return;
-    }
-}
-
-void AWUIMainMenu::FinishGoldCounts() {
-    while (!m_vecGoldCount.empty())
-        CreditGoldCount(m_vecGoldCount.front().key);
-    Update_HaveGold();
+    m_GoldCounter.Count("sch_count_gold_", amount, kGoldCountTime);
 }
 
 // Video --------------------------------------------------------------------------------------
@@ -272,7 +228,7 @@ void AWUIMainMenu::Check_Share() {
 void AWUIMainMenu::Check_Share_Interior() {
     const GameData* data = Data();
     if (!data) return;
-    if (data->m_nShareTime != 0 && !AWDayElapsed(AWNowSeconds(), data->m_nShareTime)) {
+    if (!AWShareRewardDue(*data)) {
         SetShow_Share_Reward(false);
         return;
     }
@@ -295,24 +251,7 @@ void AWUIMainMenu::RunAction_SpriteShareBalloon() {
                               eng::ScaleTo::create(0.4f, 0.8f, 0.8f))));
 }
 
-void AWUIMainMenu::Share() {
-    const int r = Random_Int(0, 100);
-    const std::string line = AWCSVSystem::Instance()->getValue(
-        eCSV_DataType::BasicText, kShareTextRows[r < 50 ? 0 : 1], AWFontSystem::Instance()->m_strColumn);
-    eng::Device::instance().shareText("\n" + line + "\n" + AWGameDefine::Instance()->m_strStorePage);
-    AWGameManager* game = AWGameManager::Instance();
-    GameData* data = Data();
-    if (!game) return;
-    // Booked as soon as the share was asked for; it is paid on the return to the game.
-    if (m_bShareRewardAvailable && data) {
-        game->m_bShareReward = true;
-        m_bShareRewardAvailable = false;
-        data->m_nShareTime = AWNowSeconds();
-        data->Save();
-    } else {
-        game->m_bShareReward = false;
-    }
-}
+void AWUIMainMenu::Share() { AWShareGame(m_bShareRewardAvailable); }
 
 void AWUIMainMenu::Check_GDPR() {
     const GameData* data = Data();

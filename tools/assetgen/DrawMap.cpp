@@ -173,12 +173,49 @@ void ribbon(DrawContext& dc) {
     pathRoundedRect(cr, tail * 0.8 + 6, 3, w - tail * 1.6 - 12, (h - fold) * 0.35, h * 0.12);
     setColor(cr, kWhite, 0.3);
     cairo_fill(cr);
+    const std::string text = dc.entry.arg("text");
+    if (!text.empty()) {
+        const Rgb ink = dc.color("ink", "white");
+        const Rgb rim = c.darker(0.55);
+        drawLabel(cr, text, w / 2, (h - fold) / 2, (h - fold) * 0.6, w - tail * 1.8, ink, &rim, 2.5);
+    }
 }
 ASSETGEN_RECIPE("ribbon", ribbon);
 
 // A treasure chest in one corner of the frame (`at` tr, tl, br, bl or centre),
 // `size` of the frame's side, so that a frame placed over a node's centre
-// shows its chest off to the side.
+// shows its chest off to the side. `open=1` tips the lid back over a glow of gold.
+void openChest(cairo_t* cr, double cx, double top, double bw, double bh, double s, const Rgb& wood,
+               const Rgb& gold) {
+    // The lid stands up behind the body, its inside dark.
+    pathRoundedRect(cr, cx - bw / 2, top - s * 0.42, bw, s * 0.36, s * 0.06);
+    fillVertical(cr, top - s * 0.42, top - s * 0.06, wood.darker(0.45), wood.darker(0.25));
+    cairo_set_line_width(cr, std::max(1.5, s * 0.035));
+    pathRoundedRect(cr, cx - bw / 2, top - s * 0.42, bw, s * 0.36, s * 0.06);
+    setColor(cr, wood.darker(0.6));
+    cairo_stroke(cr);
+    softGlow(cr, cx, top, s * 0.42, gold.lighter(0.5), 0.85);
+    // Coins heaped in the open body.
+    for (int i = 0; i < 5; ++i) {
+        const double x = cx + (i - 2) * bw * 0.17, y = top - s * 0.02 - (i % 2) * s * 0.05;
+        pathCircle(cr, x, y, s * 0.085);
+        shadeFill(cr, gold, x, y, s * 0.085, 1);
+        cairo_new_path(cr);
+    }
+    pathRoundedRect(cr, cx - bw / 2, top, bw, bh, s * 0.06);
+    fillVertical(cr, top, top + bh, wood, wood.darker(0.3));
+    setColor(cr, gold.darker(0.1));
+    cairo_rectangle(cr, cx - bw / 2, top, bw, s * 0.07);
+    cairo_rectangle(cr, cx - bw * 0.32, top, s * 0.08, bh);
+    cairo_rectangle(cr, cx + bw * 0.32 - s * 0.08, top, s * 0.08, bh);
+    cairo_fill(cr);
+    pathRoundedRect(cr, cx - bw / 2, top, bw, bh, s * 0.06);
+    cairo_set_line_width(cr, std::max(1.5, s * 0.035));
+    setColor(cr, wood.darker(0.55));
+    cairo_stroke(cr);
+    softGlow(cr, cx - bw * 0.25, top - s * 0.1, s * 0.1, kWhite, 0.9);
+}
+
 void chest(DrawContext& dc) {
     cairo_t* cr = dc.cr;
     const std::string at = dc.entry.arg("at", "centre");
@@ -190,6 +227,10 @@ void chest(DrawContext& dc) {
     }
     const Rgb wood = paletteColor("choco").lighter(0.15), gold = paletteColor("gold");
     const double bw = s * 0.9, bh = s * 0.5, top = cy - s * 0.1;
+    if (dc.integer("open", 0)) {
+        openChest(cr, cx, top, bw, bh, s, wood, gold);
+        return;
+    }
     // Lid, body, bands, lock.
     cairo_save(cr);
     cairo_translate(cr, cx, top);

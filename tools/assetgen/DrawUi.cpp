@@ -464,6 +464,39 @@ void word(DrawContext& dc) {
 }
 ASSETGEN_RECIPE("word", word);
 
+// The hammer booster: a steel head on a wooden handle, tilted to strike.
+void hammer(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const double s = dc.minSide();
+    const Rgb wood = paletteColor("choco").lighter(0.35), steel = dc.color("color", "#9aa6b8");
+    cairo_save(cr);
+    cairo_translate(cr, dc.w / 2, dc.h / 2);
+    cairo_rotate(cr, -M_PI / 4);
+    const double handleW = s * 0.16, handleL = s * 0.78;
+    pathRoundedRect(cr, -handleW / 2, -s * 0.12, handleW, handleL * 0.72, handleW / 2);
+    fillVertical(cr, -s * 0.12, handleL * 0.6, wood.lighter(0.2), wood.darker(0.25));
+    pathRoundedRect(cr, -handleW / 2, -s * 0.12, handleW, handleL * 0.72, handleW / 2);
+    cairo_set_line_width(cr, std::max(1.5, s * 0.03));
+    setColor(cr, wood.darker(0.55));
+    cairo_stroke(cr);
+    const double headW = s * 0.62, headH = s * 0.3, headY = -s * 0.34;
+    pathRoundedRect(cr, -headW / 2, headY - headH / 2, headW, headH, headH * 0.22);
+    fillVertical(cr, headY - headH / 2, headY + headH / 2, steel.lighter(0.45), steel.darker(0.3));
+    pathRoundedRect(cr, -headW / 2, headY - headH / 2, headW, headH, headH * 0.22);
+    setColor(cr, steel.darker(0.6));
+    cairo_stroke(cr);
+    // The striking faces, a shade darker.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_rectangle(cr, side * headW / 2 - (side > 0 ? s * 0.06 : 0), headY - headH / 2 + 2, s * 0.06,
+                        headH - 4);
+        setColor(cr, steel.darker(0.2));
+        cairo_fill(cr);
+    }
+    gloss(cr, -headW * 0.15, headY - headH * 0.2, headW * 0.25, headH * 0.14);
+    cairo_restore(cr);
+}
+ASSETGEN_RECIPE("hammer", hammer);
+
 // Help picture: a framed mini board with a hint arrow and its number.
 void help(DrawContext& dc) {
     cairo_t* cr = dc.cr;

@@ -23,6 +23,7 @@
 #include "tables/AWTableStage.h"
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWShare.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
@@ -47,6 +48,8 @@ constexpr float kStarY[3] = {180.9f, 195.3f, 179.7f};
 constexpr float kFirstStar = 0.25f;
 constexpr float kStarSpacing = 0.6f;
 constexpr float kGroupAfterLast = 0.8f;
+constexpr float kShareCheckDelay = 0.1f;
+constexpr int kShareBalloonPulseTag = 0x5342;  // "SB"
 
 // Packed frames go by name alone; loose files by their folder.
 void LoadButtonFace(eng::Button* button, const char* frame, const char* folder) {
@@ -204,6 +207,7 @@ void AWPopupInClear::Build_HaveGold() {
         m_pHaveGold->setGlobalZOrder(kGlobalZ_Popup);
         button->addChild(m_pHaveGold, 3);
     }
+    m_GoldCounter.Bind(this, m_pHaveGold);
     AddPicture("add.png", kMapFolder, size.width / 2 + 87.f, size.height / 2 + 1.f, 3, button);
 }
 
@@ -297,6 +301,23 @@ void AWPopupInClear::Build_Buttons() {
     AddControl("free-item", m_pFreeItemButton);
     if (m_pFreeCoinButton) m_vecCoinButtons.push_back(m_pFreeCoinButton);
     if (m_pFreeItemButton) m_vecItemButtons.push_back(m_pFreeItemButton);
+    BuildButton_Share();
+}
+
+void AWPopupInClear::BuildButton_Share() {
+    m_pShareButton = MakeButton("btn_share.png", true, {149.7f, 49.f}, &AWPopupInClear::Click_Share);
+    if (!m_pShareButton) return;
+    AddControl("share", m_pShareButton);
+    const eng::Size size = m_pShareButton->getContentSize();
+    m_pShareBalloon = AddPicture("btn_share_bonus.png", kPopupFolder, size.width / 2 + 46.f,
+                                 size.height / 2 + 39.6f, 1, m_pShareButton);
+    // The balloon rides on the button but fades in with the group, before it.
+    for (auto* group : {&m_vecCoinGroup, &m_vecItemGroup}) {
+        if (m_pShareBalloon) group->push_back(m_pShareBalloon);
+        group->push_back(m_pShareButton);
+    }
+    m_vecCoinButtons.push_back(m_pShareButton);
+    m_vecItemButtons.push_back(m_pShareButton);
 }
 
 // Opening ------------------------------------------------------------------------------
@@ -307,6 +328,7 @@ void AWPopupInClear::Open(int param) {
         if (auto* game = dynamic_cast<AWUIGame*>(screens->GetHandle(UIState::Game)))
             game->m_bHudActive = false;
 
+    Check_Share();
     ++m_nClearCount;
     m_bGoldArrived = false;
     m_bGroupShown = false;
@@ -314,6 +336,7 @@ void AWPopupInClear::Open(int param) {
     m_bStageSetDone = false;
     m_vecReports.clear();
     Update_Font();
+    m_GoldCounter.Reset();
     Update_HaveGold();
     if (m_pScoreNumber) m_pScoreNumber->setString("0");
 
@@ -340,10 +363,17 @@ void AWPopupInClear::Open(int param) {
     if (out.recordFound) {
         m_nStarGold = out.starGold;
         m_nBoxGold = out.boxGold;
-        m_nGoldOwed += m_nStarGold + m_nBoxGold;
         if (m_nBoxGold > 0) ShowBox();
         if (out.totalStar >= 0) m_vecReports = AWTotalStarReports(out.totalStar);
-        data->Save();
+        // The gold goes in the same save as the record and its box flag; the
+        // coin and the count only show it arriving.
+        const int won = m_nStarGold + m_nBoxGold;
+        if (won > 0) {
+            data->AddGoid(won);
+            m_GoldCounter.Hold(won);
+        } else {
+            data->Save();
+        }
     }
 
     UpdateLabel_Stage();
@@ -516,7 +546,7 @@ void AWPopupInClear::Fly_Gold() {
         ReturnCoin();
         Sound("coin");
         m_bGoldArrived = true;
-        CountGold("sch_clear_gold_", amount);
+        m_GoldCounter.Count("sch_clear_gold_", amount, kGoldCount);
     };
     eng::Sprite* coin = AWObjectPool::Instance()->GetSpriteHandle(kCoinFrame, this, kPopupFolder);
     m_pFlyCoin = coin;
@@ -543,36 +573,7 @@ void AWPopupInClear::ReturnCoin() {
 }
 
 void AWPopupInClear::Counting_Gold(int amount) {
-    m_nGoldOwed += amount;
-    CountGold("sch_inclear_count_gold_", amount);
-}
-
-void AWPopupInClear::Credit(int amount) {
-    if (amount <= 0) return;
-    m_nGoldOwed = std::max(0, m_nGoldOwed - amount);
-    if (GameData* data = Data()) data->AddGoid(amount);
-    Update_HaveGold();
-}
-
-void AWPopupInClear::CountGold(const char* jobPrefix, int amount) {
-    GameData* data = Data();
-    if (!data) return;
-    const int start = data->m_nGold;
-    const std::string key = JobName(jobPrefix);
-    float t = 0.f;
-    schedule(
-        [this, key, start, amount, t](float dt) mutable {
-            if (t < kGoldCount) {
-                if (m_pHaveGold)
-                    m_pHaveGold->setString(
-                        Commas(start + static_cast<int>(t / kGoldCount * static_cast<float>(amount))));
-                t += dt;
-                return;
-            }
-            unschedule(key);
-            Credit(amount);
-        },
-        key);
+    m_GoldCounter.Count("sch_inclear_count_gold_", amount, kGoldCount);
 }
 
 void AWPopupInClear::Update_GainGold() {
@@ -600,10 +601,7 @@ void AWPopupInClear::UpdateLabel_Stage() {
     addChild(m_pStageTitle, 3);
 }
 
-void AWPopupInClear::Update_HaveGold() {
-    GameData* data = Data();
-    if (m_pHaveGold && data) m_pHaveGold->setString(Commas(data->m_nGold));
-}
+void AWPopupInClear::Update_HaveGold() { m_GoldCounter.Refresh(); }
 
 void AWPopupInClear::Check_Google() {
     GameData* data = Data();
@@ -635,6 +633,13 @@ void AWPopupInClear::FadeIn_Group(float delay) {
     for (std::size_t i = 0; i < group.size(); ++i) {
         eng::Node* node = group[i];
         const bool lastNode = i + 1 == group.size();
+        if (node == m_pShareBalloon) {
+            if (!m_bShareReady) {
+                node->setVisible(false);
+                continue;
+            }
+            RunAction_SpriteShareBalloon();
+        }
         const bool visible = node != m_pFreeCoinButton || coinShown;
         node->runAction(
             eng::Sequence::create(eng::DelayTime::create(delay),
@@ -707,6 +712,35 @@ void AWPopupInClear::RunAction_NextButton() {
     m_pNextButton->runAction(pulse);
 }
 
+void AWPopupInClear::RunAction_SpriteShareBalloon() {
+    if (!m_pShareBalloon) return;
+    m_pShareBalloon->stopActionByTag(kShareBalloonPulseTag);
+    eng::Action* pulse = eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleTo::create(0.4f, 0.7f, 0.9f), eng::ScaleTo::create(0.4f, 0.9f, 0.8f),
+                              eng::ScaleTo::create(0.4f, 0.8f, 0.8f)));
+    pulse->setTag(kShareBalloonPulseTag);
+    m_pShareBalloon->runAction(pulse);
+}
+
+void AWPopupInClear::SetShow_Share_Reward(bool show) {
+    if (!m_pShareBalloon) return;
+    m_pShareBalloon->setVisible(show);
+    if (!show) m_pShareBalloon->stopAllActions();
+}
+
+void AWPopupInClear::Check_Share() {
+    m_bShareReady = false;
+    runAction(eng::Sequence::create(eng::DelayTime::create(kShareCheckDelay), eng::CallFunc::create([this] {
+                                        const GameData* data = Data();
+                                        if (!data || !AWShareRewardDue(*data)) {
+                                            SetShow_Share_Reward(false);
+                                            return;
+                                        }
+                                        RunAction_SpriteShareBalloon();
+                                        m_bShareReady = true;
+                                    })));
+}
+
 void AWPopupInClear::RunAction_SpriteFinishBalloon() {
     if (!m_pFinishBalloon) return;
     m_pFinishBalloon->runAction(eng::RepeatForever::create(
@@ -776,16 +810,9 @@ void AWPopupInClear::Play_Next() {
         if (screens) screens->Fade_vignette();
     };
     if (admob && admob->Check_interstitial() && admob->Show_interstitial_Resume()) {
-        AWGameManager* manager = AWGameManager::Instance();
-        manager->m_bForeground = false;
-        const std::string key = JobName("sch_admob_");
-        schedule(
-            [this, key, leave](float) {
-                if (!AWGameManager::Instance()->m_bForeground) return;
-                unschedule(key);
-                leave();
-            },
-            key);
+        AWGameManager::Instance()->m_bForeground = false;
+        // Gives up after a moment in front, when the advertisement never came.
+        m_AdWait.Start(this, leave);
         return;
     }
     leave();
@@ -807,6 +834,11 @@ void AWPopupInClear::Click_FreeItem() {
     }
 }
 
+void AWPopupInClear::Click_Share() {
+    Sound("play_click");
+    AWShareGame(m_bShareReady);
+}
+
 void AWPopupInClear::Click_AddGold() {
     Sound("button_click");
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::Shop, 0);
@@ -824,9 +856,10 @@ void AWPopupInClear::Close() {
     m_strReadyJob.clear();
     const eng::Size visible = eng::Engine::instance().getView().getVisibleSize();
     setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    // Gold still flying or counting is the player's all the same.
+    // Gold still flying or counting was credited at the opening.
     ReturnCoin();
-    Credit(m_nGoldOwed);
+    m_GoldCounter.Reset();
+    m_AdWait.Stop();
     for (auto* group : {&m_vecCoinGroup, &m_vecItemGroup})
         for (eng::Node* node : *group)
             node->stopAllActions();
@@ -841,4 +874,5 @@ void AWPopupInClear::Close() {
     if (m_pBox) m_pBox->removeFromParentAndCleanup(true);
     m_pBox = nullptr;
     if (m_pFinishBalloon) m_pFinishBalloon->stopAllActions();
+    if (m_pShareBalloon) m_pShareBalloon->stopAllActions();
 }

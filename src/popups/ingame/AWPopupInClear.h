@@ -4,6 +4,8 @@
 
 #include "eng/base/Math.h"
 #include "popups/ingame/AWPopupInClearRules.h"
+#include "popups/ingame/AWPopupInFailKit.h"
+#include "ui/AWGoldCounter.h"
 #include "ui/AWPopupBase.h"
 
 namespace eng {
@@ -16,7 +18,7 @@ class AWParticleNormal;
 
 // The stage-clear result: stores the play, lands the stars, counts the score
 // and the gold earned, then offers the map, a retry and the next stage.
-class AWPopupInClear : public AWPopupBase {
+class AWPopupInClear : public AWPopupBase, public AWGoldTarget {
 public:
     static constexpr float kStarLand = 0.4f;
     static constexpr float kGoldCount = 0.5f;
@@ -37,7 +39,9 @@ public:
     void ActionStar(float x, float y, int index, bool last);
     void Update_Score();
     void Fly_Gold();
-    void Counting_Gold(int amount);
+    // Counts gold credited elsewhere (a free-coin video, a share) in on the counter.
+    void Counting_Gold(int amount) override;
+    AWGoldCounter& GoldCounter() override { return m_GoldCounter; }
     void Update_GainGold();
     void UpdateLabel_Stage();
     void Update_HaveGold();
@@ -53,6 +57,10 @@ public:
     void SetShow_FreeButton(bool show);
     void RunAction_NextButton();
     void RunAction_SpriteFinishBalloon();
+    void RunAction_SpriteShareBalloon();
+    // Decides 0.1 s after the opening whether the next share earns the share reward.
+    void Check_Share();
+    void SetShow_Share_Reward(bool show);
     static std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
     // Button work; Map, Retry and Next act once per opening.
@@ -63,6 +71,7 @@ public:
     void Click_FreeCoin();
     void Click_FreeItem();
     void Click_AddGold();
+    void Click_Share();
 
     const char* typeName() const override { return "AWPopupInClear"; }
 
@@ -74,6 +83,7 @@ public:
     int m_nOfferKind = 0;
     bool m_bGoldArrived = false;
     bool m_bGroupShown = false;
+    bool m_bShareReady = false;
     float m_fScoreTime = 0.f;
     int m_nShownScore = 0;
     int m_nScoreSeconds = 1;
@@ -90,6 +100,8 @@ public:
     eng::Button* m_pNextButton = nullptr;
     eng::Button* m_pFreeCoinButton = nullptr;
     eng::Button* m_pFreeItemButton = nullptr;
+    eng::Button* m_pShareButton = nullptr;
+    eng::Sprite* m_pShareBalloon = nullptr;
 
 private:
     struct Play {
@@ -103,11 +115,10 @@ private:
     // A new job key of this opening; Close stops them all.
     std::string JobName(const char* prefix);
     void ReturnCoin();
-    // Credits gold and shows the new total.
-    void Credit(int amount);
     void Build_Info();
     void Build_HaveGold();
     void Build_Buttons();
+    void BuildButton_Share();
     eng::Button* MakeButton(const char* frame, bool nineSlice, const eng::Vec2& pos,
                             void (AWPopupInClear::*act)(), const char* folder = "popup/");
     eng::Label* AddText(int row, float x, float y, int size, const eng::Color3B& color,
@@ -116,7 +127,6 @@ private:
     eng::Sprite* AddPicture(const char* frame, const char* folder, float x, float y, int z,
                             eng::Node* parent);
     void ShowBox();
-    void CountGold(const char* jobPrefix, int amount);
     void Readiness();
     void ShowResultInterstitial(bool ratePromptOpened);
     std::vector<eng::Node*>& ShownGroup() { return m_nOfferKind == 2 ? m_vecItemGroup : m_vecCoinGroup; }
@@ -143,6 +153,6 @@ private:
     std::vector<std::string> m_vecJobs;
     eng::Sprite* m_pFlyCoin = nullptr;
     std::vector<AWParticleNormal*> m_listEffectScoreResult;
-    // Gold shown as earned but not credited yet.
-    int m_nGoldOwed = 0;
+    AWGoldCounter m_GoldCounter;
+    failkit::InterstitialWait m_AdWait;
 };

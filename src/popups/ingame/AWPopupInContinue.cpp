@@ -67,12 +67,8 @@ bool AWPopupInContinue::init(int n) {
 }
 
 void AWPopupInContinue::BuildButton_Gold() {
-    m_pGoldPanel = failkit::AddSprite(this, "bg_gold.png", {-171.4f, 299.8f}, 1);
-    if (!m_pGoldPanel) return;
-    const eng::Size s = m_pGoldPanel->getContentSize();
-    const eng::Color4B outline{51, 51, 51, 255};
-    m_pGoldLabel =
-        failkit::AddNumber(m_pGoldPanel, 0, {s.width / 2 + 62.f, s.height / 2 + 1.4f}, 26, 1.f, &outline);
+    m_pGoldLabel = failkit::AddGoldPanel(this, {-171.4f, 299.8f}, &m_pGoldPanel);
+    m_GoldCounter.Bind(this, m_pGoldLabel);
 }
 
 void AWPopupInContinue::BuildButton_X() {
@@ -150,10 +146,7 @@ void AWPopupInContinue::BuildButton_Continue(int price) {
     failkit::AddTextRow(*this, m_pContinueButton, text);
 }
 
-void AWPopupInContinue::Update_HaveGold() {
-    const GameData* data = failkit::Data();
-    failkit::SetNumber(m_pGoldLabel, data ? data->m_nGold : 0);
-}
+void AWPopupInContinue::Update_HaveGold() { m_GoldCounter.Refresh(); }
 
 void AWPopupInContinue::Update_PosUI(bool small) {
     failkit::Remove(m_pBackground);
@@ -169,22 +162,18 @@ void AWPopupInContinue::Update_PosUI(bool small) {
 void AWPopupInContinue::ClickCallback_Continue() {
     GameData* data = failkit::Data();
     if (m_bPaid || !data) return;
-    if (data->m_nGold <= m_nPrice) {
+    if (data->m_nGold < m_nPrice) {
         failkit::PlayClick();
         if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::Shop, 0);
         return;
     }
     AWSoundManager* sound = AWSoundManager::Instance();
     sound->PlayEffect("buy", 1.0f);
-    m_nGoldFrom = data->m_nGold;
     if (!data->SubGoid(m_nPrice)) return;
     m_bPaid = true;
     m_Watch.Stop();
-    m_fGoldTime = 0.f;
-    failkit::SetNumber(m_pGoldLabel, m_nGoldFrom);
-    if (!m_strGoldJob.empty()) unschedule(m_strGoldJob);
-    m_strGoldJob = AWScheduleKey("sch_incontinue_gold_");
-    schedule([this](float dt) { CountDownGold(dt); }, m_strGoldJob);
+    m_GoldCounter.Hold(-m_nPrice);
+    m_GoldCounter.Count("sch_incontinue_gold_", -m_nPrice, kGoldCountDown);
     if (data->m_nBgmOn == 1) sound->PlayBGM_Retry();
     AWUISystem* screens = AWUISystem::GetPtr();
     if (screens && screens->GetCurState() == UIState::Game)
@@ -196,18 +185,6 @@ void AWPopupInContinue::ClickCallback_Continue() {
                                         if (AWPopupSystem* popups = AWPopupSystem::Instance())
                                             popups->Close(PopupType::InContinue);
                                     })));
-}
-
-void AWPopupInContinue::CountDownGold(float dt) {
-    m_fGoldTime += dt;
-    if (m_fGoldTime < kGoldCountDown) {
-        failkit::SetNumber(m_pGoldLabel,
-                           m_nGoldFrom - static_cast<int>(m_fGoldTime / kGoldCountDown * m_nPrice));
-        return;
-    }
-    failkit::SetNumber(m_pGoldLabel, m_nGoldFrom - m_nPrice);
-    unschedule(m_strGoldJob);
-    m_strGoldJob.clear();
 }
 
 void AWPopupInContinue::ClickCallback_X() {
@@ -229,5 +206,6 @@ void AWPopupInContinue::RemoveOpenNodes() {
 void AWPopupInContinue::Close() {
     AWPopupBase::Close();
     m_Watch.Stop();
+    m_GoldCounter.Reset();
     RemoveOpenNodes();
 }

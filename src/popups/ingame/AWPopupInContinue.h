@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "popups/ingame/AWPopupInFailKit.h"
+#include "ui/AWGoldCounter.h"
 #include "ui/AWPopupBase.h"
 
 namespace eng {
@@ -57,15 +58,12 @@ private:
     void BuildButton_Continue(int price);
     void Update_HaveGold();
     void Update_PosUI(bool small);
-    void CountDownGold(float dt);
     void RemoveOpenNodes();
 
     int m_nKind = 0;
     int m_nPrice = 0;
     // Set by a paid continue so that a second tap before the close pays nothing.
     bool m_bPaid = false;
-    int m_nGoldFrom = 0;
-    float m_fGoldTime = 0.f;
-    std::string m_strGoldJob;
+    AWGoldCounter m_GoldCounter;
     failkit::AttemptWatch m_Watch;
 };

@@ -11,6 +11,7 @@
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
+#include "platform/AWPlugin_AdMob.h"
 #include "services/AWFontSystem.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
@@ -129,6 +130,17 @@ void SetNumber(eng::Label* label, int value) {
     if (label) label->setString(AWFontSystem::ConvertToComma(std::to_string(value)));
 }
 
+eng::Label* AddGoldPanel(eng::Node* parent, const eng::Vec2& pos, eng::Sprite** panel) {
+    eng::Sprite* sprite = AddSprite(parent, "bg_gold.png", pos, 1);
+    if (panel) *panel = sprite;
+    if (!sprite) return nullptr;
+    const eng::Size s = sprite->getContentSize();
+    const eng::Color4B outline{51, 51, 51, 255};
+    eng::Label* label = AddNumber(sprite, 0, {s.width / 2 + 62.f, s.height / 2 + 1.4f}, 26, 1.f, &outline);
+    if (label) label->setLocalZOrder(3);
+    return label;
+}
+
 void ShowSwitch(bool on, eng::Button* button, eng::Sprite* onIcon, eng::Sprite* offIcon) {
     if (onIcon) onIcon->setVisible(on);
     if (offIcon) offIcon->setVisible(!on);
@@ -177,6 +189,40 @@ void AttemptWatch::Check() {
     popups->Close_Immediate(m_type);
     // The new board must take touches at once, not after the dim background's fade.
     if (!popups->IsOpen()) popups->Show_BgAlpha(false, false);
+}
+
+void InterstitialWait::Start(eng::Node* owner, std::function<void()> done) {
+    Stop();
+    if (!owner) return;
+    m_owner = owner;
+    m_done = std::move(done);
+    m_fElapsed = 0.f;
+    m_key = AWScheduleKey("sch_admob_");
+    owner->schedule([this](float dt) { Step(dt); }, m_key);
+}
+
+void InterstitialWait::Stop() {
+    if (m_owner && !m_key.empty()) m_owner->unschedule(m_key);
+    m_owner = nullptr;
+    m_key.clear();
+    m_done = nullptr;
+}
+
+void InterstitialWait::Step(float dt) {
+    AWGameManager* game = AWGameManager::Instance();
+    if (game && !game->m_bForeground) {
+        m_fElapsed += dt;
+        if (m_fElapsed <= kGiveUp) return;
+        game->m_bForeground = true;
+        m_fElapsed = 0.f;
+        if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance()) {
+            ads->m_bResumeShown = false;
+            ads->Hide_interstitial_Resume();
+        }
+    }
+    std::function<void()> done = std::move(m_done);
+    Stop();
+    if (done) done();
 }
 
 }  // namespace failkit

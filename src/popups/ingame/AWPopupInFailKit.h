@@ -52,6 +52,9 @@ void DropRecordsUnder(AWPopupBase& popup, const eng::Node* gone);
 eng::Label* AddNumber(eng::Node* parent, int value, const eng::Vec2& pos, int size, float anchorX,
                       const eng::Color4B* outline);
 void SetNumber(eng::Label* label, int value);
+// The gold panel of the popups that sell or pay gold, with its right-aligned
+// number label (returned); the panel itself goes to `panel` when asked for.
+eng::Label* AddGoldPanel(eng::Node* parent, const eng::Vec2& pos, eng::Sprite** panel = nullptr);
 
 void PlayClick();
 GameData* Data();
@@ -77,6 +80,24 @@ private:
     const AWBoard* m_board = nullptr;
     std::string m_key;
 };
+// After a resume interstitial was shown on leaving a stage: waits until the
+// app is back in front, or gives up after 0.8 s in front (the advertisement
+// never came), then calls `done` once.
+class InterstitialWait {
+public:
+    static constexpr float kGiveUp = 0.8f;
+    void Start(eng::Node* owner, std::function<void()> done);
+    void Stop();
+    bool IsWaiting() const { return !m_key.empty(); }
+
+private:
+    void Step(float dt);
+    eng::Node* m_owner = nullptr;
+    std::string m_key;
+    float m_fElapsed = 0.f;
+    std::function<void()> m_done;
+};
+
 // Removes a node from its parent and clears the pointer.
 template <class T>
 void Remove(T*& node) {

@@ -98,7 +98,6 @@ void AWPopupInOver::Open(int param) {
     AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance();
     if (ads) ads->Hide_Banner();
     m_bXArmed = true;
-    m_fElapsed = 0.f;
     if (ads) ads->Load_interstitial_Resume(false);
 }
 
@@ -196,25 +195,7 @@ void AWPopupInOver::ClickCallback_X() {
     }
     // The map follows once the app is back in front, or after a short wait for an ad that never showed.
     game->m_bForeground = false;
-    m_strAdJob = AWScheduleKey("sch_admob_");
-    schedule([this](float dt) { Update_AdWait(dt); }, m_strAdJob);
-}
-
-void AWPopupInOver::Update_AdWait(float dt) {
-    AWGameManager* game = AWGameManager::Instance();
-    if (!game->m_bForeground) {
-        m_fElapsed += dt;
-        if (m_fElapsed <= kAdWait) return;
-        game->m_bForeground = true;
-        m_fElapsed = 0.f;
-        if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance()) {
-            ads->m_bResumeShown = false;
-            ads->Hide_interstitial_Resume();
-        }
-    }
-    unschedule(m_strAdJob);
-    m_strAdJob.clear();
-    LeaveToMap();
+    m_AdWait.Start(this, [this] { LeaveToMap(); });
 }
 
 void AWPopupInOver::LeaveToMap() {
@@ -277,10 +258,7 @@ void AWPopupInOver::ReleaseItems(bool restore) {
 void AWPopupInOver::Close() {
     AWPopupBase::Close();
     m_Watch.Stop();
-    if (!m_strAdJob.empty()) {
-        unschedule(m_strAdJob);
-        m_strAdJob.clear();
-    }
+    m_AdWait.Stop();
     ReleaseItems(true);
     for (eng::Node* node : m_vecOpenNodes)
         node->removeFromParentAndCleanup(true);

@@ -20,7 +20,6 @@ public:
     static constexpr int kFirstEntry = 3;
     static constexpr int kToggles = 3;
     static constexpr int kMaxCountShown = 99;
-    static constexpr float kAdWait = 0.8f;
 
     struct CashItemButton {
         eng::Button* pButton = nullptr;
@@ -58,15 +57,13 @@ public:
     std::vector<eng::Node*> m_vecOpenNodes;
     bool m_bXArmed = false;
     bool m_bRetryTaken = false;
-    float m_fElapsed = 0.f;
 
 private:
     void BuildButton_Item(int entry, int count, bool tutorial);
     void BuildButton_Ads();
     void LeaveToMap();
-    void Update_AdWait(float dt);
     // Gives the count labels back to the pool unless the game is shutting down.
     void ReleaseItems(bool restore);
-    std::string m_strAdJob;
+    failkit::InterstitialWait m_AdWait;
     failkit::AttemptWatch m_Watch;
 };

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
+#include "fixtures/startup/LobbyGame.h"
+#include "fixtures/startup/SimConf.h"
+#include "popups/lobby/AWPopupDaily.h"
+#include "popups/lobby/AWPopupFlyGold.h"
+#include "popups/lobby/AWPopupShop.h"
+#include "services/AWFontSystem.h"
+#include "tables/GameData.h"
+#include "ui/AWUIMainMenu.h"
+#include "ui/AWUITime.h"
+
+namespace {
+
+std::string Commas(int n) { return AWFontSystem::ConvertToComma(std::to_string(n)); }
+
+int SavedGold() {
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    return disk.m_nGold;
+}
+
+// The real game on its stage map with every real popup.
+class FlyGoldTest : public ::testing::Test {
+protected:
+    LobbyGame game;
+
+    void SetUp() override { ASSERT_TRUE(game.Ready()); }
+    AWUIMainMenu* Map() const {
+        return dynamic_cast<AWUIMainMenu*>(game.Screens()->GetHandle(UIState::MainMenu));
+    }
+    AWPopupFlyGold* Fly() const {
+        return dynamic_cast<AWPopupFlyGold*>(game.Popups()->Get(PopupType::FlyGold));
+    }
+    int Daily() const { return game.Manager()->m_nDailyGold; }
+    // Lines "gold A -> B" of the trace since `from`.
+    std::vector<std::string> GoldLines(size_t from) const {
+        std::vector<std::string> lines;
+        for (size_t i = from; i < game.trace.size(); ++i)
+            if (game.trace[i].rfind("gold ", 0) == 0) lines.push_back(game.trace[i]);
+        return lines;
+    }
+};
+
+// However the flight ends, its gold is in the save exactly once, and the
+// counter it flew to ends showing it.
+TEST_F(FlyGoldTest, EachModePaysItsAmountOnceHoweverTheFlightEnds) {
+    enum class End { Lands, BackKey, AnotherPopup, LeaveTheMap };
+    struct Case {
+        const char* what;
+        int mode;
+        End end;
+        bool counterShown;  // the mode's counter is up to count it in
+    };
+    const Case cases[] = {
+        {"map video, coins land", 0, End::Lands, true},
+        {"double daily, coins land", 1, End::Lands, true},
+        {"daily, back key at once", 2, End::BackKey, true},
+        {"daily, closed by a popup that does not stack", 2, End::AnotherPopup, true},
+        {"map video, the map left mid-flight", 0, End::LeaveTheMap, false},
+        {"result coin without the result open", 3, End::Lands, false},
+        {"free gold onto its popup", 4, End::Lands, true},
+        {"free gold, back key at once", 4, End::BackKey, true},
+        {"a mode that pays nothing", 7, End::Lands, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (game.Screens()->GetCurState() != UIState::MainMenu) {
+            game.Manager()->OnChange();
+            game.harness.runFrames(2);
+        }
+        game.Popups()->CloseAll();
+        game.harness.runFrames(LobbyGame::kSettle);
+        if (c.mode == 4) game.Open(PopupType::Shop);
+        const int before = game.Data()->m_nGold;
+        const int amount = AWPopupFlyGold::AmountOf(c.mode, Daily());
+        const size_t from = game.trace.size();
+
+        AWPopupFlyGold::Pay(c.mode);
+        ASSERT_TRUE(game.Popups()->IsOpen(PopupType::FlyGold));
+        EXPECT_EQ(game.Data()->m_nGold, before + amount) << "credited as the flight opens";
+        switch (c.end) {
+            case End::Lands:
+                game.harness.advance(2.0);
+                break;
+            case End::BackKey:
+                game.harness.runFrames(2);
+                game.Back();
+                break;
+            case End::AnotherPopup:
+                game.harness.runFrames(20);
+                game.Open(PopupType::Setting);
+                break;
+            case End::LeaveTheMap:
+                game.harness.runFrames(20);
+                game.Manager()->SetStage(1, false, eCurrentStage_Mode::Main);
+                game.Manager()->OnChange();
+                break;
+        }
+        game.harness.advance(1.0);
+        EXPECT_FALSE(game.Popups()->IsOpen(PopupType::FlyGold));
+        EXPECT_EQ(game.Data()->m_nGold, before + amount);
+        EXPECT_EQ(SavedGold(), before + amount);
+        const std::vector<std::string> credited = GoldLines(from);
+        if (amount > 0) {
+            ASSERT_EQ(credited.size(), 1u);
+            EXPECT_EQ(credited[0],
+                      "gold " + std::to_string(before) + " -> " + std::to_string(before + amount));
+        } else {
+            EXPECT_TRUE(credited.empty());
+        }
+        if (!c.counterShown) continue;
+        AWGoldTarget* counter =
+            c.mode == 4
+                ? static_cast<AWGoldTarget*>(dynamic_cast<AWPopupShop*>(game.Popups()->Get(PopupType::Shop)))
+                : Map();
+        EXPECT_EQ(counter->GoldCounter().Shown(), before + amount);
+    }
+}
+
+TEST_F(FlyGoldTest, TheCounterShowsTheGoldArriveWithTheFirstCoin) {
+    const int before = game.Data()->m_nGold;
+    AWPopupFlyGold::Pay(0);
+    const AWGoldCounter& counter = Map()->GoldCounter();
+    // Every coin lands 0.35 + 0.1 + 0.5 + 0.03 k seconds after the opening.
+    game.harness.advance(0.9);
+    EXPECT_EQ(Fly()->Landed(), 0);
+    EXPECT_EQ(counter.Shown(), before);
+    game.harness.advance(0.1);
+    EXPECT_GE(Fly()->Landed(), 1);
+    EXPECT_TRUE(counter.IsCounting());
+    EXPECT_LT(counter.Shown(), before + 300);
+    // The count takes 0.5 s from the first landing (0.98 s); the last coin lands at 1.25 s.
+    game.harness.advance(0.6);
+    EXPECT_EQ(counter.Shown(), before + 300);
+    EXPECT_EQ(Fly()->Landed(), AWCoinFlight::kCoins);
+}
+
+// A share reward that comes back while coins still fly is paid after them,
+// not dropped.
+TEST_F(FlyGoldTest, AFlightAskedForWhileOneIsUnderWayFliesAfterIt) {
+    const int before = game.Data()->m_nGold;
+    const size_t from = game.trace.size();
+    AWPopupFlyGold::Pay(0);
+    game.harness.runFrames(10);
+    AWPopupFlyGold::Pay(1);
+    AWPopupFlyGold::Pay(2);
+    EXPECT_EQ(Fly()->Queued(), 2);
+    EXPECT_EQ(game.Data()->m_nGold, before + 300);
+    game.harness.advance(6.0);
+    EXPECT_EQ(Fly()->Queued(), 0);
+    EXPECT_FALSE(game.Popups()->IsOpen(PopupType::FlyGold));
+    const int total = 300 + 2 * Daily() + Daily();
+    EXPECT_EQ(game.Data()->m_nGold, before + total);
+    EXPECT_EQ(SavedGold(), before + total);
+    EXPECT_EQ(GoldLines(from).size(), 3u);
+    EXPECT_EQ(Map()->GoldCounter().Shown(), before + total);
+}
+
+// The daily reward -------------------------------------------------------------------------
+
+class DailyPopupTest : public FlyGoldTest {
+protected:
+    AWPopupDaily* Popup() const { return dynamic_cast<AWPopupDaily*>(game.Popups()->Get(PopupType::Daily)); }
+};
+
+TEST(DailyRewardTest, ANewSavesFirstMapOpensItAndOkPaysTheDaysGoldOnce) {
+    LobbyGame fresh;
+    ASSERT_TRUE(fresh.Launch());
+    fresh.Data()->m_nDailyTime = 0;
+    ASSERT_TRUE(fresh.RunTo(UIState::MainMenu));
+    fresh.harness.advance(1.0);
+    ASSERT_EQ(fresh.Stack(), std::vector<PopupType>{PopupType::Daily});
+    EXPECT_EQ(fresh.Data()->m_nDailyTime, AWNowSeconds());
+    const int before = fresh.Data()->m_nGold;
+    const int daily = fresh.Manager()->m_nDailyGold;
+    auto* popup = dynamic_cast<AWPopupDaily*>(fresh.Popups()->Get(PopupType::Daily));
+    EXPECT_EQ(popup->GetAmountLabel()->getString(), Commas(daily));
+    ASSERT_TRUE(fresh.Tap("popup-1/ok", 5));
+    EXPECT_FALSE(fresh.Popups()->IsOpen(PopupType::Daily)) << "closed at once";
+    EXPECT_TRUE(fresh.Popups()->IsOpen(PopupType::FlyGold));
+    fresh.Tap("popup-1/ok", 5);
+    fresh.harness.advance(2.0);
+    EXPECT_EQ(fresh.Data()->m_nGold, before + daily);
+    EXPECT_EQ(SavedGold(), before + daily);
+    EXPECT_EQ(fresh.Count("gold " + std::to_string(before) + " -> " + std::to_string(before + daily)), 1);
+}
+
+TEST_F(DailyPopupTest, TheVideoButtonShowsFromTheRewardedStageAndOkMovesToTheMiddle) {
+    struct Case {
+        int progress;
+        bool video;
+        float okX;
+    };
+    for (const Case& c : {Case{14, false, 0.f}, Case{15, true, 113.6f}}) {
+        SCOPED_TRACE(c.progress);
+        game.Data()->m_nProgress[0] = c.progress;
+        game.Open(PopupType::Daily);
+        EXPECT_EQ(game.Listed("popup-1/video"), c.video);
+        EXPECT_TRUE(game.Listed("popup-1/ok"));
+        EXPECT_FLOAT_EQ(Popup()->GetOKButton()->getPositionX(), c.okX);
+        game.Popups()->CloseAll();
+    }
+}
+
+TEST_F(DailyPopupTest, OneRunOffersOneAmountEveryTime) {
+    const int daily = Daily();
+    EXPECT_NE(std::find(std::begin(AWGameManager::kDailyGold), std::end(AWGameManager::kDailyGold), daily),
+              std::end(AWGameManager::kDailyGold));
+    for (int i = 0; i < 2; ++i) {
+        game.Open(PopupType::Daily);
+        EXPECT_EQ(Popup()->GetAmountLabel()->getString(), Commas(daily));
+        game.Popups()->CloseAll();
+    }
+}
+
+// The double reward as a player gets it: the video button, the simulator's
+// video and its trip, the popup closed at once and twice the gold flown in.
+TEST_F(DailyPopupTest, AWatchedVideoPaysTwiceTheDayAndASkippedOneNothing) {
+    for (const char* conf : {"ads.rewarded = watched\n", "ads.rewarded = skipped\n"}) {
+        SCOPED_TRACE(conf);
+        const bool watched = std::string(conf).find("watched") != std::string::npos;
+        UseSimConf(conf);
+        game.Data()->m_nProgress[0] = 15;
+        game.Open(PopupType::Daily);
+        const int before = game.Data()->m_nGold;
+        game.harness.advance(1.0);  // the SDK has loaded its video
+        ASSERT_TRUE(game.Tap("popup-1/video"));
+        game.harness.advance(3.0);
+        EXPECT_EQ(game.Popups()->IsOpen(PopupType::Daily), !watched);
+        EXPECT_EQ(game.Data()->m_nGold, before + (watched ? 2 * Daily() : 0));
+        EXPECT_EQ(SavedGold(), game.Data()->m_nGold);
+        game.Popups()->CloseAll();
+    }
+}
+
+}  // namespace
