@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
 #include "app/Trace.h"
 #include "board/AWBoard.h"
@@ -14,6 +15,8 @@
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/PopupsQuiet.h"
 #include "fixtures/board/StageRun.h"
+#include "fixtures/startup/SimConf.h"
+#include "popups/ingame/AWPopupAllClear.h"
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearRules.h"
 #include "services/AWFontSystem.h"
@@ -22,6 +25,7 @@
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUISystem.h"
+#include "ui/AWUITime.h"
 
 namespace {
 
@@ -421,6 +425,205 @@ TEST_F(ResultPopupTest, EachButtonActsOnceAndGoesOnRetriesOrLeaves) {
         ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
         EXPECT_NE(boards->m_Boards[0]->m_MatchState, MatchState::Clear);
     }
+}
+
+// Gold and the ways out ------------------------------------------------------------------
+
+// The saved gold word.
+int SavedGold() {
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    return disk.m_nGold;
+}
+
+// Collects the trace's gold lines while it lives.
+struct GoldTrace {
+    std::vector<std::string> lines;
+    GoldTrace() {
+        vellora::setTraceEnabled(true);
+        vellora::setTraceSink([this](const std::string& line) {
+            if (line.rfind("gold ", 0) == 0) lines.push_back(line);
+        });
+    }
+    ~GoldTrace() {
+        vellora::setTraceSink({});
+        vellora::setTraceEnabled(false);
+    }
+};
+
+// The first clear's gold is in the save with the record that pays it, so that
+// leaving the result while its count-up runs credits it exactly once.
+TEST_F(ResultPopupTest, TheGoldWonIsCreditedOnceWhicheverWayTheResultCloses) {
+    enum class Way { Map, Retry, Next, BackKey, LeaveStage, Stay };
+    struct Case {
+        const char* name;
+        Way way;
+    };
+    const Case cases[] = {
+        {"Map during the count-up", Way::Map},        {"Retry during the count-up", Way::Retry},
+        {"Next during the count-up", Way::Next},      {"the back key during the count-up", Way::BackKey},
+        {"the stage left under it", Way::LeaveStage}, {"left open to the end", Way::Stay},
+    };
+    AWCSVSystem::Instance()->m_mapRewardGold.Add(kStage, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (AWUISystem::Instance()->GetCurState() != UIState::Game) {
+            AWGameManager::Instance()->OnChange();
+            Frames(2);
+        }
+        world.Provide(kStage + 1, {Grid()});
+        *Data()->SSD_GetData(kStage) = SSD{};
+        Data()->m_nProgress[0] = kStage;
+        const int gold = Data()->m_nGold;
+        GoldTrace trace;
+        PlayToResult();
+        ASSERT_FALSE(HasFatalFailure());
+        AWPopupInClear* result = Result();
+        const int won = result->m_nStarGold + result->m_nBoxGold;
+        ASSERT_GT(won, 50);
+        EXPECT_EQ(SavedGold(), gold + won) << "saved with the record";
+        EXPECT_TRUE(result->GoldCounter().IsCounting()) << "the buttons arm as the count starts";
+        switch (c.way) {
+            case Way::Map:
+                result->Click_Map();
+                break;
+            case Way::Retry:
+                result->Click_Retry();
+                break;
+            case Way::Next:
+                result->Click_Next();
+                break;
+            case Way::BackKey:
+                world.harness.backKey();
+                break;
+            case Way::LeaveStage:
+                AWGameManager::Instance()->OnChange();
+                break;
+            case Way::Stay:
+                break;
+        }
+        Frames(90);
+        EXPECT_EQ(Data()->m_nGold, gold + won);
+        EXPECT_EQ(SavedGold(), gold + won);
+        EXPECT_EQ(trace.lines, std::vector<std::string>{"gold " + std::to_string(gold) + " -> " +
+                                                        std::to_string(gold + won)});
+        if (c.way == Way::Stay) {
+            EXPECT_EQ(result->GoldCounter().Shown(), gold + won);
+        }
+        Popups()->CloseAll();
+    }
+}
+
+// Next after the main map's last stage: the all-clear pays its 1000 gold once,
+// in the save that marks it taken, and OK leaves for the map; the next time
+// Next leaves for the map at once.
+TEST_F(ResultPopupTest, TheLastMainStagesNextPaysTheAllClearOnceAndLeavesForTheMap) {
+    int& count = AWGameDefine::Instance()->m_nStageCount[0];
+    const int shipped = count;
+    count = kStage;
+    Data()->m_nAllClearTaken = 0;
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        if (AWUISystem::Instance()->GetCurState() != UIState::Game) {
+            AWGameManager::Instance()->OnChange();
+            Frames(2);
+        }
+        Data()->m_nProgress[0] = kStage;
+        PlayToResult();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Result()->m_bStageSetDone);
+        Frames(60);
+        const int gold = Data()->m_nGold;
+        GoldTrace trace;
+        Result()->Click_Next();
+        Frames(5);
+        const bool first = visit == 1;
+        EXPECT_EQ(Popups()->IsOpen(PopupType::AllClear), first);
+        EXPECT_EQ(Data()->m_nAllClearTaken, 1);
+        EXPECT_EQ(Data()->m_nGold, gold + (first ? 1000 : 0));
+        EXPECT_EQ(SavedGold(), gold + (first ? 1000 : 0));
+        if (first) {
+            auto* allClear = dynamic_cast<AWPopupAllClear*>(Popups()->Get(PopupType::AllClear));
+            ASSERT_NE(allClear, nullptr);
+            EXPECT_EQ(allClear->GoldCounter().Shown(), gold) << "the counter shows the gold held at first";
+            // OK while the coins fly: the gold stays paid, once.
+            Frames(20);
+            allClear->ClickCallback_OK();
+            allClear->ClickCallback_OK();
+        }
+        // On the map once the resume interstitial's trip is over.
+        ASSERT_GE(Run(
+                      [] {
+                          const AWUISystem* screens = AWUISystem::Instance();
+                          return screens->GetCurState() == UIState::MainMenu && !screens->IsFading() &&
+                                 AWGameManager::Instance()->m_bForeground;
+                      },
+                      400),
+                  0);
+        EXPECT_EQ(trace.lines.size(), first ? 1u : 0u);
+    }
+    count = shipped;
+}
+
+// A share while the share reward is on offer books it; the return to the game
+// flies its 300 gold onto the result's counter and hides the balloon.
+TEST_F(ResultPopupTest, AShareWithTheRewardOnOfferPays300OnTheReturnOnceADay) {
+    struct Case {
+        const char* name;
+        int32_t sharedAgo;  // 0: never shared
+        bool pays;
+    };
+    const Case cases[] = {{"never shared", 0, true},
+                          {"shared a day and a bit ago", 86'528, true},
+                          {"shared a day ago", 86'400, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (AWUISystem::Instance()->GetCurState() != UIState::Game) {
+            AWGameManager::Instance()->OnChange();
+            Frames(2);
+        }
+        Data()->m_nShareTime = c.sharedAgo == 0 ? 0 : AWNowSeconds() - c.sharedAgo;
+        PlayToResult();
+        ASSERT_FALSE(HasFatalFailure());
+        AWPopupInClear* result = Result();
+        EXPECT_EQ(result->m_bShareReady, c.pays);
+        ASSERT_NE(result->m_pShareBalloon, nullptr);
+        EXPECT_EQ(result->m_pShareBalloon->isVisible(), c.pays);
+        Frames(60);
+        const int gold = Data()->m_nGold;
+        result->Click_Share();
+        EXPECT_EQ(AWGameManager::Instance()->m_bShareReward, c.pays);
+        // A second share before the return earns nothing more and cancels nothing paid.
+        AWGameManager::Instance()->EventForeground();
+        Frames(150);
+        EXPECT_EQ(Data()->m_nGold, gold + (c.pays ? 300 : 0));
+        EXPECT_EQ(SavedGold(), gold + (c.pays ? 300 : 0));
+        EXPECT_FALSE(result->m_pShareBalloon->isVisible());
+        EXPECT_EQ(result->GoldCounter().Shown(), Data()->m_nGold);
+        result->Click_Map();
+        ASSERT_GE(Run([] { return AWUISystem::Instance()->GetCurState() == UIState::MainMenu; }, 300), 0);
+    }
+}
+
+// At the end of a set with the all-clear taken, Next waits for an asked-for
+// interstitial only while the app is away: one that never comes leaves after 0.8 s.
+TEST_F(ResultPopupTest, NextAtASetsEndGivesUpWaitingForAnInterstitialThatNeverCame) {
+    UseSimConf("ads.show_fails = 1\n");
+    int& count = AWGameDefine::Instance()->m_nStageCount[0];
+    const int shipped = count;
+    count = kStage;
+    Data()->m_nAllClearTaken = 1;
+    Data()->m_nProgress[0] = kStage;
+    PlayToResult();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(60);
+    Result()->Click_Next();
+    const int frames = Run([] { return !Popups()->IsOpen(PopupType::InClear); }, 200);
+    count = shipped;
+    ASSERT_GE(frames, 0) << "still waiting";
+    EXPECT_NEAR(frames, 0.8 * 60, 3);
+    EXPECT_TRUE(AWGameManager::Instance()->m_bForeground);
+    ASSERT_GE(Run([] { return AWUISystem::Instance()->GetCurState() == UIState::MainMenu; }, 300), 0);
 }
 
 }  // namespace

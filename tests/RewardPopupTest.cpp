@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Trace.h"
+#include "board/AWBoard.h"
+#include "board/AWCell.h"
+#include "board/AWMission.h"
+#include "eng/text/Label.h"
+#include "fixtures/board/MixedPopups.h"
+#include "fixtures/board/StageInPlay.h"
+#include "pieces/AWBlock.h"
+#include "popups/ingame/AWPopupInOver.h"
+#include "popups/lobby/AWPopupBomulBox.h"
+#include "popups/lobby/AWPopupReward.h"
+#include "tables/GameData.h"
+#include "ui/AWUIGame.h"
+
+namespace {
+
+using Kind = AWPopupReward::Kind;
+
+TEST(RewardDrawTest, EachSourceDrawsItsKindsWithTheBoundariesWhereTheyFall) {
+    struct Case {
+        int source;
+        int r;
+        int kind;
+    };
+    const Case cases[] = {
+        {5, 0, Kind::kFiveMoves},    {5, 39, Kind::kFiveMoves},    {5, 40, Kind::kBomb},
+        {5, 41, Kind::kCrossLine},   {5, 99, Kind::kCrossLine},    {6, 44, Kind::kFiveMoves},
+        {6, 45, Kind::kBomb},        {6, 46, Kind::kCrossLine},    {7, 0, Kind::kRainbow},
+        {7, 49, Kind::kRainbow},     {7, 50, Kind::kBomb},         {7, 51, Kind::kCrossLine},
+        {9, 0, Kind::kColorThunder}, {9, 59, Kind::kColorThunder}, {9, 60, Kind::kCrossBomb},
+        {9, 61, Kind::kHammer},      {9, 99, Kind::kHammer},       {4, 50, Kind::kNone},
+        {10, 50, Kind::kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("source " + std::to_string(c.source) + " r " + std::to_string(c.r));
+        EXPECT_EQ(AWPopupReward::DrawKind(c.source, c.r, Kind::kNone), c.kind);
+    }
+    // Over every draw: the failed stage and the first balloons never give a rainbow, the
+    // second balloon never five moves; the third balloon gives what it promised.
+    for (int r = 0; r < 100; ++r) {
+        EXPECT_NE(AWPopupReward::DrawKind(5, r, 0), Kind::kRainbow) << r;
+        EXPECT_NE(AWPopupReward::DrawKind(6, r, 0), Kind::kRainbow) << r;
+        EXPECT_NE(AWPopupReward::DrawKind(7, r, 0), Kind::kFiveMoves) << r;
+        EXPECT_EQ(AWPopupReward::DrawKind(8, r, Kind::kRainbow), Kind::kRainbow) << r;
+    }
+    EXPECT_EQ(AWPopupReward::PictureOf(Kind::kCrossLine, 5), "x_white.png");
+    EXPECT_EQ(AWPopupReward::PictureOf(Kind::kBomb, 0), "b_red.png");
+    EXPECT_EQ(AWPopupReward::PictureOf(Kind::kFiveMoves, 0), "reward_move5.png");
+}
+
+// A stage in play with the real reward, bonus box and lost-stage popups.
+class RewardPopupTest : public ::testing::Test {
+protected:
+    StageInPlay stage;
+    MixedPopups<true, RealPopup<PopupType::Reward, AWPopupReward>,
+                RealPopup<PopupType::BomulBox, AWPopupBomulBox>, RealPopup<PopupType::InOver, AWPopupInOver>>
+        table{stage.Ready()};
+
+    void SetUp() override {
+        ASSERT_TRUE(stage.Ready()) << stage.world.harness.lastFailure();
+        ASSERT_TRUE(stage.Start(play::PatternGrid({}, "moves 20 0 0\ngoal Red 99\n")));
+    }
+    static AWPopupSystem* Popups() { return AWPopupSystem::Instance(); }
+    static AWPopupReward* Reward() { return dynamic_cast<AWPopupReward*>(Popups()->Get(PopupType::Reward)); }
+    static AWPopupBomulBox* Box() {
+        return dynamic_cast<AWPopupBomulBox*>(Popups()->Get(PopupType::BomulBox));
+    }
+    static GameData* Data() { return AWGameManager::Instance()->m_pGameData; }
+    AWBoard* Board() const { return stage.boards->m_CurBoard; }
+    // Cells whose piece is of this type.
+    std::vector<const AWCell*> CellsOf(BlockType type) const {
+        std::vector<const AWCell*> cells;
+        for (const AWCell* cell : Board()->m_Cells)
+            if (cell->m_Item && cell->m_Item->m_BlockType == type) cells.push_back(cell);
+        return cells;
+    }
+};
+
+// A balloon's prize: drawn in a colour in play, shown as "X 1", handed to the
+// bonus box once, whether by the tap or by the 2 s timer after it.
+TEST_F(RewardPopupTest, ABalloonsPrizeGoesToTheBonusBoxOnceAndLandsOnANormalCell) {
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tapped" : "left to its timer");
+        Popups()->CloseAll();
+        stage.Frames(30);
+        Popups()->Open(PopupType::Reward, 6);
+        AWPopupReward* reward = Reward();
+        const int kind = reward->GetKind();
+        ASSERT_TRUE(kind == Kind::kCrossLine || kind == Kind::kBomb || kind == Kind::kFiveMoves) << kind;
+        if (kind != Kind::kFiveMoves) {
+            const auto value = static_cast<ColorType>(reward->GetColorIndex() + 1);
+            EXPECT_NE(std::find(Board()->m_Colors.begin(), Board()->m_Colors.end(), value),
+                      Board()->m_Colors.end());
+        }
+        if (tap) {
+            stage.Frames(10);
+            reward->Apply();
+            EXPECT_TRUE(Popups()->IsOpen(PopupType::BomulBox));
+        }
+        stage.Frames(150);
+        EXPECT_TRUE(reward->IsApplied());
+        EXPECT_EQ(Box()->GetKind(), kind);
+        EXPECT_EQ(Box()->GetColorIndex(), reward->GetColorIndex());
+        // The box delivers in about 2 s and closes.
+        ASSERT_GE(stage.Run([] { return !Popups()->IsOpen(PopupType::BomulBox); }, 300), 0);
+    }
+}
+
+TEST_F(RewardPopupTest, APieceFromTheBoxReplacesANormalPieceInItsColour) {
+    struct Case {
+        int kind;
+        BlockType type;
+    };
+    for (const Case& c : {Case{Kind::kCrossLine, BlockType::Line_C}, Case{Kind::kBomb, BlockType::Bomb},
+                          Case{Kind::kRainbow, BlockType::Rainbow}}) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(stage.Retry());
+        const size_t before = CellsOf(c.type).size();
+        Box()->SetReward(c.kind, 2);
+        Popups()->OpenEx(PopupType::BomulBox, 0);
+        ASSERT_GE(stage.Run([] { return !Popups()->IsOpen(PopupType::BomulBox); }, 300), 0);
+        const std::vector<const AWCell*> placed = CellsOf(c.type);
+        ASSERT_EQ(placed.size(), before + 1);
+        if (c.type != BlockType::Rainbow) {
+            EXPECT_EQ(placed.back()->m_Item->m_ColorType, ColorType::GREEN);
+        }
+    }
+}
+
+TEST_F(RewardPopupTest, FiveMovesCountOnTheMovesLabelAndRaiseTheLimitOnceByFive) {
+    const int moves = Board()->MovesLeft();
+    AWUIGame* screen = Board()->m_UIGame;
+    ASSERT_NE(screen, nullptr);
+    Box()->SetReward(Kind::kFiveMoves, 0);
+    Popups()->OpenEx(PopupType::BomulBox, 0);
+    std::vector<std::string> shown;
+    const int frames = stage.Run(
+        [&] {
+            const std::string now = screen->m_pMoveLabel->getString();
+            if (!now.empty() && (shown.empty() || shown.back() != now)) shown.push_back(now);
+            if (Board()->MovesLeft() != moves) {
+                EXPECT_EQ(Board()->MovesLeft(), moves + 5) << "the limit moves once, by five";
+            }
+            return !Popups()->IsOpen(PopupType::BomulBox);
+        },
+        300);
+    ASSERT_GE(frames, 0);
+    EXPECT_EQ(Board()->MovesLeft(), moves + 5);
+    std::vector<std::string> expected = {std::to_string(moves)};
+    for (int i = 1; i <= 5; ++i)
+        expected.push_back(std::to_string(moves + i));
+    EXPECT_EQ(shown, expected);
+}
+
+// A prize won on the stage-failed popup waits for the retry, is delivered at
+// its start once, and not again on the retry after.
+TEST_F(RewardPopupTest, AFailedStagesPrizeArrivesOnceAtTheStartOfTheRetry) {
+    Board()->m_Mission->MissionFailReason = AWMission::kFailNone;
+    Board()->SetMatchState(MatchState::Over);
+    stage.Frames(40);
+    ASSERT_TRUE(Popups()->IsOpen(PopupType::InOver));
+    Popups()->Open(PopupType::Reward, 5);
+    const int kind = Reward()->GetKind();
+    stage.Frames(150);
+    EXPECT_TRUE(Reward()->IsApplied());
+    EXPECT_FALSE(Popups()->IsOpen(PopupType::Reward));
+    EXPECT_TRUE(Popups()->IsOpen(PopupType::InOver));
+    EXPECT_TRUE(stage.boards->m_bOpenBomulBox);
+    EXPECT_EQ(Box()->GetKind(), kind);
+    int boxes = 0;
+    vellora::setTraceEnabled(true);
+    vellora::setTraceSink([&boxes](const std::string& line) { boxes += line == "popup open 35" ? 1 : 0; });
+    ASSERT_TRUE(stage.Retry());
+    EXPECT_FALSE(stage.boards->m_bOpenBomulBox);
+    ASSERT_GE(stage.Run([] { return !Popups()->IsOpen(PopupType::BomulBox); }, 300), 0);
+    if (kind == Kind::kFiveMoves) {
+        EXPECT_EQ(Board()->MovesLeft(), 25);
+    }
+    ASSERT_TRUE(stage.Retry());
+    stage.Frames(60);
+    vellora::setTraceSink({});
+    vellora::setTraceEnabled(false);
+    EXPECT_EQ(boxes, 1) << "one box, at the first retry only";
+}
+
+TEST_F(RewardPopupTest, AResultsBoosterIsInTheStockAndTheSaveBeforeThePopupCloses) {
+    const std::vector<int> before = Data()->m_vecItem;
+    Popups()->Open(PopupType::Reward, 9);
+    const int entry = AWPopupReward::StockEntryOf(Reward()->GetKind());
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(Data()->m_vecItem[static_cast<size_t>(entry)], before[static_cast<size_t>(entry)] + 1);
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    EXPECT_EQ(disk.m_nItemStock[entry], before[static_cast<size_t>(entry)] + 1);
+    AWUIGame::CashItemButton* record = Board()->m_UIGame->GetItemButton(static_cast<eCashItem>(entry));
+    ASSERT_TRUE(record && record->pCount);
+    EXPECT_EQ(record->pCount->getString(), std::to_string(before[static_cast<size_t>(entry)] + 1));
+    stage.Frames(150);
+    EXPECT_FALSE(Popups()->IsOpen(PopupType::Reward));
+    EXPECT_FALSE(Popups()->IsOpen(PopupType::BomulBox)) << "a booster needs no box";
+}
+
+}  // namespace
