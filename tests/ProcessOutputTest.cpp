@@ -51,6 +51,7 @@ TEST(ProcessOutput, StdoutHoldsOnlyWhatAFlagAskedFor) {
         const GameRun run = RunGame(args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(c.allowEmpty || !run.out.empty()) << run.err;
+        EXPECT_EQ(run.err.find("missing asset"), std::string::npos) << run.err;
         for (const std::string& line : LinesOf(run.out))
             EXPECT_TRUE(c.lineOk(line)) << "on stdout: " << line;
     }

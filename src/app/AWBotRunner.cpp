@@ -19,6 +19,7 @@
 #include "board/AWStageLaunch.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
+#include "eng/render/MissingAssets.h"
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUISystem.h"
@@ -216,6 +217,9 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
         std::fprintf(stderr, "vellora: --bot: stopped\n");
         status = 1;
     }
+    // Headless frames draw no placeholder, so a missing frame or sheet would otherwise pass unseen.
+    for (const std::string& name : eng::MissingAssets::instance().names())
+        std::fprintf(stderr, "vellora: --bot: missing asset: %s\n", name.c_str());
     eng::Engine& engine = eng::Engine::instance();
     engine.end();
     eng::Engine::destroyInstance();
