@@ -55,6 +55,10 @@ void NullGl::recordDraw(GLenum mode, GLsizei n) {
     d.blendDst = blendDst;
     d.stencilTest = enabledCaps.count(GL_STENCIL_TEST) != 0;
     d.framebuffer = framebuffer;
+    d.arrayBuffer = arrayBuffer;
+    d.elementBuffer = elementBuffer;
+    for (GLuint index : enabledAttribs)
+        if (index < 32) d.attribs |= 1u << index;
     draws.push_back(d);
 }
 

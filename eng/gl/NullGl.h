@@ -56,6 +56,9 @@ public:
         GLenum blendDst = 0;
         bool stencilTest = false;
         GLuint framebuffer = 0;
+        GLuint arrayBuffer = 0;
+        GLuint elementBuffer = 0;
+        uint32_t attribs = 0;  // bit i: attribute array i enabled
     };
 
     static NullGl& instance();

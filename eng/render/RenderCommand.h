@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "eng/base/Math.h"
 #include "eng/render/Types.h"
 
 namespace eng {
 
+class GLProgram;
 class GLProgramState;
 class Texture2D;
 
@@ -15,7 +18,7 @@ class Texture2D;
 // them and must stay alive until the frame has been rendered.
 class RenderCommand {
 public:
-    enum class Type { Triangles, Quad, Custom, Group };
+    enum class Type { Triangles, Quad, Custom, Group, Mesh };
 
     virtual ~RenderCommand() = default;
     Type getType() const { return m_type; }
@@ -110,6 +113,67 @@ public:
     void init(float globalZOrder) { initBase(globalZOrder, Mat4::IDENTITY, 0); }
 
     std::function<void(const Mat4& modelView, uint32_t flags)> func;
+};
+
+// Indexed triangles of a node's own vertex layout, drawn with its own program
+// from GL buffers the command keeps. Unlike a custom command it goes through
+// the renderer's GL state cache, so nothing is forgotten after it, and it
+// counts as one drawn batch. Its data is uploaded when it is drawn, and only
+// after setGeometry said it changed: a mesh that changes ten times a second
+// is not sent sixty times.
+class MeshCommand : public RenderCommand {
+public:
+    // A float attribute: its location, its components (1 to 4) and its byte
+    // offset in the vertex record.
+    struct Attribute {
+        GLuint location;
+        GLint components;
+        uint32_t offset;
+    };
+
+    MeshCommand() : RenderCommand(Type::Mesh) {}
+    ~MeshCommand() override;
+    MeshCommand(const MeshCommand&) = delete;
+    MeshCommand& operator=(const MeshCommand&) = delete;
+
+    // Once, before the first draw. Locations must be below kVertexAttribCount.
+    void setLayout(std::span<const Attribute> attributes, uint32_t stride);
+    // The data drawn from the next render on; both arrays must stay alive and
+    // unchanged until then. Indices are 16-bit, triangles.
+    void setGeometry(const void* vertices, uint32_t vertexCount, const uint16_t* indices,
+                     uint32_t indexCount);
+    // Every frame the command is queued. A null texture draws white.
+    void init(float globalZOrder, GLProgram* program, Texture2D* texture, const BlendFunc& blend,
+              const Mat4& modelView, uint32_t flags);
+
+    // Sets the program's own uniforms; called with the program in use and its
+    // built-in matrices set. Assign once (not every frame: a capturing lambda allocates).
+    std::function<void(GLProgram& program)> uniforms;
+
+    uint32_t getVertexCount() const { return m_vertexCount; }
+    uint32_t getIndexCount() const { return m_indexCount; }
+    Texture2D* getTexture() const { return m_texture; }
+
+private:
+    friend class Renderer;
+    // Binds the buffers, first sending data that changed since the last draw.
+    void bindBuffers();
+
+    GLProgram* m_program = nullptr;
+    Texture2D* m_texture = nullptr;
+    BlendFunc m_blend;
+    std::vector<Attribute> m_attributes;
+    uint32_t m_stride = 0;
+    uint32_t m_attribMask = 0;
+    const void* m_vertices = nullptr;
+    const uint16_t* m_indices = nullptr;
+    uint32_t m_vertexCount = 0;
+    uint32_t m_indexCount = 0;
+    bool m_dirty = false;
+    GLuint m_vbo = 0;
+    GLuint m_ibo = 0;
+    size_t m_vboBytes = 0;
+    size_t m_iboBytes = 0;
 };
 
 // Opens a sub-queue: the commands added between Renderer::pushGroup(this)

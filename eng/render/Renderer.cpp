@@ -184,6 +184,9 @@ void Renderer::visitQueue(size_t index) {
             case RenderCommand::Type::Custom:
                 processCustom(static_cast<CustomCommand*>(command));
                 break;
+            case RenderCommand::Type::Mesh:
+                processMesh(static_cast<MeshCommand*>(command));
+                break;
             case RenderCommand::Type::Group:
                 visitQueue(static_cast<GroupCommand*>(command)->m_queue);
                 break;
@@ -209,6 +212,9 @@ DrawRecord* Renderer::beginRecord(RenderCommand* command) {
         auto* t = static_cast<TrianglesCommand*>(command);
         Texture2D* texture = t->getTexture() ? t->getTexture() : whiteTexture();
         r.texture.assign(texture->getPath());
+    } else if (command->getType() == RenderCommand::Type::Mesh) {
+        Texture2D* texture = static_cast<MeshCommand*>(command)->getTexture();
+        r.texture.assign((texture ? texture : whiteTexture())->getPath());
     }
     return &r;
 }
@@ -341,6 +347,29 @@ void Renderer::processCustom(CustomCommand* command) {
     flush();
     if (command->func) command->func(command->getModelView(), command->getFlags());
     glstate::invalidate();
+}
+
+void Renderer::processMesh(MeshCommand* command) {
+    beginRecord(command);
+    if (!command->m_program || command->m_indexCount == 0 || command->m_attributes.empty()) return;
+    flush();
+    GLProgram* program = command->m_program;
+    program->use();
+    program->setUniformsForBuiltins(command->getModelView());
+    if (command->uniforms) command->uniforms(*program);
+    Texture2D* texture = command->m_texture ? command->m_texture : whiteTexture();
+    glstate::bindTexture2D(0, texture->getName());
+    glstate::blendFunc(command->m_blend);
+    command->bindBuffers();
+    // Every change goes through the cache, so the next batch rebinds exactly what differs.
+    glstate::enableVertexAttribs(command->m_attribMask);
+    for (const MeshCommand::Attribute& a : command->m_attributes)
+        gl::vertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE,
+                                static_cast<GLsizei>(command->m_stride),
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset)));
+    gl::drawElements(GL_TRIANGLES, static_cast<GLsizei>(command->m_indexCount), GL_UNSIGNED_SHORT, nullptr);
+    ++m_drawnBatches;
+    m_drawnVertices += command->m_vertexCount;
 }
 
 }  // namespace eng

@@ -96,6 +96,7 @@ private:
     void processTriangles(TrianglesCommand* command);
     void processQuads(QuadCommand* command);
     void processCustom(CustomCommand* command);
+    void processMesh(MeshCommand* command);
     // Appends to the current batch, opening a new one when the material changes.
     void appendVertices(TrianglesCommand* command, const V3F_C4B_T2F* verts, uint32_t vertCount,
                         const uint16_t* indices, uint32_t indexCount, bool quadIndices, DrawRecord* record,

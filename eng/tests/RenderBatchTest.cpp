@@ -8,6 +8,7 @@
 #include "eng/core/Scene.h"
 #include "eng/gl/NullGl.h"
 #include "eng/render/ClippingNode.h"
+#include "eng/render/GLProgram.h"
 #include "eng/render/GLProgramCache.h"
 #include "eng/render/GLProgramState.h"
 #include "eng/render/Image.h"
@@ -98,6 +99,57 @@ public:
 
 private:
     CustomCommand m_command;
+};
+
+// Draws a strip of its own layout (position at 0, a second vec4 at 3) through a mesh command.
+class MeshNode : public Node {
+public:
+    struct Vertex {
+        float position[4];
+        float extra[4];
+    };
+    MeshNode() {
+        init();
+        autorelease();
+        m_program = GLProgram::createWithSources(R"(
+attribute vec4 a_position;
+attribute vec4 a_texCoord1;
+uniform mat4 u_MVPMatrix;
+uniform float u_shift;
+void main() { gl_Position = u_MVPMatrix * (a_position + a_texCoord1 * u_shift); }
+)",
+                                                 "void main() { gl_FragColor = vec4(1.0); }");
+        if (m_program) m_program->retain();
+        static constexpr MeshCommand::Attribute kLayout[] = {{0, 4, 0}, {3, 4, 16}};
+        m_command.setLayout(kLayout, sizeof(Vertex));
+        m_command.uniforms = [](GLProgram& p) {
+            p.setUniformLocationWith1f(p.getUniformLocation("u_shift"), 2.f);
+        };
+        setQuads(1);
+    }
+    ~MeshNode() override {
+        if (m_program) m_program->release();
+    }
+    void setQuads(uint32_t quads) {
+        m_vertices.assign(quads * 4, Vertex{{0.f, 0.f, 0.f, 1.f}, {0.f, 0.f, 0.f, 0.f}});
+        m_indices.clear();
+        for (uint16_t q = 0; q < quads; ++q)
+            for (uint16_t i : {0, 1, 2, 0, 2, 3})
+                m_indices.push_back(static_cast<uint16_t>(q * 4 + i));
+        m_command.setGeometry(m_vertices.data(), static_cast<uint32_t>(m_vertices.size()), m_indices.data(),
+                              static_cast<uint32_t>(m_indices.size()));
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        m_command.init(getGlobalZOrder(), m_program, nullptr, BlendFunc::ADDITIVE, transform, flags);
+        renderer->addCommand(&m_command);
+    }
+    GLProgram* program() const { return m_program; }
+
+private:
+    GLProgram* m_program = nullptr;
+    std::vector<Vertex> m_vertices;
+    std::vector<uint16_t> m_indices;
+    MeshCommand m_command;
 };
 
 }  // namespace
@@ -219,6 +271,74 @@ TEST_F(NullGlFrame, CustomCommandEndsTheBatchAndForgetsCachedState) {
     EXPECT_NE(draws[1].program, 0u);
     EXPECT_EQ(draws[1].texture, t->getName());
     EXPECT_TRUE(draws[1].blend);
+}
+
+TEST_F(NullGlFrame, MeshCommandDrawsItsOwnLayoutAndTheCacheStaysRight) {
+    Texture2D* t = solidTexture(Color4B::WHITE);
+    Sprite* before = Sprite::createWithTexture(t);
+    auto* mesh = new MeshNode();
+    ASSERT_NE(mesh->program(), nullptr);
+    Sprite* after = Sprite::createWithTexture(t);
+    scene->addChild(before);
+    scene->addChild(mesh);
+    scene->addChild(after);
+    EXPECT_EQ(drawFrame(), 3);
+    EXPECT_EQ(capture.renderer().getDrawnBatches(), 3u);
+    const auto& draws = gl::NullGl::instance().draws;
+    ASSERT_EQ(draws.size(), 3u);
+    const uint32_t spriteAttribs = (1u << 0) | (1u << 1) | (1u << 2);
+    EXPECT_EQ(draws[0].attribs, spriteAttribs);
+    EXPECT_EQ(draws[1].program, mesh->program()->getProgram());
+    EXPECT_EQ(draws[1].count, 6);
+    EXPECT_EQ(draws[1].attribs, (1u << 0) | (1u << 3));
+    EXPECT_NE(draws[1].elementBuffer, draws[0].elementBuffer);
+    EXPECT_EQ(draws[1].blendDst, static_cast<GLenum>(GL_ONE));
+    EXPECT_EQ(gl::NullGl::instance().uniformValue(draws[1].program, "u_shift"), std::vector<float>{2.f});
+    // Nothing was forgotten, so the batch after it must have been told what the mesh changed.
+    EXPECT_EQ(draws[2].attribs, spriteAttribs);
+    EXPECT_EQ(draws[2].program, draws[0].program);
+    EXPECT_EQ(draws[2].arrayBuffer, draws[0].arrayBuffer);
+    EXPECT_EQ(draws[2].elementBuffer, draws[0].elementBuffer);
+    EXPECT_EQ(draws[2].texture, t->getName());
+    EXPECT_EQ(draws[2].blendDst, draws[0].blendDst);
+    ASSERT_EQ(capture.lastFrameDraws().size(), 3u);
+    EXPECT_EQ(capture.lastFrameDraws()[1].kind, RenderCommand::Type::Mesh);
+}
+
+TEST_F(NullGlFrame, MeshCommandSendsItsDataOnlyAfterItChanged) {
+    gl::NullGl& g = gl::NullGl::instance();
+    auto* mesh = new MeshNode();
+    scene->addChild(mesh);
+    auto uploads = [&] {
+        return g.calls(gl::NullGl::Fn::BufferData) + g.calls(gl::NullGl::Fn::BufferSubData);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int uploads;  // vertex and index data, in this frame
+        int grown;    // of them new stores
+        int indices;
+    };
+    const Step steps[] = {
+        {"the first draw sends both arrays", [] {}, 2, 2, 6},
+        {"an unchanged mesh sends nothing", [] {}, 0, 0, 6},
+        {"new data of the same size is written in place", [&] { mesh->setQuads(1); }, 2, 0, 6},
+        {"more data than the buffers hold grows them", [&] { mesh->setQuads(3); }, 2, 2, 18},
+        {"less data fits in the stores", [&] { mesh->setQuads(2); }, 2, 0, 12},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        g.resetCallCounts();
+        EXPECT_EQ(drawFrame(), 1);
+        EXPECT_EQ(uploads(), step.uploads);
+        EXPECT_EQ(g.calls(gl::NullGl::Fn::BufferData), step.grown);
+        ASSERT_EQ(g.draws.size(), 1u);
+        EXPECT_EQ(g.draws[0].count, step.indices);
+    }
+    // Nothing to draw: no call at all.
+    mesh->setQuads(0);
+    EXPECT_EQ(drawFrame(), 0);
 }
 
 TEST_F(NullGlFrame, QuadCommandBeyondOneBatchIsSplit) {

@@ -76,6 +76,62 @@ void main() { gl_FragColor = u_tint * step(0.0, v_corner.x); }
     CustomCommand m_command;
 };
 
+// A 20 x 20 quad of its own layout (position, then a colour as a second attribute) through a mesh command.
+class MeshQuad : public Node {
+public:
+    static MeshQuad* create() {
+        auto* q = new MeshQuad();
+        q->init();
+        q->autorelease();
+        return q;
+    }
+    ~MeshQuad() override {
+        if (m_program) m_program->release();
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        m_command.init(getGlobalZOrder(), m_program, nullptr, BlendFunc::DISABLE, transform, flags);
+        renderer->addCommand(&m_command);
+    }
+    bool built() const { return m_program != nullptr; }
+
+private:
+    MeshQuad() {
+        auto* p = new GLProgram();
+        const bool ok = p->initWithSources(R"(
+attribute vec4 a_position;
+attribute vec4 a_texCoord2;
+uniform mat4 u_MVPMatrix;
+varying vec4 v_colour;
+void main() { gl_Position = u_MVPMatrix * a_position; v_colour = a_texCoord2; }
+)",
+                                           R"(
+precision mediump float;
+varying vec4 v_colour;
+uniform float u_gain;
+void main() { gl_FragColor = v_colour * u_gain; }
+)");
+        p->bindAttribLocation("a_texCoord2", 4);
+        if (ok && p->link()) {
+            p->updateUniforms();
+            m_program = p;
+        } else {
+            p->release();
+        }
+        static constexpr MeshCommand::Attribute kLayout[] = {{0, 4, 0}, {4, 4, 16}};
+        m_command.setLayout(kLayout, 32);
+        m_command.uniforms = [](GLProgram& program) {
+            program.setUniformLocationWith1f(program.getUniformLocation("u_gain"), 1.f);
+        };
+        m_command.setGeometry(kVertices, 4, kIndices, 6);
+    }
+
+    static constexpr float kVertices[] = {0,  0,  0, 1, 0, 0, 1, 1, 20, 0,  0, 1, 0, 0, 1, 1,
+                                          20, 20, 0, 1, 0, 0, 1, 1, 0,  20, 0, 1, 0, 0, 1, 1};
+    static constexpr uint16_t kIndices[] = {0, 1, 2, 0, 2, 3};
+    GLProgram* m_program = nullptr;
+    MeshCommand m_command;
+};
+
 class CustomDraw : public gltest::OffscreenFrame {};
 
 }  // namespace
@@ -103,4 +159,29 @@ TEST_F(CustomDraw, OwnProgramDrawsAndTheBatchesAfterItStillDraw) {
     // Drawn after the command changed program, attributes and blending behind the renderer's back.
     EXPECT_TRUE(gltest::near(pixel(58, 5), Color4B{0, 255, 0, 255}));
     EXPECT_EQ(capture.renderer().getDrawnBatches(), 2u);
+}
+
+TEST_F(CustomDraw, MeshCommandDrawsItsBuffersAndTheSpritesAroundItStillDraw) {
+    Sprite* before = Sprite::createWithTexture(solid({0, 255, 0, 255}, 8, 8));
+    before->setPosition(5.f, 5.f);
+    MeshQuad* quad = MeshQuad::create();
+    ASSERT_TRUE(quad->built());
+    quad->setPosition(30.f, 30.f);
+    Sprite* after = Sprite::createWithTexture(before->getTexture());
+    after->setPosition(58.f, 5.f);
+    after->setBlendFunc(BlendFunc::ADDITIVE);
+    scene->addChild(before);
+    scene->addChild(quad);
+    scene->addChild(after);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "first frame: data sent" : "second frame: drawn from the kept buffers");
+        harness.runFrames(1);
+        EXPECT_TRUE(gltest::near(pixel(31, 31), Color4B{0, 0, 255, 255}));
+        EXPECT_TRUE(gltest::near(pixel(49, 49), Color4B{0, 0, 255, 255}));
+        EXPECT_TRUE(gltest::near(pixel(51, 51), Color4B{0, 0, 0, 255}));
+        EXPECT_TRUE(gltest::near(pixel(5, 5), Color4B{0, 255, 0, 255}));
+        // Drawn after the mesh bound its buffers, attributes and blending through the cache.
+        EXPECT_TRUE(gltest::near(pixel(58, 5), Color4B{0, 255, 0, 255}));
+        EXPECT_EQ(capture.renderer().getDrawnBatches(), 3u);
+    }
 }
