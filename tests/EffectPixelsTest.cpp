@@ -1,11 +1,15 @@
-// Effects drawn with real GL (offscreen): debris fragments, a bomb's light and
-// a burst flash leave their pixels where they were played, on the game's own
-// packed sheet.
+// Effects drawn with real GL (offscreen): debris fragments, a bomb's light, a
+// burst flash, a line blast and the rays' bolts leave their pixels where they
+// were played, on the game's own packed sheet and lightning texture.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "effects/AWLineEffect.h"
+#include "effects/AWLineMesh.h"
+#include "effects/AWParticleManager.h"
 #include "effects/AWParticleNormal.h"
+#include "effects/AWRainbowEffect.h"
 #include "eng/core/Layer.h"
 #include "eng/core/Scene.h"
 #include "eng/render/Image.h"
@@ -68,6 +72,44 @@ TEST_F(EffectPixelsTest, DebrisAndBurstsShowWhereTheyWerePlayed) {
     // Nothing elsewhere.
     EXPECT_FALSE(AnyPixel(20.f, 900.f, 620.f, 1100.f, [](eng::Color4B c) { return c.r + c.g + c.b > 30; }));
     EXPECT_TRUE(world.capture->missingAssets().empty());
+}
+
+TEST_F(EffectPixelsTest, BoltsAndALineBlastShowWhereTheyWerePlayed) {
+    AWParticleManager* effects = AWParticleManager::Instance();
+    effects->SetLink_LineMesh(stage);
+    // The board manager's update, which rebuilds the mesh while a board is current.
+    stage->schedule([effects](float dt) { effects->Update(dt); }, "test_line_mesh");
+    auto ray = [this](const eng::Vec3& from, const eng::Vec3& to) {
+        AWRainbowEffect* effect = AWRainbowEffect::Take(stage, nullptr);
+        ASSERT_NE(effect, nullptr);
+        effect->Play(nullptr, from, to, true, false);
+    };
+    ray({100.f, 150.f, 0.f}, {100.f, 650.f, 0.f});
+    ray({560.f, 150.f, 0.f}, {560.f, 650.f, 0.f});
+    // Ends that coincide: a bolt without direction, which must cover nothing.
+    ray({330.f, 300.f, 0.f}, {330.f, 300.f, 0.f});
+    AWLineEffect* blast = AWLineEffect::Take(stage, nullptr);
+    ASSERT_NE(blast, nullptr);
+    blast->LineXEffect({320.f, 950.f, 0.f}, ColorType::BLUE);
+    world.harness.advance(0.5);
+    Shoot();
+    EXPECT_TRUE(AnyPixel(60.f, 390.f, 140.f, 410.f, Bright)) << "the first bolt";
+    EXPECT_TRUE(AnyPixel(520.f, 390.f, 600.f, 410.f, Bright)) << "the second bolt";
+    auto lit = [](eng::Color4B c) { return c.r + c.g + c.b > 30; };
+    EXPECT_FALSE(AnyPixel(200.f, 150.f, 280.f, 650.f, lit)) << "nothing between them";
+    EXPECT_FALSE(AnyPixel(300.f, 270.f, 360.f, 330.f, lit)) << "nothing where the ends coincide";
+    // The blast's line has stretched across most of the row by now; its shots are further out.
+    EXPECT_TRUE(AnyPixel(520.f, 940.f, 560.f, 960.f, Bright));
+    EXPECT_TRUE(AnyPixel(80.f, 940.f, 120.f, 960.f, Bright));
+    EXPECT_FALSE(AnyPixel(20.f, 1000.f, 620.f, 1100.f, lit));
+    // All the bolts in one draw.
+    int meshDraws = 0;
+    for (const eng::DrawRecord& r : world.capture->lastFrameDraws())
+        meshDraws += r.kind == eng::RenderCommand::Type::Mesh;
+    EXPECT_EQ(meshDraws, 1);
+    EXPECT_TRUE(world.capture->missingAssets().empty());
+    stage->unschedule("test_line_mesh");
+    effects->NullLink();
 }
 
 }  // namespace

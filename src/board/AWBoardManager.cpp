@@ -157,10 +157,6 @@ void AWBoardManager::Chage_Stage(int stage, eCurrentStage_Mode mode) {
     if (m_StageNo > 0) {
         ForgetBoardsOnScreen();
         m_Boards.clear();
-        // The old boards leave with their play layer; the shared mesh must outlive them.
-        if (eng::Node* mesh = AWParticleManager::Instance()->m_pLineMesh;
-            mesh && mesh->getReferenceCount() == 1)
-            mesh->retain();
         m_CurBoard = nullptr;
     }
     BuildGame(stage);

@@ -9,11 +9,18 @@
 #include "services/RandomSeed.h"
 
 std::string AWScheduleKey(const char* prefix) {
+    std::string key;
+    AWScheduleKey(prefix, key);
+    return key;
+}
+
+void AWScheduleKey(const char* prefix, std::string& key) {
     // Job keys only have to differ per node, so a board without a game manager can use 0.
     AWGameManager* manager = AWGameManager::Instance();
     char digits[12];
     fast_itoa(manager ? manager->GetScheduleID() : 0, digits);
-    return std::string(prefix) + digits;
+    key.assign(prefix);
+    key.append(digits);
 }
 
 void AWPlayBoardEffect(const char* name) {

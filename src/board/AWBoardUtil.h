@@ -9,6 +9,8 @@ class AWBoard;
 
 // A per-frame job name: the prefix followed by the next schedule number.
 std::string AWScheduleKey(const char* prefix);
+// The same written into key, whose buffer a caller keeps so that naming a job allocates nothing.
+void AWScheduleKey(const char* prefix, std::string& key);
 
 // Plays a sound effect at the stage's effect volume.
 void AWPlayBoardEffect(const char* name);

@@ -1,7 +1,11 @@
 #include "effects/AWParticleManager.h"
 
+#include "effects/AWLineEffect.h"
+#include "effects/AWLineMesh.h"
 #include "effects/AWParticleAniSheet.h"
 #include "effects/AWParticleNormal.h"
+#include "effects/AWRainbowEffect.h"
+#include "effects/CGLProgramWith.h"
 #include "eng/core/Node.h"
 #include "eng/particles/ParticleSystemQuad.h"
 #include "eng/render/SpriteFrameCache.h"
@@ -9,6 +13,47 @@
 #include "services/AWResPlist.h"
 
 AWParticleManager* AWParticleManager::m_pInstance = nullptr;
+
+namespace {
+
+// The bolts' strips are widened here, towards each vertex's neighbour point:
+// half a width of 0.75 x 0.1 clip units per unit of clip w, kept within
+// [0.25, 100]. Coincident points have no direction and get no offset, so a
+// strip's empty first element and a bolt whose ends meet cover nothing.
+constexpr const char* kLineVertexShader = R"(
+attribute vec4 a_position;
+attribute vec4 a_texCoord;
+attribute vec4 a_texCoord1;
+attribute vec4 a_texCoord2;
+attribute vec2 a_texCoord3;
+uniform mat4 u_MVPMatrix;
+uniform vec3 _lineRadius;
+varying vec2 o_texture;
+void main() {
+    vec4 p = u_MVPMatrix * a_position;
+    vec4 q = u_MVPMatrix * a_texCoord;
+    float e = clamp(_lineRadius.x * p.w * 0.1, _lineRadius.y, _lineRadius.z);
+    vec2 d = q.xy - p.xy;
+    float l = length(d);
+    vec2 n = l > 1e-6 ? d / l : vec2(0.0);
+    vec2 v = vec2(n.y, -n.x);
+    float s = (2.0 * (a_texCoord1.x - 0.5)) * (2.0 * (a_texCoord1.y - 0.5));
+    p.xy += v * s * e;
+    gl_Position = p;
+    o_texture = a_texCoord3.xy * a_texCoord2.xy + a_texCoord2.zw;
+}
+)";
+constexpr const char* kLineFragmentShader = R"(
+precision mediump float;
+varying vec2 o_texture;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, o_texture); }
+)";
+constexpr CGLProgramWith::stAttribute kLineAttributes[] = {
+    {"a_position", 0}, {"a_texCoord", 2}, {"a_texCoord1", 3}, {"a_texCoord2", 4}, {"a_texCoord3", 5},
+};
+
+}  // namespace
 
 AWParticleManager* AWParticleManager::Instance() {
     if (!m_pInstance) m_pInstance = new AWParticleManager();
@@ -20,15 +65,40 @@ void AWParticleManager::release() {
     m_pInstance = nullptr;
 }
 
-void AWParticleManager::Start() { m_pLinkNode = nullptr; }
+AWParticleManager::~AWParticleManager() {
+    if (m_pLineProgram) m_pLineProgram->release();
+}
+
+void AWParticleManager::Start() {
+    m_pLinkNode = nullptr;
+    if (m_pLineMesh) return;
+    BuiidShader_Rainbow();
+    AWLineMesh* mesh = AWLineMesh::create(m_pLineProgram);
+    if (!mesh) return;
+    mesh->setPosition(0.f, 0.f);
+    mesh->ensureCapacity(AWLineMesh::kStartCapacity);
+    mesh->retain();
+    m_pLineMesh = mesh;
+}
+
+void AWParticleManager::BuiidShader_Rainbow() {
+    if (m_pLineProgram) return;
+    CGLProgramWith* program = CGLProgramWith::create(kLineVertexShader, kLineFragmentShader, kLineAttributes);
+    // The engine has logged why; the bolts are then not drawn.
+    if (!program) return;
+    program->AddUniform("_lineRadius");
+    program->retain();
+    m_pLineProgram = program;
+}
 
 void AWParticleManager::Update(float dt) {
     if (m_pLineMesh) m_pLineMesh->update(dt);
 }
 
 void AWParticleManager::SetLink_LineMesh(eng::Node* node) {
-    if (!m_pLineMesh || !node || m_pLinkNode == node) return;
-    if (m_pLinkNode) m_pLineMesh->removeFromParentAndCleanup(true);
+    // By the parent too: a field node torn down without an unlink may give its address to the next one.
+    if (!m_pLineMesh || !node || (m_pLinkNode == node && m_pLineMesh->getParent() == node)) return;
+    m_pLineMesh->removeFromParentAndCleanup(true);
     node->addChild(m_pLineMesh);
     m_pLinkNode = node;
 }
@@ -92,8 +162,12 @@ eng::Node* AWParticleManager::TimeBombBrustEffect() { return MakeNormal(8); }
 eng::Node* AWParticleManager::BombBigEffect() { return MakeNormal(9); }
 eng::Node* AWParticleManager::BombEffect() { return MakeNormal(10); }
 eng::Node* AWParticleManager::DonutEffect() { return MakeNormal(11); }
+eng::Node* AWParticleManager::RainbowEffect() {
+    return AWRainbowEffect::create(m_pInstance ? m_pInstance->m_pLineMesh : nullptr);
+}
 eng::Node* AWParticleManager::SmokeEffect() { return MakeNormal(13); }
 eng::Node* AWParticleManager::SpiralEffect() { return MakeNormal(14); }
+eng::Node* AWParticleManager::LineEffect() { return AWPoolMakePlain<AWLineEffect>(0); }
 eng::Node* AWParticleManager::BottleEffect() { return MakeNormal(18); }
 eng::Node* AWParticleManager::BreadEffect() { return MakeNormal(20); }
 eng::Node* AWParticleManager::CakeEffect() { return MakeNormal(21); }

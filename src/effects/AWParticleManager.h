@@ -7,12 +7,14 @@ class ParticleSystemQuad;
 class SpriteFrameCache;
 }  // namespace eng
 
+class AWLineMesh;
 class AWParticleAniSheet;
+class CGLProgramWith;
 
 // The effect manager: the factories of the pooled effect kinds, the particle
-// systems built from the built-in definitions, and the shared line mesh's
-// link to the playing board's field node. The line shader and the mesh
-// itself come with the line blasts.
+// systems built from the built-in definitions, the line shader, and the shared
+// line mesh that draws every lightning bolt, hung under the playing board's
+// field node.
 class AWParticleManager {
 public:
     static constexpr const char* kPackFolder = "pack/";
@@ -20,11 +22,16 @@ public:
     static AWParticleManager* Instance();
     static void release();
 
-    // Builds the line shader and the shared line mesh once they exist; until
-    // then there is no mesh and the link operations have nothing to move.
+    // Builds the line shader and the shared line mesh (room for 4,000 vertex
+    // records); the mesh hangs under no node until the board manager links it.
     void Start();
+    // The mesh's per-frame rebuild; the board manager calls it while a board is current.
     void Update(float dt);
+    // The line shader: a program from source with its own attributes and the uniform "_lineRadius".
+    void BuiidShader_Rainbow();
+    // Makes the mesh a child of node (nothing when it already is).
     void SetLink_LineMesh(eng::Node* node);
+    // Takes the mesh off its parent; the manager keeps it.
     void NullLink();
     // Takes the line mesh out of the scene and lets it go.
     void Clear();
@@ -44,8 +51,8 @@ public:
 
     // The factories of the effect kinds, each a new autoreleased node of its
     // kind or null. Only the object pool's particle factory calls them. Kinds
-    // 12 (RainbowEffect) and 17 (LineEffect) have their own node classes and
-    // join the pool's rows with them.
+    // 12 (RainbowEffect, drawing its rays with the shared mesh) and 17
+    // (LineEffect) have node classes of their own.
     static eng::Node* DefaultEffect();
     static eng::Node* ItemChangeEffect();
     static eng::Node* SignEffect();
@@ -53,8 +60,10 @@ public:
     static eng::Node* BombBigEffect();
     static eng::Node* BombEffect();
     static eng::Node* DonutEffect();
+    static eng::Node* RainbowEffect();
     static eng::Node* SmokeEffect();
     static eng::Node* SpiralEffect();
+    static eng::Node* LineEffect();
     static eng::Node* BottleEffect();
     static eng::Node* BreadEffect();
     static eng::Node* CakeEffect();
@@ -87,10 +96,15 @@ public:
     static eng::Node* BonFireEffect();
 
     // The shared line mesh (retained) and the node it hangs under now.
-    eng::Node* m_pLineMesh = nullptr;
+    AWLineMesh* m_pLineMesh = nullptr;
     eng::Node* m_pLinkNode = nullptr;
+
+    CGLProgramWith* GetLineProgram() const { return m_pLineProgram; }
 
 private:
     AWParticleManager() = default;
+    ~AWParticleManager();
+    // Retained; null when the shader did not build (the mesh then draws nothing).
+    CGLProgramWith* m_pLineProgram = nullptr;
     static AWParticleManager* m_pInstance;
 };

@@ -2,13 +2,13 @@
 #include "board/AWBoard.h"
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
+#include "effects/AWLineEffect.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "pieces/AWAbilityManager.h"
 
 namespace {
 constexpr int kBombLight = 10;
-constexpr int kLineEffect = 17;
 
 constexpr float kFuse = 0.8f;
 // The highlight tints in step with the bomb's pulse.
@@ -61,7 +61,7 @@ void AWAbilityManager::Co_Ability_Bomb(AWCell* cell, int radius, const Callback&
     });
 }
 
-void AWAbilityManager::BombBand(bool diagonal, const Callback& done) {
+void AWAbilityManager::BombBand(bool diagonal, ColorType color, const Callback& done) {
     AWCell* dragged = nullptr;
     AWCell* partner = nullptr;
     if (!SwapPair(dragged, partner)) {
@@ -69,35 +69,45 @@ void AWAbilityManager::BombBand(bool diagonal, const Callback& done) {
         return;
     }
     SetSpecialEffect(true);
-    eng::Node* field = m_pBoard->m_GameField;
-    After(kBandSprite, [this, field, partner] { PlayEffect(kLineEffect, field, partner->GetPos()); });
+    using LT = AWLineEffect::LineType;
+    After(kBandSprite, [this, partner, color, diagonal] {
+        if (AWLineEffect* effect = TakeLine())
+            effect->CombineBrust_Sprite1(partner->GetPos(), color, diagonal);
+    });
     auto shoot = [this, partner](const Band& band) {
         for (const stBandShot& shot : band)
             Shot_Dir(partner->get(shot.from, true), shot.to, partner->m_Jam);
     };
     const Band* first = diagonal ? &kCrossFirst : &kLineFirst;
     const Band* second = diagonal ? &kCrossSecond : &kLineSecond;
-    After(kBandFirst, [this, field, dragged, partner, done, shoot, first] {
-        PlayEffect(kLineEffect, field, partner->GetPos());
+    After(kBandFirst, [this, color, diagonal, dragged, partner, done, shoot, first] {
+        const eng::Vec3 at = partner->GetPos();
+        if (AWLineEffect* effect = TakeLine())
+            effect->LineShotBigEffect(at, color, diagonal ? LT::Backslash : LT::Column);
         // The bomb that started the combination is bursting already; its partner bursts plainly.
         dragged->CombineBrust(BlockType::None);
         partner->CombineBrust(BlockType::None);
         if (done) done();
         EffectShake();
         shoot(*first);
-        PlayEffect(kLineEffect, field, partner->GetPos());
+        if (AWLineEffect* effect = TakeLine()) effect->CombineBrust_Sprite2(at, color, diagonal);
     });
-    After(kBandSecond, [this, field, partner, shoot, second] {
-        PlayEffect(kLineEffect, field, partner->GetPos());
+    After(kBandSecond, [this, partner, color, diagonal, shoot, second] {
+        if (AWLineEffect* effect = TakeLine())
+            effect->LineShotBigEffect(partner->GetPos(), color, diagonal ? LT::Slash : LT::Row);
         EffectShake();
         shoot(*second);
     });
     After(kBandEnd, [this] { SetSpecialEffect(false); });
 }
 
-void AWAbilityManager::Co_Ability_BombLine(ColorType, const Callback& done) { BombBand(false, done); }
+void AWAbilityManager::Co_Ability_BombLine(ColorType color, const Callback& done) {
+    BombBand(false, color, done);
+}
 
-void AWAbilityManager::Co_Ability_BombCross(ColorType, const Callback& done) { BombBand(true, done); }
+void AWAbilityManager::Co_Ability_BombCross(ColorType color, const Callback& done) {
+    BombBand(true, color, done);
+}
 
 void AWAbilityManager::Co_Ability_BombBomb(AWCell*, int radius, const Callback& done) {
     AWCell* dragged = nullptr;

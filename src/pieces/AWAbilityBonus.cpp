@@ -3,10 +3,10 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "effects/AWLineEffect.h"
 #include "pieces/AWAbilityManager.h"
 
 namespace {
-constexpr int kLineEffect = 17;
 constexpr int kBombLight = 10;
 constexpr float kBonusBombFuse = 0.3f;
 constexpr SQR_DIR kDiagonals[] = {SQR_DIR::TopLeft, SQR_DIR::TopRight, SQR_DIR::BottomLeft,
@@ -21,7 +21,8 @@ void AWAbilityManager::NextTick(Step step) {
 
 void AWAbilityManager::Co_Ability_BonusCross(AWCell* cell) {
     if (!cell || !m_pBoard) return;
-    PlayEffect(kLineEffect, m_pBoard->m_GameField, cell->GetPos());
+    if (AWLineEffect* effect = TakeLine())
+        effect->LineCEffect(cell->GetPos(), cell->m_Item ? cell->m_Item->m_ColorType : ColorType::None, true);
     AWPlayBoardEffect("line");
     const float step = m_fStepDelay + m_fStepExtra;
     for (SQR_DIR dir : kDiagonals) {

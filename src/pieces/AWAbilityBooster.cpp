@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int kSmoke = 13;
-constexpr int kThunderRay = 12;
 constexpr float kThunderHold = 1.2f;
 constexpr float kThunderBoom = 1.5f;
 constexpr float kThunderJam = 0.1f;
@@ -58,6 +57,7 @@ void AWAbilityManager::ColorThunder(AWCell* cell, const Callback& done) {
             bool hit = false;
         };
         auto use = std::make_shared<Use>(Use{done});
+        const eng::Vec3 from = source->GetPos();
         for (AWCell* target : m_pBoard->m_Cells) {
             AWBlock* piece = target->m_Item;
             if (!piece || piece->m_ColorType != color) continue;
@@ -71,7 +71,7 @@ void AWAbilityManager::ColorThunder(AWCell* cell, const Callback& done) {
                 use->hit = true;
                 if (use->done) use->done();
             });
-            PlayEffect(kThunderRay, field, target->GetPos());
+            PlayRay(from, piece->GetPos(), true, true);
             if (jam) target->JamPanelCreate(kThunderJam);
         }
         // When every piece was taken during the wiggle the use still ends, once.

@@ -9,7 +9,9 @@
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "effects/AWLineEffect.h"
 #include "effects/AWParticleNormal.h"
+#include "effects/AWRainbowEffect.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/IntervalActions.h"
 #include "eng/render/Sprite.h"
@@ -20,8 +22,6 @@
 namespace {
 constexpr int kSignEffect = 7;
 constexpr int kBigBombLight = 9;
-constexpr int kRainbowRay = 12;
-constexpr int kRainbowPoint = 32;
 constexpr float kGrownSignRelease = 0.5f;
 constexpr float kGrownSignTint = 2.0f;
 constexpr int kGrownZ = 200;
@@ -144,11 +144,18 @@ void AWAbilityManager::SetSpecialEffect(bool on) {
 }
 
 void AWAbilityManager::PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos) {
-    if (!parent) return;
-    if (AWParticleNormal::PlayAt(kind, parent, m_pBoard, pos)) return;
-    // The line blasts (17) and the rainbow beam (12) have their own classes and play operations. Until
-    // the beam is here a ray shows what the beam shows at its target: the rainbow point.
-    if (kind == kRainbowRay) AWParticleNormal::PlayAt(kRainbowPoint, parent, m_pBoard, pos);
+    if (parent) AWParticleNormal::PlayAt(kind, parent, m_pBoard, pos);
+}
+
+AWLineEffect* AWAbilityManager::TakeLine() const {
+    if (!m_pBoard || !m_pBoard->m_GameField) return nullptr;
+    return AWLineEffect::Take(m_pBoard->m_GameField, m_pBoard);
+}
+
+void AWAbilityManager::PlayRay(const eng::Vec3& from, const eng::Vec3& to, bool ray, bool point) {
+    if (!m_pBoard || !m_pBoard->m_GameField) return;
+    if (AWRainbowEffect* effect = AWRainbowEffect::Take(m_pBoard->m_GameField, m_pBoard))
+        effect->Play(m_pBoard, from, to, ray, point);
 }
 
 void AWAbilityManager::PlaySign(AWBlock* piece, float releaseDelay, float tintTime) {

@@ -11,6 +11,7 @@
 
 class AWBoard;
 class AWCell;
+class AWLineEffect;
 class AWPanelManager;
 
 // The single node that turns special pieces and their combinations into timed
@@ -139,15 +140,22 @@ private:
     void SetSpecialEffect(bool on);
     // A pooled effect of that kind under parent, played at pos with the kind's operation.
     void PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos);
+    // A line blast node (kind 17) under the field of the board in play, for one of its plays.
+    AWLineEffect* TakeLine() const;
+    // A ray from `from` to `to` and/or the rainbow point (kind 12) on the board in play.
+    void PlayRay(const eng::Vec3& from, const eng::Vec3& to, bool ray, bool point);
     // The piece's highlight, released by itself after releaseDelay; stored as its m_SignEffect.
     void PlaySign(AWBlock* piece, float releaseDelay, float tintTime);
-    // The blast effect and sound at origin, then one shot per direction from the neighbour that way.
-    void LineBlast(AWCell* origin, std::span<const SQR_DIR> dirs);
+    // The blast effect (a row, a column or both diagonals) and sound at origin, then one
+    // shot per direction from the neighbour that way.
+    enum class eBlast { Row, Column, Cross };
+    void LineBlast(AWCell* origin, std::span<const SQR_DIR> dirs, eBlast blast);
     // Before a bomb + bomb or rainbow + rainbow blast the dragged piece grows over the pair,
     // is highlighted at 0.3 s and a big light shows at light's cell at 0.6 s.
     void GrowDragged(AWCell* dragged, AWCell* light);
-    // Bomb + line and bomb + diagonal: two stages of six shots each around the partner cell.
-    void BombBand(bool diagonal, const Callback& done);
+    // Bomb + line and bomb + diagonal: two stages of six shots each around the partner cell,
+    // shown in the bomb's colour.
+    void BombBand(bool diagonal, ColorType color, const Callback& done);
     // Every piece and panel sprite of the board in play at (x, y) inside its node, and the outline.
     void ShakeSprites(float x, float y);
 

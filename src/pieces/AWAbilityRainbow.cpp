@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kChangeFlash = 6;
-constexpr int kRainbowRay = 12;
 
 constexpr float kColorHold = 1.2f;
 constexpr float kLateJam = 0.1f;
@@ -24,6 +23,9 @@ constexpr int kWideRings = 8;
 ColorType ColorOf(const AWCell* cell) {
     return cell && cell->m_Item ? cell->m_Item->m_ColorType : ColorType::None;
 }
+
+// Where the cell's piece is on screen (it may stand off its cell after a swap); the cell without one.
+eng::Vec3 PieceAt(const AWCell* cell) { return cell->m_Item ? cell->m_Item->GetPos() : cell->GetPos(); }
 
 }  // namespace
 
@@ -58,14 +60,13 @@ void AWAbilityManager::Co_Ability_Rainbow(AWCell* origin) {
     AWPlayBoardEffect("lightning");
     const std::vector<ColorType>& colors = m_pBoard->m_Colors;
     const ColorType color = colors[static_cast<size_t>(AWBoardRandom(static_cast<int>(colors.size())))];
-    eng::Node* field = m_pBoard->m_GameField;
-    PlayEffect(kRainbowRay, field, origin->GetPos());
+    PlayRay(PieceAt(origin), PieceAt(origin), false, true);
     const bool jam = origin->m_Jam;
     for (AWCell* cell : m_pBoard->m_Cells) {
         if (ColorOf(cell) != color) continue;
         // Taken now, so that nothing else bursts it meanwhile; it bursts 1.2 s later.
         HeldHit(cell, kColorHold);
-        PlayEffect(kRainbowRay, field, cell->GetPos());
+        PlayRay(origin->GetPos(), cell->GetPos(), true, true);
         if (jam) cell->JamPanelCreate(kLateJam);
     }
 }
@@ -78,7 +79,7 @@ void AWAbilityManager::Co_Ability_RainbowNormal(AWCell* rainbow) {
     if (color == ColorType::None) return;
     AWPlayBoardEffect("lightning");
     After(kColorHold, [] { AWPlayBoardEffect("bomb"); });
-    eng::Node* field = m_pBoard->m_GameField;
+    const eng::Vec3 from = PieceAt(rainbow);
     const bool jam = partner->m_Jam;
     for (AWCell* cell : m_pBoard->m_Cells) {
         if (ColorOf(cell) != color) continue;
@@ -87,7 +88,7 @@ void AWAbilityManager::Co_Ability_RainbowNormal(AWCell* rainbow) {
             Unwiggle(cell->m_Item);
             Hit(cell);
         });
-        PlayEffect(kRainbowRay, field, cell->GetPos());
+        PlayRay(from, PieceAt(cell), true, true);
         if (jam) cell->JamPanelCreate(kLateJam);
     }
 }

@@ -173,10 +173,10 @@ constexpr AWPoolFactoryRow kParticleRows[] = {
     {9, &Effect<&AWParticleManager::BombBigEffect>, 0},
     {10, &Effect<&AWParticleManager::BombEffect>, 0},
     {11, &Effect<&AWParticleManager::DonutEffect>, 0},
-    // 12 (RainbowEffect) joins here with the rainbow beam's class.
+    {12, &Effect<&AWParticleManager::RainbowEffect>, 0},
     {13, &Effect<&AWParticleManager::SmokeEffect>, 0},
     {14, &Effect<&AWParticleManager::SpiralEffect>, 0},
-    // 17 (LineEffect) joins here with the line blasts' class.
+    {17, &Effect<&AWParticleManager::LineEffect>, 0},
     {18, &Effect<&AWParticleManager::BottleEffect>, 0},
     {20, &Effect<&AWParticleManager::BreadEffect>, 0},
     {21, &Effect<&AWParticleManager::CakeEffect>, 0},
