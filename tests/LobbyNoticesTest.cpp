@@ -6,6 +6,7 @@
 #include "app/AWGameDefine.h"
 #include "eng/platform/Device.h"
 #include "eng/text/Label.h"
+#include "eng/widgets/Button.h"
 #include "eng/widgets/PageView.h"
 #include "eng/widgets/ScrollView.h"
 #include "fixtures/startup/LobbyGame.h"
@@ -96,6 +97,26 @@ TEST(LobbyNoticesTest, TheMoreGamesCloseIgnoresAPressThatMovedAndEveryGameOpensO
     EXPECT_EQ(game.Stack(), (std::vector<PopupType>{PopupType::MoreGame}));
     ASSERT_TRUE(game.Tap("popup-20/close"));
     EXPECT_TRUE(game.Stack().empty());
+
+    // Each game of the list has its own picture, and a tap on any opens the one page.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        eng::Button* entry = more->AddButton(nullptr, n, 0.f);
+        ASSERT_NE(entry, nullptr) << "cross_" << n << ".png";
+        EXPECT_EQ(entry->getTag(), n);
+        EXPECT_EQ(entry->getContentSize().width, 240.f);
+        EXPECT_EQ(entry->getContentSize().height, 112.f);
+        more->addChild(entry);
+        game.Open(PopupType::MoreGame);
+        eng::Device::instance().clearRequests();
+        game.harness.tap(entry->convertToWorldSpaceAR({0.f, 0.f}));
+        game.harness.runFrames(2);
+        ASSERT_EQ(eng::Device::instance().requests().size(), 1u);
+        EXPECT_EQ(eng::Device::instance().requests()[0].text, AWGameDefine::Instance()->m_strMoreGamePage);
+        entry->removeFromParent();
+        game.Popups()->CloseAll();
+        game.harness.runFrames(LobbyGame::kSettle);
+    }
 }
 
 TEST(LobbyNoticesTest, AgreeingStoresThePageShowingWithTheConsentAndClosesAtOnce) {

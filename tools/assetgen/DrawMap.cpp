@@ -1,5 +1,6 @@
 // The stage map's pictures: stage discs in their three looks, the bars with
-// their scalloped edges, the ribbon under the title and the treasure chest.
+// their scalloped edges, the ribbon under the title, the treasure chest and
+// the picture cards of banners and game lists.
 #include <cmath>
 
 #include "tools/assetgen/Glyphs.h"
@@ -256,6 +257,45 @@ void chest(DrawContext& dc) {
     softGlow(cr, cx + bw * 0.3, top - s * 0.2, s * 0.12, kWhite, 0.9);
 }
 ASSETGEN_RECIPE("chest", chest);
+
+// A picture card: a rounded, lit panel in `color` with a `glyph` on a white
+// disc at the left and a `text` beside it, for a banner or a list entry.
+void card(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb c = dc.color("color", "green");
+    const double m = std::max(2.0, dc.minSide() * 0.05), r = dc.minSide() * 0.22;
+    pathRoundedRect(cr, m, m * 1.6, dc.w - 2 * m, dc.h - 2.6 * m, r);
+    setColor(cr, c.darker(0.6), 0.35);
+    cairo_fill(cr);
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2.6 * m, r);
+    fillVertical(cr, m, dc.h - 1.6 * m, c.lighter(0.3), c.darker(0.1));
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2.6 * m, r);
+    cairo_set_line_width(cr, m * 0.8);
+    setColor(cr, c.darker(0.45));
+    cairo_stroke(cr);
+    pathRoundedRect(cr, m * 2.5, m * 1.8, dc.w - 5 * m, (dc.h - 2.6 * m) * 0.32, r * 0.6);
+    setColor(cr, kWhite, 0.28);
+    cairo_fill(cr);
+    const double inner = dc.h - 2.6 * m, cy = m + inner / 2, dr = inner * 0.36;
+    double textLeft = m * 3;
+    const std::string g = dc.entry.arg("glyph");
+    if (!g.empty()) {
+        const double cx = m * 3 + dr;
+        pathCircle(cr, cx, cy, dr);
+        shadeFill(cr, paletteColor("cream"), cx, cy, dr, 2);
+        cairo_new_path(cr);
+        if (!glyph(cr, g, cx, cy, dr * 1.25, c.darker(0.2))) dc.fail("unknown glyph '" + g + "'");
+        textLeft = cx + dr + m * 2;
+    }
+    const std::string text = dc.entry.arg("text");
+    if (!text.empty()) {
+        const double right = dc.w - m * 3, rim = std::max(2.0, inner * 0.05);
+        const Rgb outline = c.darker(0.55);
+        drawLabel(cr, text, (textLeft + right) / 2, cy, inner * 0.42, right - textLeft, kWhite, &outline,
+                  rim);
+    }
+}
+ASSETGEN_RECIPE("card", card);
 
 }  // namespace
 }  // namespace assetgen
