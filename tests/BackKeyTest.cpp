@@ -28,7 +28,7 @@ const BackKeyCase kCases[] = {
     {"goals met, another popup", UIState::Game, false, PopupType::InStop, false, "", false, false},
     {"map, nothing open: exit", UIState::MainMenu, true, PopupType::None, true, "open 2 (0)", false, true},
     {"map, consent stays", UIState::MainMenu, true, PopupType::GDPR, true, "", false, false},
-    {"map, another popup on top", UIState::MainMenu, true, PopupType::Daily, true, "close 1", false, true},
+    {"map, another popup on top", UIState::MainMenu, true, PopupType::Setting, true, "close 14", false, true},
     {"stage start, goals on top", UIState::Game, true, PopupType::InMission, true, "close 11", false, true},
 };
 

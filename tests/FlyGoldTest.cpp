@@ -192,6 +192,21 @@ TEST(DailyRewardTest, ANewSavesFirstMapOpensItAndOkPaysTheDaysGoldOnce) {
     EXPECT_EQ(fresh.Count("gold " + std::to_string(before) + " -> " + std::to_string(before + daily)), 1);
 }
 
+// The day is used up as the popup opens, so the back key must not throw its
+// gold away: it takes it as OK does, once, even pressed again over the coins.
+TEST_F(DailyPopupTest, TheBackKeyTakesTheDaysGoldOnce) {
+    game.Open(PopupType::Daily);
+    const int before = game.Data()->m_nGold;
+    const size_t lines = game.trace.size();
+    game.Back();
+    EXPECT_FALSE(game.Popups()->IsOpen(PopupType::Daily));
+    game.Back();
+    game.harness.advance(2.0);
+    EXPECT_EQ(game.Data()->m_nGold, before + Daily());
+    EXPECT_EQ(SavedGold(), before + Daily());
+    EXPECT_EQ(GoldLines(lines).size(), 1u);
+}
+
 TEST_F(DailyPopupTest, TheVideoButtonShowsFromTheRewardedStageAndOkMovesToTheMiddle) {
     struct Case {
         int progress;

@@ -25,6 +25,7 @@
 #include "platform/AWPlugin_GooglePlayGame.h"
 #include "platform/AWPlugin_Noti.h"
 #include "popups/ingame/AWPopupInClear.h"
+#include "popups/lobby/AWPopupDaily.h"
 #include "popups/lobby/AWPopupFlyGold.h"
 #include "services/AWFontSystem.h"
 #include "services/AWHistory.h"
@@ -334,6 +335,11 @@ void AWGameManager::BackKey() {
         // The consent popup stays, and the key stays live.
         PlayPopupSound();
         return;
+    } else if (auto* daily = dynamic_cast<AWPopupDaily*>(popups->Get(PopupType::Daily));
+               daily && top == PopupType::Daily) {
+        // The day is used up when the popup opens: dismissing it takes its gold as OK does.
+        PlayPopupSound();
+        daily->ClickCallback_OK();
     } else {
         PlayPopupSound();
         popups->Close(top);
