@@ -105,7 +105,7 @@ TEST(LobbyNoticesTest, TheMoreGamesCloseIgnoresAPressThatMovedAndEveryGameOpensO
         ASSERT_NE(entry, nullptr) << "cross_" << n << ".png";
         EXPECT_EQ(entry->getTag(), n);
         EXPECT_EQ(entry->getContentSize().width, 240.f);
-        EXPECT_EQ(entry->getContentSize().height, 112.f);
+        EXPECT_EQ(entry->getContentSize().height, 144.f);
         more->addChild(entry);
         game.Open(PopupType::MoreGame);
         eng::Device::instance().clearRequests();

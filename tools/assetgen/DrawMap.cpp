@@ -259,28 +259,50 @@ void chest(DrawContext& dc) {
 ASSETGEN_RECIPE("chest", chest);
 
 // A picture card: a rounded, lit panel in `color` with a `glyph` on a white
-// disc at the left and a `text` beside it, for a banner or a list entry.
+// disc and a `text` beside it, for a banner. With `stretch=1` the card is
+// drawn to be stretched as a nine-slice sprite: its middle third each way
+// stays flat, the glyph sits in the top-left corner and a play mark in the
+// bottom-right one, and no text is drawn.
 void card(DrawContext& dc) {
     cairo_t* cr = dc.cr;
     const Rgb c = dc.color("color", "green");
+    const bool stretch = dc.integer("stretch", 0) != 0;
     const double m = std::max(2.0, dc.minSide() * 0.05), r = dc.minSide() * 0.22;
-    pathRoundedRect(cr, m, m * 1.6, dc.w - 2 * m, dc.h - 2.6 * m, r);
+    const double inner = dc.h - 2.6 * m;
+    pathRoundedRect(cr, m, m * 1.6, dc.w - 2 * m, inner, r);
     setColor(cr, c.darker(0.6), 0.35);
     cairo_fill(cr);
-    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2.6 * m, r);
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, inner, r);
     fillVertical(cr, m, dc.h - 1.6 * m, c.lighter(0.3), c.darker(0.1));
-    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2.6 * m, r);
+    pathRoundedRect(cr, m, m, dc.w - 2 * m, inner, r);
     cairo_set_line_width(cr, m * 0.8);
     setColor(cr, c.darker(0.45));
     cairo_stroke(cr);
-    pathRoundedRect(cr, m * 2.5, m * 1.8, dc.w - 5 * m, (dc.h - 2.6 * m) * 0.32, r * 0.6);
+    const double gloss = stretch ? std::min(inner * 0.32, dc.h / 3 - m * 1.8) : inner * 0.32;
+    pathRoundedRect(cr, m * 2.5, m * 1.8, dc.w - 5 * m, gloss, r * 0.6);
     setColor(cr, kWhite, 0.28);
     cairo_fill(cr);
-    const double inner = dc.h - 2.6 * m, cy = m + inner / 2, dr = inner * 0.36;
-    double textLeft = m * 3;
     const std::string g = dc.entry.arg("glyph");
+    double cx, cy, dr;
+    if (stretch) {
+        // Inside the top-left third of each side, which a nine-slice keeps as it is.
+        dr = std::min(dc.w, dc.h) / 6 - m * 0.6;
+        cx = dc.w / 6 + m * 0.3;
+        cy = dc.h / 6 + m * 0.3;
+        const double px = dc.w * 5 / 6 - m * 0.3, py = dc.h * 5 / 6 - m * 0.5, pr = dr * 0.75;
+        cairo_move_to(cr, px - pr * 0.6, py - pr);
+        cairo_line_to(cr, px + pr, py);
+        cairo_line_to(cr, px - pr * 0.6, py + pr);
+        cairo_close_path(cr);
+        setColor(cr, kWhite, 0.9);
+        cairo_fill(cr);
+    } else {
+        cy = m + inner / 2;
+        dr = inner * 0.36;
+        cx = m * 3 + dr;
+    }
+    double textLeft = m * 3;
     if (!g.empty()) {
-        const double cx = m * 3 + dr;
         pathCircle(cr, cx, cy, dr);
         shadeFill(cr, paletteColor("cream"), cx, cy, dr, 2);
         cairo_new_path(cr);
@@ -288,7 +310,7 @@ void card(DrawContext& dc) {
         textLeft = cx + dr + m * 2;
     }
     const std::string text = dc.entry.arg("text");
-    if (!text.empty()) {
+    if (!text.empty() && !stretch) {
         const double right = dc.w - m * 3, rim = std::max(2.0, inner * 0.05);
         const Rgb outline = c.darker(0.55);
         drawLabel(cr, text, (textLeft + right) / 2, cy, inner * 0.42, right - textLeft, kWhite, &outline,
