@@ -258,6 +258,42 @@ void chest(DrawContext& dc) {
 }
 ASSETGEN_RECIPE("chest", chest);
 
+// The free-gold popup's frame, drawn at its full size: an open chest of gold
+// in rays of light, coins spilt round it.
+void store(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
+    const Rgb gold = paletteColor("gold"), wood = paletteColor("choco").lighter(0.15);
+    paintPanel(cr, dc.w, dc.h, paletteColor("cream"), paletteColor("choco"));
+    const double cx = dc.w / 2, cy = dc.h * 0.52, s = dc.minSide() * 0.55;
+    cairo_save(cr);
+    pathRoundedRect(cr, 12, 12, dc.w - 24, dc.h - 27, 22);
+    cairo_clip(cr);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8, da = M_PI / 20, far = dc.minSide();
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + far * std::cos(a - da), cy + far * std::sin(a - da));
+        cairo_line_to(cr, cx + far * std::cos(a + da), cy + far * std::sin(a + da));
+        cairo_close_path(cr);
+    }
+    setColor(cr, gold.lighter(0.55), 0.45);
+    cairo_fill(cr);
+    softGlow(cr, cx, cy, s * 0.9, gold.lighter(0.6), 0.8);
+    cairo_restore(cr);
+    openChest(cr, cx, cy, s * 0.9, s * 0.5, s, wood, gold);
+    const double spilt[][3] = {{-0.33, 0.38, 0.07}, {-0.24, 0.44, 0.06}, {0.3, 0.4, 0.07},
+                               {0.38, 0.33, 0.055}, {0.21, 0.46, 0.06},  {-0.4, 0.3, 0.05}};
+    for (const auto& c : spilt) {
+        const double x = cx + c[0] * dc.w, y = cy + c[1] * s * 1.2, r = c[2] * dc.minSide();
+        pathCircle(cr, x, y, r);
+        shadeFill(cr, gold, x, y, r, 1.5);
+        cairo_new_path(cr);
+        pathStar(cr, x, y, r * 0.45, r * 0.2, 5);
+        setColor(cr, gold.darker(0.25));
+        cairo_fill(cr);
+    }
+}
+ASSETGEN_RECIPE("store", store);
+
 // A picture card: a rounded, lit panel in `color` with a `glyph` on a white
 // disc and a `text` beside it, for a banner. With `stretch=1` the card is
 // drawn to be stretched as a nine-slice sprite: its middle third each way

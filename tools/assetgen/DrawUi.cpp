@@ -85,19 +85,8 @@ ASSETGEN_RECIPE("button", button);
 
 // Popup frame: cream body, chocolate rim, even insets.
 void panel(DrawContext& dc) {
-    cairo_t* cr = dc.cr;
-    const Rgb fill = dc.color("color", "cream"), rim = dc.color("rim", "choco");
-    const double r = std::min(28.0, dc.minSide() * 0.3), m = 3;
-    pathRoundedRect(cr, m, m + 3, dc.w - 2 * m, dc.h - 2 * m - 3, r);
-    setColor(cr, rim.darker(0.3), 0.6);
-    cairo_fill(cr);
-    pathRoundedRect(cr, m, m, dc.w - 2 * m, dc.h - 2 * m - 3, r);
-    setColor(cr, rim);
-    cairo_fill(cr);
-    const double in = std::min(8.0, dc.minSide() * 0.08);
-    pathRoundedRect(cr, m + in, m + in, dc.w - 2 * (m + in), dc.h - 2 * (m + in) - 3, r - in * 0.6);
-    setColor(cr, fill, dc.entry.num("alpha", 1.0));
-    cairo_fill(cr);
+    paintPanel(dc.cr, dc.w, dc.h, dc.color("color", "cream"), dc.color("rim", "choco"),
+               dc.entry.num("alpha", 1.0));
 }
 ASSETGEN_RECIPE("panel", panel);
 

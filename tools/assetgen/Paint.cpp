@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -70,6 +71,20 @@ int pieceColorIndex(const std::string& word) {
 }
 
 void setColor(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+void paintPanel(cairo_t* cr, double w, double h, const Rgb& fill, const Rgb& rim, double alpha) {
+    const double r = std::min(28.0, std::min(w, h) * 0.3), m = 3;
+    pathRoundedRect(cr, m, m + 3, w - 2 * m, h - 2 * m - 3, r);
+    setColor(cr, rim.darker(0.3), 0.6);
+    cairo_fill(cr);
+    pathRoundedRect(cr, m, m, w - 2 * m, h - 2 * m - 3, r);
+    setColor(cr, rim);
+    cairo_fill(cr);
+    const double in = std::min(8.0, std::min(w, h) * 0.08);
+    pathRoundedRect(cr, m + in, m + in, w - 2 * (m + in), h - 2 * (m + in) - 3, r - in * 0.6);
+    setColor(cr, fill, alpha);
+    cairo_fill(cr);
+}
 
 void pathRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);

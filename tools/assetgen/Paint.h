@@ -47,6 +47,9 @@ void shadeFill(cairo_t* cr, const Rgb& base, double cx, double cy, double radius
 void shadeFillMerged(cairo_t* cr, const Rgb& base, double cx, double cy, double radius, double rim = 2.0);
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.55);
 
+// A popup frame over the whole w x h: a body of `fill` in a rim, with a shadow.
+void paintPanel(cairo_t* cr, double w, double h, const Rgb& fill, const Rgb& rim, double alpha = 1.0);
+
 // Fills the current path (and clears it) with a top-to-bottom gradient.
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 
