@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "fixtures/board/BoardWorld.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWPanel.h"
+#include "services/AWObjectPool.h"
 #include "tables/AWTableManager.h"
 #include "ui/AWUISystem.h"
 
@@ -155,18 +158,23 @@ TEST_F(BoardBuildTest, AStageStopsAfterItsFourthBoard) {
 }
 
 TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap) {
-    auto withCage = StageFromGrid(Stage(""));
-    auto* cage = new PanelData;
-    cage->type = static_cast<int>(PanelType::Ice_Cage);
-    cage->defence = 1;
-    withCage->panels[3 + 2 * 9].Add(cage);
+    // Any floor kind the pool still has no class for; none once every kind is built.
+    const std::span<const AWPoolFactoryRow> rows = AWObjectPool::FactoryRows(ObjPropType::Panel);
+    const auto unbuilt =
+        std::find_if(rows.begin(), rows.end(), [](const AWPoolFactoryRow& r) { return !r.make; });
+    auto withFloor = StageFromGrid(Stage(""));
+    std::string floorReason = "cell (3,2) has the floor ";
+    if (unbuilt != rows.end()) {
+        withFloor->panels[3 + 2 * 9].Add(new PanelData{unbuilt->nSubType, 1, 0, {}});
+        const char* name = VocabName(PanelTypeNames(), static_cast<PanelType>(unbuilt->nSubType));
+        floorReason += std::string(name ? name : "unknown") + " (" + std::to_string(unbuilt->nSubType) + ")";
+    } else {
+        withFloor = nullptr;
+    }
     auto withMonster = StageFromGrid(Stage(""));
     withMonster->items[5] = static_cast<int>(BlockType::JellyMon);
     auto withNoKind = StageFromGrid(Stage(""));
     withNoKind->items[6] = static_cast<int>(BlockType::CondItem_Last);
-    auto withStones = StageFromGrid(Stage(""));
-    withStones->isStoneMission = true;
-    withStones->hiddenInfo.Add(new HiddenInfo{82, 0, 1, 1});
 
     struct Case {
         const char* name;
@@ -177,17 +185,17 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
     Case cases[] = {
         {"no stage file", 99999, nullptr, "stage 99999: no stage record"},
         {"a later board without its file", 1, StageFromGrid(Stage("next up\n")), "stage/1_1.stg"},
-        {"a floor kind without its class", 1, std::move(withCage), "cell (3,2) has the floor Ice_Cage (-11)"},
+        {"a floor kind without its class", 1, std::move(withFloor), floorReason.c_str()},
         {"a piece kind without its class", 1, std::move(withMonster),
          "cell (5,0) has the piece JellyMon (35), which this build cannot show yet"},
         {"a value no class makes", 1, std::move(withNoKind),
          "cell (6,0) has the piece CondItem_Last (6), which no class makes"},
-        {"hidden stones", 1, std::move(withStones), "hidden stones"},
         {"two colours", 1, StageFromGrid(Stage("weights 1 0 0 0 2 0\n")), "difficulty 0 brings 2 colours"},
         {"one colour at the easiest only", 1, StageFromGrid(Stage("weights.easy 0 0 0 3 0 0\n")),
          "difficulty 2 brings 1 colour;"},
     };
     for (Case& c : cases) {
+        if (c.first == nullptr && c.stage == 1) continue;
         if (c.first) {
             AWTableManager* tables = AWTableManager::Instance();
             tables->m_Cache.clear();

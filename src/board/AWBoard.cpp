@@ -230,6 +230,7 @@ void AWBoard::Clear() {
     m_CurStep = nullptr;
     m_bBuilt = false;
     SpecialPanelDestory();
+    if (m_PanelManager) m_PanelManager->ReleaseFlights();
     AWObjectPool* pool = AWObjectPool::Instance();
     for (AWCell* cell : m_Cells) {
         cell->Clear();

@@ -1,5 +1,7 @@
 #include "pieces/AWBreadPanel.h"
 
+#include <algorithm>
+
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
 #include "eng/render/Sprite.h"
@@ -7,6 +9,13 @@
 bool AWBreadPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_BreadType = variant;
+    if (variant == kRock) {
+        SetLayerFrames("rock_", 5);
+        m_SpriteName = "rock_1.png";
+        SetScores(35, 36);
+        SetFlags(false, false, false, false, false, true, true, true, true);
+        return true;
+    }
     if (variant != kArrow) return false;
     m_SpriteName = "arrow_jumpmon.png";
     m_CreateScore = m_DestoryScore = 0;
@@ -16,7 +25,19 @@ bool AWBreadPanel::init(int variant) {
 
 void AWBreadPanel::Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) {
     AWPanel::Init(cell, type, defence, value, extra);
-    if (m_BreadType != kArrow) return;
+    if (m_BreadType != kArrow) {
+        SetSprite(m_Defence);
+        return;
+    }
     if (m_Sprite) m_Sprite->setPosition(0.f, -0.5f * AWMatchDefine::Instance()->m_fCellHeight);
     setRotation(GravityRotation(cell ? cell->m_DropDir : 0));
+}
+
+void AWBreadPanel::Brust(AWCell*, const BrustCallback& done) {
+    LoseLayer();
+    LayerHit(kRockEffect, std::min(m_Defence, 3), "defense_destroy", done);
+}
+
+void AWBreadPanel::MissionApply() {
+    if (m_BreadType == kRock) Report(MissionType::OrderN, MissionKind::Bread);
 }

@@ -1,18 +1,21 @@
 #pragma once
 #include "pieces/AWPanel.h"
 
-// The rock panel's class, which also serves as the bear-start arrow: variant 1
-// marks a cell where jelly bears enter the board. The arrow stands beside the
-// cell's stack, so it is never hit. The rock itself (variant 0) comes with the
-// obstacles.
+// The rock (variant 0), a blocker of one to five layers that fills its cell and
+// breaks from bursts on it and beside it. The same class serves as the
+// bear-start arrow (variant 1), which marks where jelly bears enter the board;
+// it stands beside the cell's stack and is never hit.
 class AWBreadPanel : public AWPanel {
 public:
     using AWPanel::init;
+    static constexpr int kRock = 0;
     static constexpr int kArrow = 1;
+    static constexpr int kRockEffect = 20;
 
     bool init(int variant) override;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;
-    void Brust(AWCell*, const BrustCallback& done) override { BrustUnchanged(done); }
+    void Brust(AWCell* source, const BrustCallback& done) override;
+    void MissionApply() override;
 
     int BreadType() const { return m_BreadType; }
 

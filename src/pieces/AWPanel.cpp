@@ -1,7 +1,10 @@
 #include "pieces/AWPanel.h"
 
 #include "board/AWBoard.h"
+#include "board/AWBoardUtil.h"
+#include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
+#include "board/AWMission.h"
 #include "eng/render/Sprite.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
@@ -69,6 +72,37 @@ void AWPanel::Brust(AWCell*, const BrustCallback&) {}
 void AWPanel::BrustUnchanged(const BrustCallback& done) {
     m_bBrustHit = false;
     if (done) done(false, this);
+}
+
+void AWPanel::BrustChanged(const BrustCallback& done) {
+    m_bBrustHit = true;
+    if (done) done(true, this);
+}
+
+void AWPanel::SetLayerFrames(const char* prefix, int count) {
+    m_SpriteList.clear();
+    for (int layer = 1; layer <= count; ++layer)
+        m_SpriteList.Add(std::string(prefix) + std::to_string(layer) + ".png");
+}
+
+void AWPanel::PlayBreak(int kind, int arg) const {
+    if (m_Cell) AWPlayBoardParticle(m_Board, kind, m_Cell->GetPos(), arg);
+}
+
+void AWPanel::Report(MissionType type, MissionKind kind) {
+    if (m_Mission) m_Mission->MissionApply(this, type, kind, ObjPropType::Panel);
+}
+
+int AWPanel::LoseLayer() {
+    const int before = m_Defence--;
+    SetSprite(m_Defence);
+    return before;
+}
+
+void AWPanel::LayerHit(int effect, int arg, const char* sound, const BrustCallback& done) {
+    PlayBreak(effect, arg);
+    AWPlayBoardEffect(sound);
+    BrustChanged(done);
 }
 
 void AWPanel::Destroy() {

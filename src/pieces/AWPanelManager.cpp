@@ -1,5 +1,9 @@
 #include "pieces/AWPanelManager.h"
 
+#include <algorithm>
+
+#include "board/AWCell.h"
+#include "pieces/AWBlock.h"
 #include "pieces/AWPanel.h"
 #include "services/AWObjectPool.h"
 
@@ -21,4 +25,27 @@ AWPanel* AWPanelManager::GetPanelInfo(PanelType type) const {
     for (const stPanelInfo& info : m_PanelInfoList)
         if (info.type == type) return info.panel;
     return nullptr;
+}
+
+void AWPanelManager::StartFlight(AWBlock* key, AWCell* cell) {
+    if (!key || !cell) return;
+    ++cell->m_PanelBrusting_Ctn;
+    m_Flights.push_back({key, cell});
+}
+
+bool AWPanelManager::EndFlight(AWBlock* key) {
+    auto it =
+        std::find_if(m_Flights.begin(), m_Flights.end(), [key](const stFlight& f) { return f.key == key; });
+    if (it == m_Flights.end()) return false;
+    const stFlight flight = *it;
+    m_Flights.erase(it);
+    if (flight.cell->m_PanelBrusting_Ctn > 0) --flight.cell->m_PanelBrusting_Ctn;
+    flight.key->setLocalZOrder(0);
+    flight.key->Destroy();
+    return true;
+}
+
+void AWPanelManager::ReleaseFlights() {
+    while (!m_Flights.empty())
+        EndFlight(m_Flights.back().key);
 }

@@ -12,7 +12,9 @@
 #include "pieces/AWBlock.h"
 #include "pieces/AWBonusBlocks.h"
 #include "pieces/AWBreadPanel.h"
+#include "pieces/AWCagePanels.h"
 #include "pieces/AWChameleonBlock.h"
+#include "pieces/AWCrackerPanel.h"
 #include "pieces/AWCreatorPanel.h"
 #include "pieces/AWDefaultPanel.h"
 #include "pieces/AWDonutBlock.h"
@@ -21,6 +23,7 @@
 #include "pieces/AWFoodArvPanel.h"
 #include "pieces/AWFoodBlock.h"
 #include "pieces/AWJellyBearBlock.h"
+#include "pieces/AWKeyBlock.h"
 #include "pieces/AWMysteryBlock.h"
 #include "pieces/AWNormalBlock.h"
 #include "pieces/AWPoolMake.h"
@@ -99,7 +102,7 @@ constexpr AWPoolFactoryRow kBlockRows[] = {
     {31, &AWPoolMake<AWChameleonBlock>, 0},
     {35, nullptr, 0},  // AWJellyMonBlock
     {36, nullptr, 0},  // AWGhostBlock
-    {40, nullptr, 0},  // AWKeyBlock
+    {40, &AWPoolMake<AWKeyBlock>, 0},
     {90, &AWPoolMake<AWBonusCrossBlock>, 0},
     {91, &AWPoolMake<AWBonusBombBlock>, 0},
     {100, &AWPoolMake<AWFoodBlock>, 1},
@@ -123,12 +126,12 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {-26, &AWPoolMake<AWCreatorPanel>, 3},
     {-27, &AWPoolMake<AWCreatorPanel>, 4},
     {-28, &AWPoolMake<AWCreatorPanel>, 5},
-    {-13, nullptr, 0},  // AWIndirectCagePanel
-    {-12, nullptr, 0},  // AWBottleCagePanel
-    {-11, nullptr, 0},  // AWIceCagePanel
-    {-10, nullptr, 0},  // AWLollyCagePanel
+    {-13, &AWPoolMake<AWIndirectCagePanel>, 0},
+    {-12, &AWPoolMake<AWBottleCagePanel>, 0},
+    {-11, &AWPoolMake<AWIceCagePanel>, 0},
+    {-10, &AWPoolMake<AWLollyCagePanel>, 0},
     {19, &AWPoolMake<AWFixedPanel>, 0},
-    {20, nullptr, 0},  // AWBreadPanel as the rock
+    {20, &AWPoolMake<AWBreadPanel>, 0},
     {21, nullptr, 0},  // AWIceCreamCreatePanel
     {22, nullptr, 0},  // AWIceCreamPanel
     {23, nullptr, 0},  // AWConveyerBeltPanel
@@ -136,7 +139,7 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {25, nullptr, 1},
     {26, nullptr, 2},
     {27, nullptr, 3},
-    {28, nullptr, 0},  // AWCrackerPanel
+    {28, &AWPoolMake<AWCrackerPanel>, 0},
     {29, nullptr, 0},  // AWS_TreePanel
     {30, nullptr, 0},  // AWMagicColorPanel
     {31, nullptr, 0},  // AWRingPanel
