@@ -234,11 +234,14 @@ TEST_F(MissionGoalTest, GoalCountsThatDependOnTheBoardComeFromItsContent) {
              Panel(s, 6, PanelType::Jam, 1);
          },
          MissionType::Jam, MissionKind::Jam, 79},
-        {"hidden stones",
+        {"hidden stones the board lays",
          [](S& s) {
              s.isStoneMission = true;
-             s.hiddenInfo.Add(new HiddenInfo{});
-             s.hiddenInfo.Add(new HiddenInfo{});
+             Panel(s, 0, PanelType::Wafer_floor, 1);
+             Panel(s, 3, PanelType::Wafer_floor, 1);
+             s.hiddenInfo.Add(new HiddenInfo{1, 0, 0, 0});
+             s.hiddenInfo.Add(new HiddenInfo{1, 0, 3, 0});
+             s.hiddenInfo.Add(new HiddenInfo{2, 0, 8, 8});
          },
          MissionType::Hidden, MissionKind::Hidden, 2},
         {"eight pieces to each cake",

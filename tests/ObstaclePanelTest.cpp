@@ -74,6 +74,7 @@ TEST_F(ObstaclePanelTest, EachHitTakesALayerAndShowsTheLayersLeft) {
         // The frame after the build, then after each hit; "" once the panel is gone.
         std::vector<std::string> frames;
         const char* effect;
+        const char* extra = "";
     };
     const Case cases[] = {
         {"lolly cage, on its cell",
@@ -139,11 +140,28 @@ TEST_F(ObstaclePanelTest, EachHitTakesALayerAndShowsTheLayersLeft) {
          From::Own,
          {"color_block_white.png", ""},
          "effect 22"},
+        {"wafer of three",
+         "Wafer_floor 3",
+         PanelType::Wafer_floor,
+         MissionKind::Wafer,
+         From::Own,
+         {"shade_3.png", "shade_2.png", "shade_1.png", ""},
+         "effect 31",
+         "set isWaferMission true\n"},
+        // Three layers look alike on both kinds of stage.
+        {"wafer of three over hidden stones",
+         "Wafer_floor 3",
+         PanelType::Wafer_floor,
+         MissionKind::Wafer,
+         From::Own,
+         {"shade_3.png", "hidden_shade_2.png", "hidden_shade_1.png", ""},
+         "effect 31",
+         "set isWaferMission true\nset isStoneMission true\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Build(std::string("set isOrderNMission true\ngoal ") + VocabName(MissionKindNames(), c.goal) +
-              " 99\npanel 4 4 " + c.panel + "\n");
+        Build(std::string(c.extra) + "set isOrderNMission true\ngoal " +
+              VocabName(MissionKindNames(), c.goal) + " 99\npanel 4 4 " + c.panel + "\n");
         const int goalAtStart = Goal(c.goal);
         EXPECT_EQ(Frame(Cell(4, 4)->GetPanel(c.type)), c.frames[0]);
         for (size_t hit = 1; hit < c.frames.size(); ++hit) {
@@ -180,6 +198,7 @@ TEST_F(ObstaclePanelTest, OnlyTheIceCageAndTheBlockersBreakFromBeside) {
         {"Bread_Block 1", PanelType::Bread_Block, true},
         {"Cracker 4", PanelType::Cracker, true},
         {"Cracker 1", PanelType::Cracker, false},
+        {"Wafer_floor 1", PanelType::Wafer_floor, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);

@@ -149,6 +149,10 @@ TEST_F(StageTool, LintNamesWhatIsWrongWithAStage) {
          std::string(kHeader) +
              tokenBoard("  spiral max 2\n" + floorGrid("c3 -- -- -- -- -- -- -- --"), ".. o o o o o o o o"),
          "its creator can never make spirals"},
+        {"1.stage",
+         std::string(kHeader) + tokenBoard("  stone 1 1 8 0\n" + floorGrid("-- -- -- -- -- -- -- -- w1"),
+                                           "o o o o o o o o o", "  goal Hidden Hidden 1\n"),
+         "hidden stone 1 (type 1 at 8, 0) reaches off the board"},
         // Kinds that can never come, and goals that can never be met.
         {"1.stage", std::string(kHeader) + tokenBoard("  spiral often 3\n", "o o o o o o o o o"),
          "spiral takes count, interval, lines, max, min; not 'often'"},

@@ -7,6 +7,7 @@
 #include "board/AWCell.h"
 #include "board/AWMaskManager.h"
 #include "board/AWMission.h"
+#include "board/AWStoneUnderLayer.h"
 #include "effects/AWParticleNormal.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
@@ -14,6 +15,7 @@
 #include "pieces/AWPanelManager.h"
 #include "services/AWObjectPool.h"
 #include "steps/AWMatchingStep.h"
+#include "tables/AWStoneShape.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWTutorialSteps.h"
@@ -160,8 +162,26 @@ void AWBoard::BoardSetting(AWTableStage* stage) {
     SpecialPanelDestory();
 }
 
-void AWBoard::StoneSetting(AWTableStage*) {
-    // Hidden stones arrive with their under-layer class; stages that need them are refused until then.
+void AWBoard::StoneSetting(AWTableStage* stage) {
+    m_StoneLayers.clear();
+    if (!stage || !stage->isStoneMission) return;
+    // Stones off the board, over another one or under no wafer are named by the stage's problems and left
+    // out.
+    const std::vector<bool> laid = stoneshape::Laid(*stage);
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (size_t i = 0; i < stage->hiddenInfo.size(); ++i) {
+        if (!laid[i]) continue;
+        const HiddenInfo* info = stage->hiddenInfo[i];
+        AWCell* anchor = GetBoard(info->x, info->y);
+        auto* stone = dynamic_cast<AWStoneUnderLayer*>(pool->GetObjectHandle(
+            ObjPropType::UnderLayer, AWStoneUnderLayer::kUnderLayerType, m_GameField, nullptr));
+        if (!anchor || !stone) continue;
+        stone->SetPos(anchor->GetPos());
+        stone->setAnchorPoint({0.5f, 0.5f});
+        stone->setLocalZOrder(AWStoneUnderLayer::kLocalZ);
+        stone->setInfo(anchor, AWStoneUnderLayer::kUnderLayerType, info);
+        m_StoneLayers.push_back(stone);
+    }
 }
 
 void AWBoard::ConveyerBeltAddSetting() {
@@ -231,6 +251,9 @@ void AWBoard::Clear() {
     m_bBuilt = false;
     SpecialPanelDestory();
     if (m_PanelManager) m_PanelManager->ReleaseFlights();
+    for (AWStoneUnderLayer* stone : m_StoneLayers)
+        stone->Clear();
+    m_StoneLayers.clear();
     AWObjectPool* pool = AWObjectPool::Instance();
     for (AWCell* cell : m_Cells) {
         cell->Clear();

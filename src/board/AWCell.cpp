@@ -6,6 +6,7 @@
 #include "app/AWGameDefine.h"
 #include "board/AWBoard.h"
 #include "board/AWMatchDefine.h"
+#include "board/AWStoneUnderLayer.h"
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
@@ -452,6 +453,12 @@ AWPanel* AWCell::GetConveyerBeltPanel() const {
 void AWCell::SetStoneUnderLayer(AWStoneUnderLayer* stone) {
     m_Stone = true;
     m_StoneUnderLayer = stone;
+}
+
+void AWCell::CheckStone() {
+    if (!m_Stone) return;
+    if (m_StoneUnderLayer) m_StoneUnderLayer->Fire(this);
+    m_Stone = false;
 }
 
 void AWCell::Update_GlobalZorder(bool raise) {

@@ -100,6 +100,8 @@ public:
     AWPanel* GetConveyerBeltPanel() const;
     bool HasEmptyPanel() const { return GetPanel(PanelType::Default_Empty) != nullptr; }
     void SetStoneUnderLayer(AWStoneUnderLayer* stone);
+    // The cell's wafer is gone: a hidden stone under the cell counts it uncovered.
+    void CheckStone();
     void Update_GlobalZorder(bool raise);
     void AddMgrVarClear();
     // The panel a burst considers: the top one for a burst on this cell, the topmost

@@ -54,9 +54,6 @@ std::string AWStageRefusal(const AWTableStage& stage, int stageNo, int boardInde
         return Where(stageNo, boardIndex) + ": " + cell + " has the piece " + Named(BlockTypeNames(), item) +
                Lacking(ObjPropType::Block, stage.items[index]);
     }
-    if (stage.isStoneMission && !stage.hiddenInfo.empty() &&
-        !AWObjectPool::HasClass(ObjPropType::UnderLayer, 1))
-        return Where(stageNo, boardIndex) + ": hidden stones, which this build cannot show yet";
     const int32_t* rows[] = {stage.hardProbability, stage.normalProbability, stage.easyProbability};
     for (int level = 0; level < 3; ++level) {
         // A row of zeros is played with every colour.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/AWCell.h"
+#include "board/AWStoneUnderLayer.h"
 #include "effects/AWParticleManager.h"
 #include "eng/core/Node.h"
 #include "eng/particles/ParticleSystemQuad.h"
@@ -29,6 +30,7 @@
 #include "pieces/AWPoolMake.h"
 #include "pieces/AWSpecialBlocks.h"
 #include "pieces/AWTimeBombBlock.h"
+#include "pieces/AWWaferPanel.h"
 #include "pieces/AWWarpPanel.h"
 #include "services/AWFontSystem.h"
 #include "services/AWSpriteSystem.h"
@@ -147,11 +149,14 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {33, nullptr, 0},
     {34, nullptr, 0},
     {35, nullptr, 0},
-    {80, nullptr, 0},  // AWWaferPanel
-    {81, nullptr, 0},  // AWJamPanel
+    {80, &AWPoolMake<AWWaferPanel>, 0},
+    {81, &AWPoolMake<AWJamPanel>, 0},
     {90, &AWPoolMake<AWCreatorEmptyPanel>, 0},
     {100, &AWPoolMake<AWDefaultPanel>, 0},
     {101, &AWPoolMake<AWEmptyPanel>, 0},
+};
+constexpr AWPoolFactoryRow kUnderLayerRows[] = {
+    {1, &AWPoolMakePlain<AWStoneUnderLayer>, 0},
 };
 constexpr AWPoolFactoryRow kEtcRows[] = {
     {1, &AWPoolMakePlain<AWCell>, 0},
@@ -300,6 +305,8 @@ std::span<const AWPoolFactoryRow> AWObjectPool::FactoryRows(ObjPropType category
             return kBlockRows;
         case ObjPropType::Panel:
             return kPanelRows;
+        case ObjPropType::UnderLayer:
+            return kUnderLayerRows;
         case ObjPropType::ETC:
             return kEtcRows;
         case ObjPropType::Particle:

@@ -59,11 +59,16 @@ void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
             cell->FindRun(SQR_DIR::Left, SQR_DIR::Right, m_H);
             cell->FindRun(SQR_DIR::Top, SQR_DIR::Bottom, m_V);
             if (!SpecailItemCondition(cell, pass, m_H, m_V)) continue;
+            m_bGroupJam = false;
             for (AWCell* member : m_H) {
                 member->m_MatchCheck = false;
                 member->m_MatchBrust = true;
+                m_bGroupJam = m_bGroupJam || member->m_Jam;
             }
-            // Jam spreading over the group comes with the jam panel.
+            // Jam on one cell of a group spreads over all of it.
+            if (m_bGroupJam)
+                for (AWCell* member : m_H)
+                    if (!member->m_Jam) member->JamPanelCreate(0.f);
             m_Board->m_bMatched = true;
         }
     }

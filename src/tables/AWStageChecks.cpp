@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tables/AWStageCounts.h"
+#include "tables/AWStoneShape.h"
 #include "tables/AWTableStage.h"
 
 namespace {
@@ -112,5 +113,6 @@ std::vector<std::string> AWStageRuleProblems(const AWTableStage& stage) {
                 if (!AWCanEverCreate(stage, kind))
                     out.push_back(CellName(index) + ": its creator can never make " + KindWord(kind));
         }
+    stoneshape::Laid(stage, &out);
     return out;
 }

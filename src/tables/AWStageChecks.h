@@ -7,9 +7,10 @@
 class AWTableStage;
 
 // Faults of one board's record that leave part of it doing nothing: a warp end
-// without its pair, or a creator that can never make one of its kinds. The
-// content lint refuses them; a board built from such a record logs them, makes
-// no unpaired warp, and lets the creator make plain pieces.
+// without its pair, a creator that can never make one of its kinds, or a hidden
+// stone off the board, over another one or under no wafer. The content lint
+// refuses them; a board built from such a record logs them, makes no unpaired
+// warp or such a stone, and lets the creator make plain pieces.
 std::vector<std::string> AWStageRuleProblems(const AWTableStage& stage);
 
 // The pieces a creator kind makes, in the order it tries them (food, spiral, time bomb, key).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "tables/AWStoneShape.h"
 #include "tables/AWTableStage.h"
 
 namespace stagecounts {
@@ -109,8 +110,7 @@ int GoalCount(const AWTableStage& stage, const MissionInfo& goal) {
     if (stage.isIceCreamMission && type == MissionType::IceCream)
         count = PanelLayers(stage, PanelType::IceCream_Block);
     if (stage.isJamMission && type == MissionType::Jam) count = NotJamCells(stage);
-    if (stage.isStoneMission && type == MissionType::Hidden)
-        count = static_cast<int>(stage.hiddenInfo.size());
+    if (stage.isStoneMission && type == MissionType::Hidden) count = stoneshape::LaidCount(stage);
     // Eight pieces of cake to each cake.
     if (stage.isGodFaceMission && type == MissionType::Cake) count = 8 * Panels(stage, PanelType::Cake_A);
     return count;
