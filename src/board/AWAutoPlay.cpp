@@ -9,6 +9,7 @@
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWCakePanel.h"
 
 AWAutoPlay* AWAutoPlay::m_pInstance = nullptr;
 
@@ -62,6 +63,14 @@ AWCell* AWAutoPlay::FindCell_Block(List<AWCell*>* cells, BlockType type, ColorTy
 
 AWCell* AWAutoPlay::FindCell_Panel(List<AWCell*>* cells, PanelType type) {
     return First(cells, [&](const AWCell* cell) { return cell->GetPanel(type) != nullptr; });
+}
+
+AWCell* AWAutoPlay::FindCell_Panel_Cake(List<AWCell*>* cells, PanelType type) {
+    return First(cells, [&](const AWCell* cell) {
+        const auto* cake = dynamic_cast<const AWCakePanel*>(cell->GetPanel(type));
+        const AWCakePanel* anchor = cake ? cake->Anchor() : nullptr;
+        return anchor && anchor->HitCount() < AWCakePanel::kHitsToBurst;
+    });
 }
 
 AWCell* AWAutoPlay::FindCell_Block_All(BlockType type) {

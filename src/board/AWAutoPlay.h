@@ -27,6 +27,8 @@ public:
 
     AWCell* FindCell_Block(List<AWCell*>* cells, BlockType type, ColorType color);
     AWCell* FindCell_Panel(List<AWCell*>* cells, PanelType type);
+    // The first listed cell with a cake panel of that type whose cake is still short of its burst.
+    AWCell* FindCell_Panel_Cake(List<AWCell*>* cells, PanelType type);
     AWCell* FindCell_Block_All(BlockType type);
     AWCell* FindCell_Panel_All(PanelType type);
 

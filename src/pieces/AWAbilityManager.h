@@ -99,6 +99,15 @@ public:
     void Co_Ability_BonusCross(AWCell* cell);
     void Co_Ability_BonusBomb(AWCell* cell, int count);
 
+    // The cake (AWAbilityCake.cpp): a finished cake blows up from its anchor cell, the top-left quarter,
+    // one tick after the call; done comes 0.3 s into the blast, before the rings.
+    void Ability_CakePanel(AWCell* anchor, Step done) {
+        NextTick([this, anchor, done = std::move(done)]() mutable {
+            Co_Ability_CakePanel(anchor, std::move(done));
+        });
+    }
+    void Co_Ability_CakePanel(AWCell* anchor, Step done);
+
     // Boosters (AWAbilityBooster.cpp): the in-game screen's hammer, cross bomb and colour thunder ----
     // done once, at the end of the call.
     void Hammer(AWCell* cell, const Callback& done);

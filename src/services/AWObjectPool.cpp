@@ -14,6 +14,7 @@
 #include "pieces/AWBonusBlocks.h"
 #include "pieces/AWBreadPanel.h"
 #include "pieces/AWCagePanels.h"
+#include "pieces/AWCakePanel.h"
 #include "pieces/AWChameleonBlock.h"
 #include "pieces/AWCrackerPanel.h"
 #include "pieces/AWCreatorPanel.h"
@@ -23,11 +24,13 @@
 #include "pieces/AWFixedPanel.h"
 #include "pieces/AWFoodArvPanel.h"
 #include "pieces/AWFoodBlock.h"
+#include "pieces/AWIceCreamPanel.h"
 #include "pieces/AWJellyBearBlock.h"
 #include "pieces/AWKeyBlock.h"
 #include "pieces/AWMysteryBlock.h"
 #include "pieces/AWNormalBlock.h"
 #include "pieces/AWPoolMake.h"
+#include "pieces/AWS_TreePanel.h"
 #include "pieces/AWSpecialBlocks.h"
 #include "pieces/AWTimeBombBlock.h"
 #include "pieces/AWWaferPanel.h"
@@ -134,15 +137,15 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {-10, &AWPoolMake<AWLollyCagePanel>, 0},
     {19, &AWPoolMake<AWFixedPanel>, 0},
     {20, &AWPoolMake<AWBreadPanel>, 0},
-    {21, nullptr, 0},  // AWIceCreamCreatePanel
-    {22, nullptr, 0},  // AWIceCreamPanel
+    {21, &AWPoolMake<AWIceCreamCreatePanel>, 0},
+    {22, &AWPoolMake<AWIceCreamPanel>, 0},
     {23, nullptr, 0},  // AWConveyerBeltPanel
-    {24, nullptr, 0},  // AWCakePanel, by quarter
-    {25, nullptr, 1},
-    {26, nullptr, 2},
-    {27, nullptr, 3},
+    {24, &AWPoolMake<AWCakePanel>, 0},
+    {25, &AWPoolMake<AWCakePanel>, 1},
+    {26, &AWPoolMake<AWCakePanel>, 2},
+    {27, &AWPoolMake<AWCakePanel>, 3},
     {28, &AWPoolMake<AWCrackerPanel>, 0},
-    {29, nullptr, 0},  // AWS_TreePanel
+    {29, &AWPoolMake<AWS_TreePanel>, 0},
     {30, nullptr, 0},  // AWMagicColorPanel
     {31, nullptr, 0},  // AWRingPanel
     {32, nullptr, 0},  // AWJewelTreePanel

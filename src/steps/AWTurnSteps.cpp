@@ -1,5 +1,7 @@
 #include "steps/AWTurnSteps.h"
 
+#include <algorithm>
+
 #include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
@@ -11,6 +13,7 @@
 #include "eng/actions/IntervalActions.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
+#include "pieces/AWCakePanel.h"
 #include "pieces/AWChameleonBlock.h"
 #include "pieces/AWPanelManager.h"
 #include "pieces/AWTimeBombBlock.h"
@@ -77,11 +80,6 @@ void AWTimeBombStep::Step_Play() {
         return;
     }
     m_Board->SetStep(StepType::Wait);
-}
-
-void AWIceCreamStep::Step_Play() {
-    if (SpecialItmeStep_Before()) return;
-    m_Board->SetStep(StepType::ConveyerBelt);
 }
 
 void AWConveyerBeltStep::Step_Play() { m_Board->SetStep(StepType::Chameleon); }
@@ -178,6 +176,13 @@ void AWClearStep::Step_Update(float) {
 void AWFailStep::Step_Play() { m_Board->SetMatchState(MatchState::Over); }
 
 void AWCakeStep::Step_Play() {
-    // Cakes arrive with their panels; nothing is ever queued before.
+    if (m_PanelManager && m_PanelManager->m_CakeCount > 0 && !m_PanelManager->m_CakeList.empty()) {
+        List<AWPanel*>& queue = m_PanelManager->m_CakeList;
+        AWPanel* first = queue.front();
+        --m_PanelManager->m_CakeCount;
+        // A cake queued by several hits blows up once.
+        queue.erase(std::remove(queue.begin(), queue.end(), first), queue.end());
+        if (auto* cake = dynamic_cast<AWCakePanel*>(first)) cake->AllBrust();
+    }
     m_Board->SetStep(StepType::TimeBomb);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "steps/AWBaseStep.h"
 #include "steps/AWBearSteps.h"
@@ -32,9 +33,29 @@ public:
     void Step_Play() override;
 };
 
+// After a player move in which no snow was hit, snow grows once either of the
+// stage's intervals is reached: one new block beside a block or a source
+// (AWIceCreamStep.cpp).
 class AWIceCreamStep : public AWBaseStep {
 public:
+    void Step_Init() override;
     void Step_Play() override;
+    // The neighbours of cell that snow may cover: plain pieces that can burst now, panels that all go
+    // away, and no belt.
+    std::vector<AWCell*> GetCopyPossibleNeighbor(AWCell* cell) const;
+    bool isCopyPossible(AWCell* cell) const;
+
+    int m_IceCreamTurns = 0;
+    int m_CreatorTurns = 0;
+
+private:
+    // One new snow block beside one of the sources, drawn among all their free neighbours.
+    void Spread();
+    struct stCandidate {
+        AWCell* cell;
+        int defence;
+    };
+    std::vector<stCandidate> m_Candidates;
 };
 
 class AWConveyerBeltStep : public AWBaseStep {
