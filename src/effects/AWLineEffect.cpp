@@ -174,22 +174,22 @@ void AWLineEffect::Shoot(stSlot& slot, ColorType color, const eng::Vec2& start, 
                                           eng::CallFunc::create([this, held] { GiveBack(*held); })));
 }
 
-void AWLineEffect::LineXEffect(const eng::Vec3& pos, ColorType color) {
+void AWLineEffect::StraightBlast(stSlot& slot, const eng::Vec3& pos, ColorType color, float rotation,
+                                 LineType direction) {
     TracePlay(kKind);
     Reset(pos);
     setLocalZOrder(kBlastLocalZ);
-    StretchLine(m_pLineX, color, 90.f, m_fLineScale, m_fLineTime);
-    LineShotEffect(color, LineType::Row, false);
+    StretchLine(slot, color, rotation, m_fLineScale, m_fLineTime);
+    LineShotEffect(color, direction, false);
     ReleaseAfter(m_fReleaseTime);
 }
 
+void AWLineEffect::LineXEffect(const eng::Vec3& pos, ColorType color) {
+    StraightBlast(m_pLineX, pos, color, 90.f, LineType::Row);
+}
+
 void AWLineEffect::LineYEffect(const eng::Vec3& pos, ColorType color) {
-    TracePlay(kKind);
-    Reset(pos);
-    setLocalZOrder(kBlastLocalZ);
-    StretchLine(m_pLineY, color, 0.f, m_fLineScale, m_fLineTime);
-    LineShotEffect(color, LineType::Column, false);
-    ReleaseAfter(m_fReleaseTime);
+    StraightBlast(m_pLineY, pos, color, 0.f, LineType::Column);
 }
 
 void AWLineEffect::LineCEffect(const eng::Vec3& pos, ColorType color, bool shortForm) {

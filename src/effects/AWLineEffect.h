@@ -75,6 +75,9 @@ private:
     // Hides the slot's sprite and gives it back to the sprite pool; the slot lets go of it.
     void GiveBack(stSlot& slot);
     void GiveBackAll();
+    // A row or column blast: its line along the direction and its two shots.
+    void StraightBlast(stSlot& slot, const eng::Vec3& pos, ColorType color, float rotation,
+                       LineType direction);
     // The stretching line of a row, column or cross blast.
     void StretchLine(stSlot& slot, ColorType color, float rotation, float scale, float time);
     // A shot sprite moved from start to target; it goes back when it arrives.
