@@ -1,16 +1,25 @@
 // One in-game-like frame drawn offscreen with real GL at 640 x 1136: 600
 // sprites of one sheet (some moving, scaling or fading), 40 outlined labels
-// and 3 particle systems. Reports the time per frame, including the GPU work
-// (every frame ends with glFinish), and the heap allocations of a steady
-// frame, counted by the replaced operator new below.
+// and 3 particle systems; with an argument, that many lightning rays of the
+// game's shared line mesh across the board as well, each asking for a new
+// shape ten times a second. Reports the time per frame, including the GPU
+// work (every frame ends with glFinish), and the heap allocations of a
+// steady frame, counted by the replaced operator new below.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "effects/AWLightningBolt.h"
+#include "effects/AWLineMesh.h"
+#include "effects/AWParticleManager.h"
 #include "eng/actions/Actions.h"
 #include "eng/base/Value.h"
 #include "eng/core/Engine.h"
@@ -128,11 +137,62 @@ struct Scenario {
                 scene->addChild(p);
             }
         }
+        // The rays' texture under the name the mesh asks the cache for.
+        std::ifstream file(std::string(VELLORA_DEFAULT_ASSET_ROOT) + "/" + AWLineMesh::kTexture,
+                           std::ios::binary);
+        const std::vector<uint8_t> png{std::istreambuf_iterator<char>(file), {}};
+        Image bolt;
+        if (bolt.initWithEncodedData(png.data(), png.size()))
+            TextureCache::instance().addImage(bolt, AWLineMesh::kTexture);
+        AWParticleManager* effects = AWParticleManager::Instance();
+        effects->Start();
+        effects->SetLink_LineMesh(scene);
+        // As the board manager does while a board is current.
+        scene->schedule([effects](float dt) { effects->Update(dt); }, "bench_line_mesh");
+        m_scene = scene;
+
         // Past start-up: caches warm, particle systems full.
         harness.runFrames(180);
         gl::finish();
         ok = true;
     }
+
+    // Rays from the board's middle to its cells, row by row; their refresh timers differ,
+    // so the mesh rebuilds on most frames, as in play.
+    void setRays(int count) {
+        AWLineMesh* mesh = AWParticleManager::Instance()->m_pLineMesh;
+        if (!mesh) return;
+        while (static_cast<int>(m_rays.size()) > count) {
+            mesh->PopLightBolt(m_rays.back()->bolt.get());
+            m_rays.back()->node->removeFromParentAndCleanup(true);
+            m_rays.pop_back();
+        }
+        while (static_cast<int>(m_rays.size()) < count) {
+            const int i = static_cast<int>(m_rays.size());
+            auto ray = std::make_unique<Ray>();
+            ray->node = Node::create();
+            m_scene->addChild(ray->node);
+            ray->bolt = std::make_unique<AWLightningBolt>();
+            ray->bolt->Start(ray->node);
+            ray->bolt->SetEnds({320.f, 480.f, 0.f},
+                               {35.f + float(i % 9) * 70.f, 200.f + float((i / 9) % 9) * 70.f, 0.f});
+            mesh->AddLightBolt(ray->bolt.get());
+            ray->bolt->Update(mesh);
+            m_rays.push_back(std::move(ray));
+            harness.runFrames(1);
+        }
+        // The arrays have grown and every job has run.
+        harness.runFrames(30);
+        gl::finish();
+    }
+
+private:
+    struct Ray {
+        Node* node = nullptr;
+        std::unique_ptr<AWLightningBolt> bolt;
+    };
+    Scene* m_scene = nullptr;
+    std::vector<std::unique_ptr<Ray>> m_rays;
 };
 
 void BM_InGameFrameOffscreen(benchmark::State& state) {
@@ -141,6 +201,7 @@ void BM_InGameFrameOffscreen(benchmark::State& state) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
+    scenario.setRays(static_cast<int>(state.range(0)));
     uint64_t allocations = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -157,6 +218,7 @@ void BM_InGameFrameOffscreen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InGameFrameOffscreen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// 0 rays; a rainbow's or the colour thunder's rays to one colour of a full board; a ray to every cell.
+BENCHMARK(BM_InGameFrameOffscreen)->Arg(0)->Arg(20)->Arg(81)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 BENCHMARK_MAIN();
