@@ -256,7 +256,8 @@ board
     -- -- -- -- -- -- -- -- --
     -- -- -- -- -- -- -- -- --
     vv vv vv i12 q* -- -- >2 --
-  panel 5 8 ConveyerBelt 1 4 {"Type": "Start", "Dir_In": "Top"}
+  panel 5 8 ConveyerBelt 1 4 {"Type": "Start", "Dir_In": "Top", "Dir_Out": "Right"}
+  panel 6 8 ConveyerBelt 1 4 {"Type": "End", "Dir_In": "Left", "Dir_Out": "Right"}
 )");
     const fs::path out = m_dir / "out";
     const PackRun build = RunPack("build --content " + m_dir.string() + " --out " + out.string());
@@ -279,7 +280,8 @@ board
         {"the layers of a cage", "{\"paneltype\":\"Ice_Cage\",\"defence\":12,\"value\":0}"},
         {"a colour block's drawn colour", "{\"paneltype\":\"Cracker\",\"defence\":7,\"value\":0}"},
         {"a belt's text as written",
-         "\"addData\":\"{\\\"Type\\\": \\\"Start\\\", \\\"Dir_In\\\": \\\"Top\\\"}\""},
+         "\"addData\":\"{\\\"Type\\\": \\\"Start\\\", \\\"Dir_In\\\": \\\"Top\\\", \\\"Dir_Out\\\": "
+         "\\\"Right\\\"}\""},
         {"the food line", "\"foodSpawnLine\": [true,true,true,false"},
         {"the spiral line", "\"SpiralSpawnLine\": [true,true,true,true,true,true,true,true,true]"},
         {"the food rule", "\"food_MaxExist\": 2,\n  \"food_Interval\": 1,\n  \"food_SpawnCnt\": 1"},

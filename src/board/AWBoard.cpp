@@ -5,12 +5,14 @@
 #include "board/AWBoardManager.h"
 #include "board/AWBorder.h"
 #include "board/AWCell.h"
+#include "board/AWMask.h"
 #include "board/AWMaskManager.h"
 #include "board/AWMission.h"
 #include "board/AWStoneUnderLayer.h"
 #include "effects/AWParticleNormal.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
+#include "pieces/AWConveyerBeltPanel.h"
 #include "pieces/AWPanel.h"
 #include "pieces/AWPanelManager.h"
 #include "services/AWObjectPool.h"
@@ -185,8 +187,28 @@ void AWBoard::StoneSetting(AWTableStage* stage) {
 }
 
 void AWBoard::ConveyerBeltAddSetting() {
-    // Belts link start and end pieces by their warp number once the belt panel exists;
-    // until then no stage places one and the list stays empty.
+    for (AWPanel* panel : m_ConveyerBelts) {
+        auto* belt = static_cast<AWConveyerBeltPanel*>(panel);
+        const AWCell* cell = belt->m_Cell;
+        switch (belt->Setting().type) {
+            case AWBeltSetting::Mid:
+                // A middle piece beside an open end draws under the floor patch that hides leaving pieces.
+                if (cell && m_MaskManager)
+                    if (const AWMask* mask = m_MaskManager->GetMaskHandle(Mask_Type::Floor))
+                        if (mask->Find_Coords(cell->X, cell->Y)) belt->setLocalZOrder(-1);
+                break;
+            case AWBeltSetting::Start:
+                for (AWPanel* other : m_ConveyerBelts) {
+                    const auto* end = static_cast<const AWConveyerBeltPanel*>(other);
+                    if (end->Setting().type == AWBeltSetting::End &&
+                        end->Setting().warpIndex == belt->Setting().warpIndex)
+                        belt->m_LinkCell = end->m_Cell;
+                }
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void AWBoard::GenerateNewItems(AWTableStage* stage, bool) {

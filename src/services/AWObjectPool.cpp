@@ -16,6 +16,7 @@
 #include "pieces/AWCagePanels.h"
 #include "pieces/AWCakePanel.h"
 #include "pieces/AWChameleonBlock.h"
+#include "pieces/AWConveyerBeltPanel.h"
 #include "pieces/AWCrackerPanel.h"
 #include "pieces/AWCreatorPanel.h"
 #include "pieces/AWDefaultPanel.h"
@@ -139,7 +140,7 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {20, &AWPoolMake<AWBreadPanel>, 0},
     {21, &AWPoolMake<AWIceCreamCreatePanel>, 0},
     {22, &AWPoolMake<AWIceCreamPanel>, 0},
-    {23, nullptr, 0},  // AWConveyerBeltPanel
+    {23, &AWPoolMake<AWConveyerBeltPanel>, 0},
     {24, &AWPoolMake<AWCakePanel>, 0},
     {25, &AWPoolMake<AWCakePanel>, 1},
     {26, &AWPoolMake<AWCakePanel>, 2},

@@ -82,8 +82,6 @@ void AWTimeBombStep::Step_Play() {
     m_Board->SetStep(StepType::Wait);
 }
 
-void AWConveyerBeltStep::Step_Play() { m_Board->SetStep(StepType::Chameleon); }
-
 void AWChameleonStep::Step_Play() {
     m_Pending = 0;
     if (!m_BlockManager || m_BlockManager->m_OnBoardCount[AWBlockManager::kChameleon] < 1) {
@@ -114,8 +112,6 @@ void AWChameleonStep::ChameleonAbility(AWCell* cell, std::function<void()> done)
                                         if (done) done();
                                     })));
 }
-
-void AWMagicColorStep::Step_Play() { m_Board->SetStep(StepType::BearJump); }
 
 void AWMissionStep::Step_Play() {
     m_Board->m_bPlayerMove = false;

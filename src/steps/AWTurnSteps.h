@@ -5,6 +5,7 @@
 
 #include "steps/AWBaseStep.h"
 #include "steps/AWBearSteps.h"
+#include "steps/AWPanelSteps.h"
 
 class AWCell;
 
@@ -58,11 +59,6 @@ private:
     std::vector<stCandidate> m_Candidates;
 };
 
-class AWConveyerBeltStep : public AWBaseStep {
-public:
-    void Step_Play() override;
-};
-
 class AWChameleonStep : public AWBaseStep {
 public:
     static constexpr float kFade = 0.2f;
@@ -75,11 +71,6 @@ public:
     void ChameleonAbility_BindCall() { --m_Pending; }
 
     int m_Pending = 0;
-};
-
-class AWMagicColorStep : public AWBaseStep {
-public:
-    void Step_Play() override;
 };
 
 class AWMissionStep : public AWBaseStep {

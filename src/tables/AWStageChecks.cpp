@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "tables/AWBeltLayout.h"
 #include "tables/AWStageCounts.h"
 #include "tables/AWStoneShape.h"
 #include "tables/AWTableStage.h"
@@ -106,6 +107,8 @@ bool AWCanEverCreate(const AWTableStage& s, BlockType kind) {
 std::vector<std::string> AWStageRuleProblems(const AWTableStage& stage) {
     std::vector<std::string> out;
     CheckWarps(stage, out);
+    for (std::string& problem : AWBeltProblems(stage))
+        out.push_back(std::move(problem));
     for (int index = 0; index < AWTableStage::kCells; ++index)
         for (const PanelData* panel : stage.panels[index]) {
             const auto type = static_cast<PanelType>(panel->type);

@@ -1,0 +1,114 @@
+#include "tables/AWBeltLayout.h"
+
+#include <rapidjson/document.h>
+
+#include <map>
+#include <set>
+
+#include "tables/AWCommon.h"
+#include "tables/AWTableStage.h"
+
+namespace {
+
+constexpr int kSide = 9;
+
+int SideOf(const std::string& word) {
+    if (word == "Left") return AWBeltSetting::Left;
+    if (word == "Top") return AWBeltSetting::Top;
+    if (word == "Right") return AWBeltSetting::Right;
+    return AWBeltSetting::Bottom;
+}
+
+int Opposite(int side) { return (side + 2) % 4; }
+
+std::string CellName(int index) {
+    return "cell (" + std::to_string(index % kSide) + ", " + std::to_string(index / kSide) + ")";
+}
+
+const char* SideName(int side) {
+    static const char* const kNames[] = {"left", "top", "right", "bottom"};
+    return kNames[side & 3];
+}
+
+}  // namespace
+
+bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out) {
+    if (text.empty()) return true;
+    std::string body = text;
+    if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    auto word = [&doc](const char* key, std::string& into) {
+        const auto it = doc.FindMember(key);
+        if (it == doc.MemberEnd() || !it->value.IsString()) return false;
+        into = it->value.GetString();
+        return true;
+    };
+    std::string value;
+    if (word("Type", value))
+        out.type = value == "Start" ? AWBeltSetting::Start
+                   : value == "Mid" ? AWBeltSetting::Mid
+                                    : AWBeltSetting::End;
+    if (word("Dir_In", value)) out.dirIn = SideOf(value);
+    if (word("Dir_Out", value)) out.dirOut = SideOf(value);
+    const auto warp = doc.FindMember("WaropIndex");
+    if (warp != doc.MemberEnd() && warp->value.IsInt()) out.warpIndex = warp->value.GetInt();
+    return true;
+}
+
+void AWBeltSideStep(int side, int& dc, int& dr) {
+    dc = side == AWBeltSetting::Left ? -1 : side == AWBeltSetting::Right ? 1 : 0;
+    dr = side == AWBeltSetting::Top ? -1 : side == AWBeltSetting::Bottom ? 1 : 0;
+}
+
+std::vector<std::string> AWBeltProblems(const AWTableStage& stage) {
+    std::vector<std::string> out;
+    std::map<int, AWBeltSetting> belts;
+    for (int index = 0; index < AWTableStage::kCells; ++index)
+        for (const PanelData* panel : stage.panels[index]) {
+            if (panel->type != static_cast<int32_t>(PanelType::ConveyerBelt)) continue;
+            AWBeltSetting setting;
+            if (!AWParseBeltSetting(panel->addData, setting))
+                out.push_back(CellName(index) + ": the belt's settings are not a JSON object");
+            else if (belts.contains(index))
+                out.push_back(CellName(index) + ": holds two belt pieces");
+            else
+                belts[index] = setting;
+        }
+    std::set<int> starts, ends;
+    for (const auto& [index, belt] : belts) {
+        if (belt.type == AWBeltSetting::Start) starts.insert(belt.warpIndex);
+        if (belt.type == AWBeltSetting::End) ends.insert(belt.warpIndex);
+    }
+    // Each open side must meet a belt piece whose opposite side faces back.
+    auto check = [&](int index, int side, bool outward) {
+        int dc = 0, dr = 0;
+        AWBeltSideStep(side, dc, dr);
+        const int x = index % kSide + dc, y = index / kSide + dr;
+        const std::string what = std::string(outward ? "out" : "in") + " side (" + SideName(side) + ")";
+        if (x < 0 || x >= kSide || y < 0 || y >= kSide) {
+            out.push_back(CellName(index) + ": the belt's " + what + " leads off the board");
+            return;
+        }
+        const auto next = belts.find(x + y * kSide);
+        const bool faces =
+            next != belts.end() &&
+            (outward ? next->second.type != AWBeltSetting::Start && next->second.dirIn == Opposite(side)
+                     : next->second.type != AWBeltSetting::End && next->second.dirOut == Opposite(side));
+        if (!faces)
+            out.push_back(CellName(index) + ": the belt's " + what + " meets no belt piece facing it");
+    };
+    for (const auto& [index, belt] : belts) {
+        if (belt.dirIn == belt.dirOut)
+            out.push_back(CellName(index) + ": the belt comes in and goes out on one side");
+        if (belt.type != AWBeltSetting::End) check(index, belt.dirOut, true);
+        if (belt.type != AWBeltSetting::Start) check(index, belt.dirIn, false);
+        const std::string warp = std::to_string(belt.warpIndex);
+        if (belt.type == AWBeltSetting::End && !starts.contains(belt.warpIndex))
+            out.push_back(CellName(index) + ": belt end " + warp + " has no start");
+        if (belt.type == AWBeltSetting::Start && !ends.contains(belt.warpIndex))
+            out.push_back(CellName(index) + ": belt start " + warp + " has no end");
+    }
+    return out;
+}
