@@ -4,7 +4,9 @@
 # behaviour, leak, timeout) keeps its input under <build>/artifacts/ and makes
 # the exit status 1.
 #
-#   scripts/run-fuzzers.sh BUILD_DIR SECONDS
+#   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+#
+# With targets named (fuzz_csv ...), only those run.
 #
 # FUZZ_CPUS="2,3" runs the targets side by side, each pinned to one of the
 # listed cores (so that long runs leave the other cores to everyone else);
@@ -13,6 +15,8 @@ set -uo pipefail
 
 build=${1:?build dir}
 seconds=${2:?seconds}
+shift 2
+only=("$@")
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/artifacts" "$build/logs"
 
@@ -50,7 +54,9 @@ run_one() {
 
 bins=()
 for f in "$build"/fuzz/fuzz_*; do
-  [ -x "$f" ] && bins+=("$f")
+  [ -x "$f" ] || continue
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $(basename "$f") "* ]]; then continue; fi
+  bins+=("$f")
 done
 [ ${#bins[@]} -gt 0 ] || { echo "run-fuzzers: no target in $build/fuzz" >&2; exit 1; }
 echo "fuzz: ${#bins[@]} targets, $seconds s each"

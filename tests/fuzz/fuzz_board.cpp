@@ -14,6 +14,7 @@
 #include "eng/core/Scene.h"
 #include "eng/testkit/Harness.h"
 #include "tables/AWTableStage.h"
+#include "ui/AWUIBase.h"
 #include "ui/AWUISystem.h"
 
 namespace {
@@ -40,6 +41,16 @@ struct Game {
         bot->m_bUseBooster = false;
         // Nothing looks at the scene: frames skip the draw traversal, as the bot's do.
         harness.engine().setSkipHeadlessVisit(true);
+        // The stage map's rain and clouds would cost more each frame than the board itself.
+        if (AWUIBase* map = ready ? AWUISystem::GetPtr()->GetHandle(UIState::MainMenu) : nullptr) {
+            map->setVisible(false);
+            PauseTree(map);
+        }
+    }
+    static void PauseTree(eng::Node* node) {
+        node->pause();
+        for (eng::Node* child : node->getChildren())
+            PauseTree(child);
     }
     static eng::testkit::Harness::Options options() {
         eng::testkit::Harness::Options o;
