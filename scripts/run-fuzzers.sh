@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for a number of seconds and
-# prints one line of figures per target. A finding (crash, undefined
-# behaviour, leak, timeout) keeps its input under <build>/artifacts/ and makes
-# the exit status 1.
+# prints one line of figures per target (runs, runs a second, CPU seconds). A
+# finding (crash, undefined behaviour, leak, timeout) keeps its input under
+# <build>/artifacts/ and makes the exit status 1.
 #
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
 #
@@ -34,18 +34,23 @@ run_one() {
   [ -f "$root/tests/fuzz/$name.flags" ] &&
     read -r -a flags <<<"$(grep -v '^#' "$root/tests/fuzz/$name.flags" | tr '\n' ' ')"
   local log="$build/logs/$name.log"
-  "${pin[@]}" "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
-    "${flags[@]}" -artifact_prefix="$build/artifacts/$name-" "$build/corpus/$name" "${seeds[@]}" >"$log" 2>&1
+  # The CPU time the target got: on a shared machine a pinned core is not all its own.
+  local TIMEFORMAT='%U %S'
+  { time "${pin[@]}" "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
+    "${flags[@]}" -artifact_prefix="$build/artifacts/$name-" "$build/corpus/$name" "${seeds[@]}" >"$log" 2>&1; } \
+    2>"$build/logs/$name.cpu"
   local status=$?
-  local runs rate corpus
+  local runs rate corpus cpu
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   corpus=$(find "$build/corpus/$name" -type f | wc -l)
+  cpu=$(awk 'NF == 2 { printf "%.0f", $1 + $2 }' "$build/logs/$name.cpu")
   if [ "$status" -eq 0 ]; then
-    printf '%-20s %12s runs  %8s/s  corpus %6s  no finding\n' "$name" "${runs:-?}" "${rate:-?}" "$corpus"
+    printf '%-20s %12s runs  %8s/s  cpu %5s s  corpus %6s  no finding\n' "$name" "${runs:-?}" "${rate:-?}" \
+      "${cpu:-?}" "$corpus"
   else
-    printf '%-20s %12s runs  %8s/s  corpus %6s  FINDING (status %s), see %s\n' "$name" "${runs:-?}" \
-      "${rate:-?}" "$corpus" "$status" "$log"
+    printf '%-20s %12s runs  %8s/s  cpu %5s s  corpus %6s  FINDING (status %s), see %s\n' "$name" "${runs:-?}" \
+      "${rate:-?}" "${cpu:-?}" "$corpus" "$status" "$log"
     grep -m 3 -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | sed 's/^/    /'
   fi
   echo "$status" >"$build/logs/$name.status"
