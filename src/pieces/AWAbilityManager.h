@@ -108,6 +108,22 @@ public:
     }
     void Co_Ability_CakePanel(AWCell* anchor, Step done);
 
+    // The ghost and the jelly monster (AWAbilityCreature.cpp) -------------------------------------------
+    // The saucer grows and turns up to three plain pieces into bombs; done 1.3 s after the call.
+    // In a combination the other piece of the swap bursts first.
+    void Ability_Ghost(AWCell* cell, const Callback& done, bool combine) {
+        Co_Ability_Ghost(cell, done, combine);
+    }
+    void Co_Ability_Ghost(AWCell* cell, const Callback& done, bool combine);
+    // The thrown jelly monster clears the square around its landing cell, which it takes afterwards.
+    void Ability_JellyMon(AWCell* cell, int radius, const Callback& done) {
+        NextTick([this, cell, radius, done] { Co_Ability_JellyMon(cell, radius, done); });
+    }
+    void Co_Ability_JellyMon(AWCell* cell, int radius, const Callback& done);
+    // The plain pieces a ghost turns into bombs, in the order they change: every one when there are
+    // fewer than four, else three drawn at random.
+    std::vector<AWCell*> GhostTargets() const;
+
     // Boosters (AWAbilityBooster.cpp): the in-game screen's hammer, cross bomb and colour thunder ----
     // done once, at the end of the call.
     void Hammer(AWCell* cell, const Callback& done);

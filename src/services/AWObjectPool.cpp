@@ -25,6 +25,7 @@
 #include "pieces/AWFixedPanel.h"
 #include "pieces/AWFoodArvPanel.h"
 #include "pieces/AWFoodBlock.h"
+#include "pieces/AWGhostBlock.h"
 #include "pieces/AWIceCreamPanel.h"
 #include "pieces/AWJellyBearBlock.h"
 #include "pieces/AWKeyBlock.h"
@@ -107,7 +108,7 @@ constexpr AWPoolFactoryRow kBlockRows[] = {
     {30, &AWPoolMake<AWMysteryBlock>, 0},
     {31, &AWPoolMake<AWChameleonBlock>, 0},
     {35, nullptr, 0},  // AWJellyMonBlock
-    {36, nullptr, 0},  // AWGhostBlock
+    {36, &AWPoolMake<AWGhostBlock>, 0},
     {40, &AWPoolMake<AWKeyBlock>, 0},
     {90, &AWPoolMake<AWBonusCrossBlock>, 0},
     {91, &AWPoolMake<AWBonusBombBlock>, 0},
