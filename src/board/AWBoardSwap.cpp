@@ -15,6 +15,7 @@
 #include "eng/input/Touch.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
+#include "pieces/AWJellyMonBlock.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWUIGame.h"
 
@@ -107,7 +108,11 @@ bool AWBoard::onTouchBegan(eng::Touch* touch, eng::Event* event) {
         if (m_UIGame) m_UIGame->CashItemUse(cell);
         return true;
     }
-    // The jelly-monster drop arrives with its owner.
+    if (m_TouchState == TouchState::JellyMonDrop) {
+        if (!GetCellFromTouch(touch, event, true)) return false;
+        m_bTouching = true;
+        return true;
+    }
     if (m_TouchState != TouchState::Switch) return false;
     if (m_bSwitching || IsSwapRunning()) return false;
     AWCell* cell = GetCellFromTouch(touch, event, true);
@@ -136,7 +141,19 @@ void AWBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
     m_bSwitching = false;
 }
 
-void AWBoard::onTouchEnded(eng::Touch*, eng::Event*) { m_bTouching = false; }
+void AWBoard::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    const bool touching = m_bTouching;
+    m_bTouching = false;
+    auto* monster = dynamic_cast<AWJellyMonBlock*>(m_SwitchBlock);
+    if (!touching || !monster || !touch) return;
+    if (m_TouchState == TouchState::JellyMonDrop) {
+        if (AWCell* cell = GetCellFromTouch(touch, event, true)) monster->JellyMonDrop(cell);
+    } else if (m_TouchState == TouchState::Switch && monster->m_Cell &&
+               Contains(monster->m_Cell, convertToNodeSpace(touch->getLocation()))) {
+        // A tap without a swap on the monster's own cell.
+        monster->OnMouseUp();
+    }
+}
 
 void AWBoard::onTouchCancelled(eng::Touch*, eng::Event*) { m_bTouching = false; }
 

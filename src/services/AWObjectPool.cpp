@@ -28,6 +28,7 @@
 #include "pieces/AWGhostBlock.h"
 #include "pieces/AWIceCreamPanel.h"
 #include "pieces/AWJellyBearBlock.h"
+#include "pieces/AWJellyMonBlock.h"
 #include "pieces/AWKeyBlock.h"
 #include "pieces/AWMysteryBlock.h"
 #include "pieces/AWNormalBlock.h"
@@ -95,28 +96,17 @@ eng::Node* MakeTouchPowder(int) {
 // places one is refused by name (AWStageRefusal). Cells, labels and hidden
 // stones add their rows as their classes arrive.
 constexpr AWPoolFactoryRow kBlockRows[] = {
-    {0, &AWPoolMake<AWNormalBlock>, 0},
-    {1, &AWPoolMake<AWLineXBlock>, 0},
-    {2, &AWPoolMake<AWLineYBlock>, 0},
-    {3, &AWPoolMake<AWLineCBlock>, 0},
-    {4, &AWPoolMake<AWBombBlock>, 0},
-    {5, &AWPoolMake<AWRainbowBlock>, 0},
-    {20, &AWPoolMake<AWDonutBlock>, 0},
-    {21, &AWPoolMake<AWSpiralBlock>, 0},
-    {22, &AWPoolMake<AWJellyBearBlock>, 0},
-    {23, &AWPoolMake<AWTimeBombBlock>, 0},
-    {30, &AWPoolMake<AWMysteryBlock>, 0},
-    {31, &AWPoolMake<AWChameleonBlock>, 0},
-    {35, nullptr, 0},  // AWJellyMonBlock
-    {36, &AWPoolMake<AWGhostBlock>, 0},
-    {40, &AWPoolMake<AWKeyBlock>, 0},
-    {90, &AWPoolMake<AWBonusCrossBlock>, 0},
-    {91, &AWPoolMake<AWBonusBombBlock>, 0},
-    {100, &AWPoolMake<AWFoodBlock>, 1},
-    {101, &AWPoolMake<AWFoodBlock>, 2},
-    {102, &AWPoolMake<AWFoodBlock>, 3},
-    {103, &AWPoolMake<AWFoodBlock>, 4},
-    {104, &AWPoolMake<AWFoodBlock>, 5},
+    {0, &AWPoolMake<AWNormalBlock>, 0},     {1, &AWPoolMake<AWLineXBlock>, 0},
+    {2, &AWPoolMake<AWLineYBlock>, 0},      {3, &AWPoolMake<AWLineCBlock>, 0},
+    {4, &AWPoolMake<AWBombBlock>, 0},       {5, &AWPoolMake<AWRainbowBlock>, 0},
+    {20, &AWPoolMake<AWDonutBlock>, 0},     {21, &AWPoolMake<AWSpiralBlock>, 0},
+    {22, &AWPoolMake<AWJellyBearBlock>, 0}, {23, &AWPoolMake<AWTimeBombBlock>, 0},
+    {30, &AWPoolMake<AWMysteryBlock>, 0},   {31, &AWPoolMake<AWChameleonBlock>, 0},
+    {35, &AWPoolMake<AWJellyMonBlock>, 0},  {36, &AWPoolMake<AWGhostBlock>, 0},
+    {40, &AWPoolMake<AWKeyBlock>, 0},       {90, &AWPoolMake<AWBonusCrossBlock>, 0},
+    {91, &AWPoolMake<AWBonusBombBlock>, 0}, {100, &AWPoolMake<AWFoodBlock>, 1},
+    {101, &AWPoolMake<AWFoodBlock>, 2},     {102, &AWPoolMake<AWFoodBlock>, 3},
+    {103, &AWPoolMake<AWFoodBlock>, 4},     {104, &AWPoolMake<AWFoodBlock>, 5},
     {105, &AWPoolMake<AWFoodBlock>, 6},
 };
 constexpr AWPoolFactoryRow kPanelRows[] = {

@@ -132,11 +132,12 @@ void AWMatchingStep::ReleaseCopies() {
     for (AWBlock* copy : m_MergeCopies)
         copy->Destroy();
     m_MergeCopies.clear();
+    eatCopiesDestroy();
 }
 
 void AWMatchingStep::specialEffect(AWCell* cell, List<AWCell*>& group) {
     m_bEating = false;
-    // The jelly monster's eating arrives with the jelly monster.
+    if (JellyMonEat(group)) return;
     if (!cell || !cell->m_Item) return;
     const eng::Vec3 target = cell->m_Item->GetPos();
     AWBlock* last = nullptr;

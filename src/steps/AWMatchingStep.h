@@ -42,10 +42,14 @@ private:
     // The flash at the cell where the copies met.
     void mergeArrive(AWCell* cell);
     void mergeCopiesRemove(AWBlock* last);
+    // A hungry jelly monster in the group eats the others (AWMatchingStepEat.cpp); false when none does.
+    bool JellyMonEat(List<AWCell*>& group);
+    void eatCopiesDestroy();
 
     List<AWCell*> m_Copy;
     std::vector<AWBlock*> m_MergeCopies;
     std::vector<AWBlock*> m_DoneCopies;
+    std::vector<AWBlock*> m_EatCopies;
     List<AWCell*> m_H;
     List<AWCell*> m_V;
 };

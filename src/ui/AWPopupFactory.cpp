@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "popups/ingame/AWPopupAllClear.h"
+#include "popups/ingame/AWPopupInBoardFocus.h"
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearStage.h"
 #include "popups/ingame/AWPopupInContinue.h"
@@ -41,6 +42,7 @@ std::span<const AWPopupFactoryRow> AWPopupFactoryTable() {
         {PopupType::InNoMatch, &MakePopup<AWPopupInNoMatch>},
         {PopupType::InStop, &MakePopup<AWPopupInStop>},
         {PopupType::InTutorial, &MakePopup<AWPopupInTutorial>},
+        {PopupType::InBoardFocus, &MakePopup<AWPopupInBoardFocus>},
         {PopupType::InMission, &MakePopup<AWPopupInMission>},
         {PopupType::InGameState, &MakePopup<AWPopupInGameState>},
         {PopupType::Exit, &MakePopup<AWPopupExit>},
