@@ -171,8 +171,20 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
     } else {
         withFloor = nullptr;
     }
-    auto withMonster = StageFromGrid(Stage(""));
-    withMonster->items[5] = static_cast<int>(BlockType::JellyMon);
+    // Likewise any piece kind still without its class.
+    const std::span<const AWPoolFactoryRow> pieces = AWObjectPool::FactoryRows(ObjPropType::Block);
+    const auto unbuiltPiece =
+        std::find_if(pieces.begin(), pieces.end(), [](const AWPoolFactoryRow& r) { return !r.make; });
+    auto withPiece = StageFromGrid(Stage(""));
+    std::string pieceReason = "cell (5,0) has the piece ";
+    if (unbuiltPiece != pieces.end()) {
+        withPiece->items[5] = unbuiltPiece->nSubType;
+        const char* name = VocabName(BlockTypeNames(), static_cast<BlockType>(unbuiltPiece->nSubType));
+        pieceReason += std::string(name ? name : "unknown") + " (" + std::to_string(unbuiltPiece->nSubType) +
+                       "), which this build cannot show yet";
+    } else {
+        withPiece = nullptr;
+    }
     auto withNoKind = StageFromGrid(Stage(""));
     withNoKind->items[6] = static_cast<int>(BlockType::CondItem_Last);
 
@@ -186,8 +198,7 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
         {"no stage file", 99999, nullptr, "stage 99999: no stage record"},
         {"a later board without its file", 1, StageFromGrid(Stage("next up\n")), "stage/1_1.stg"},
         {"a floor kind without its class", 1, std::move(withFloor), floorReason.c_str()},
-        {"a piece kind without its class", 1, std::move(withMonster),
-         "cell (5,0) has the piece JellyMon (35), which this build cannot show yet"},
+        {"a piece kind without its class", 1, std::move(withPiece), pieceReason.c_str()},
         {"a value no class makes", 1, std::move(withNoKind),
          "cell (6,0) has the piece CondItem_Last (6), which no class makes"},
         {"two colours", 1, StageFromGrid(Stage("weights 1 0 0 0 2 0\n")), "difficulty 0 brings 2 colours"},
