@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@
 #include "tables/AWTableStage.h"
 
 namespace {
+
+std::unique_ptr<AWTableStage> FromFixture(const char* name) {
+    std::ifstream in(std::string(VELLORA_SOURCE_ROOT) + "/tests/fixtures/stages/" + name, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto record = std::make_unique<AWTableStage>();
+    if (!record->LoadFromText(text)) return nullptr;
+    return record;
+}
 
 // A stage written in the game's own JSON format with every piece and panel kind that spawns, moves or is
 // collected: it builds as a stage, and the dump names each kind where it stands.
@@ -49,6 +58,31 @@ TEST(EveryPieceStageTest, AJsonStageOfEveryKindBuildsAndDumpsThem) {
     EXPECT_EQ(lines[14].substr(0, 2), "<1");
     EXPECT_EQ(lines[18].substr(24), "^^");
     EXPECT_EQ(lines[19], "vv vv vv vv vv vv vv >1 vv");
+}
+
+// Every obstacle panel kind and a hidden stone, in the game's JSON format: it builds, lays the stone, and the
+// panel rows name each kind with its layers.
+TEST(EveryPieceStageTest, AJsonStageOfEveryObstacleBuildsAndDumpsThem) {
+    BoardWorld world;
+    ASSERT_TRUE(world.Ready()) << world.harness.lastFailure();
+    std::unique_ptr<AWTableStage> record = FromFixture("every_obstacle.json");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(AWStageRefusal(*record, 7, 0), "");
+
+    AWTableManager* tables = AWTableManager::Instance();
+    tables->m_Cache.clear();
+    tables->m_CacheStage = 7;
+    tables->m_Cache[7] = std::move(record);
+    AWBoardManager* boards = world.Play(7);
+    ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
+    EXPECT_EQ(boards->m_Boards[0]->m_StoneLayers.size(), 1u);
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*boards->m_Boards[0], 0));
+    ASSERT_GE(lines.size(), 20u);
+    EXPECT_EQ(lines[10], "panels");
+    EXPECT_EQ(lines[11], "l2 i2 b3 n1 r4 qG t2 s3 sc");
+    EXPECT_EQ(lines[13].substr(0, 6), "kA kB ");
+    EXPECT_EQ(lines[13].substr(12), "w2 w2 -- jm --");
+    EXPECT_EQ(lines[14].substr(0, 6), "kC kD ");
 }
 
 }  // namespace
