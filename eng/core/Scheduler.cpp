@@ -74,8 +74,26 @@ void Scheduler::reserve(size_t timers, size_t updates) {
     m_deadUpdates.reserve(updates);
     // Nodes that come and go (pooled effects' emitters) schedule their update on every entry.
     m_freeUpdates.reserve(updates);
-    while (m_freeUpdates.size() < updates)
+    while (m_freeUpdates.size() < updates) {
         m_freeUpdates.push_back(std::make_unique<UpdateEntry>());
+        ++m_updateEntries;
+    }
+}
+
+void Scheduler::addUpdateRoom() {
+    // Room for every entry in each list, grown by doubling so that many emitters made in a row
+    // do not copy the lists each time.
+    const size_t room = m_updateEntries + 1;
+    for (auto* list : {&m_updates, &m_deadUpdates, &m_freeUpdates})
+        if (list->capacity() < room) list->reserve(std::max(room, 2 * list->capacity()));
+    m_freeUpdates.push_back(std::make_unique<UpdateEntry>());
+    ++m_updateEntries;
+}
+
+void Scheduler::removeUpdateRoom() {
+    if (m_freeUpdates.empty()) return;
+    m_freeUpdates.pop_back();
+    --m_updateEntries;
 }
 
 // Timers ---------------------------------------------------------------------
@@ -179,6 +197,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
     std::unique_ptr<UpdateEntry> entry;
     if (m_freeUpdates.empty()) {
         entry = std::make_unique<UpdateEntry>();
+        ++m_updateEntries;
     } else {
         entry = std::move(m_freeUpdates.back());
         m_freeUpdates.pop_back();

@@ -90,6 +90,12 @@ public:
 
     // Reserve room (and free timers) so that steady ticks never grow the lists.
     void reserve(size_t timers, size_t updates);
+    // One more free per-frame update entry for a node that will schedule its update whenever it
+    // enters the scene (a particle system, when it is made), and one less when it goes.
+    void addUpdateRoom();
+    void removeUpdateRoom();
+    // Per-frame update entries made so far, in use or free.
+    size_t updateEntryCount() const { return m_updateEntries; }
 
 private:
     struct Timer;
@@ -117,6 +123,7 @@ private:
     float m_timeScale = 1.f;
     uint64_t m_tick = 0;
     uint64_t m_registrationCounter = 0;
+    size_t m_updateEntries = 0;
     bool m_updating = false;
     bool m_needsCompaction = false;
 };

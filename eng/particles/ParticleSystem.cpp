@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "eng/base/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Scheduler.h"
 #include "eng/platform/FileUtils.h"
 #include "eng/platform/Plist.h"
 #include "eng/render/Texture2D.h"
@@ -31,10 +33,15 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() = default;
+// Emitters are made when a scene or a pool is built and enter the scene again and again; the
+// update entry each will need is made with it, never in a frame.
+ParticleSystem::ParticleSystem() {
+    if (Engine* engine = Engine::current()) engine->getScheduler().addUpdateRoom();
+}
 
 ParticleSystem::~ParticleSystem() {
     if (m_texture) m_texture->release();
+    if (Engine* engine = Engine::current()) engine->getScheduler().removeUpdateRoom();
 }
 
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {

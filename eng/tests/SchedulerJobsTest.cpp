@@ -6,6 +6,7 @@
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Scene.h"
+#include "eng/particles/ParticleSystemQuad.h"
 #include "eng/testkit/Harness.h"
 
 using namespace eng;
@@ -239,5 +240,47 @@ TEST_F(SchedulerFixture, RemovalWithCleanupStopsEverythingWithoutKeepsIt) {
         EXPECT_EQ(runs, c.survives ? 2 : 0);
         parent->removeFromParent();
         parent->release();
+    }
+}
+
+// A pooled effect's emitters schedule their update each time they are handed out; the entries
+// they need are made with them, so handing them out and back in play allocates none.
+TEST_F(SchedulerFixture, EmittersHandedOutAndBackInPlayMakeNoUpdateEntry) {
+    ValueMap definition;
+    definition["maxParticles"] = 4;
+    definition["particleLifespan"] = 1.f;
+    definition["duration"] = -1.f;
+    // More emitters than the scheduler's own stock of entries, as the effect pool holds.
+    constexpr int kEmitters = 200;
+    std::vector<ParticleSystemQuad*> emitters;
+    for (int i = 0; i < kEmitters; ++i) {
+        ParticleSystemQuad* emitter = ParticleSystemQuad::create(definition);
+        ASSERT_NE(emitter, nullptr);
+        emitter->retain();
+        emitters.push_back(emitter);
+    }
+    Scheduler& scheduler = harness.engine().getScheduler();
+    const size_t made = scheduler.updateEntryCount();
+    // In every frame one half goes back and the other comes out, from a job, as the game does it.
+    int frame = 0;
+    node->schedule(
+        [&](float) {
+            for (int i = 0; i < kEmitters; ++i) {
+                ParticleSystemQuad* emitter = emitters[static_cast<size_t>(i)];
+                if ((i + frame) % 2 == 0)
+                    scene->addChild(emitter);
+                else if (emitter->getParent())
+                    emitter->removeFromParentAndCleanup(true);
+            }
+            ++frame;
+        },
+        "swap");
+    harness.runFrames(6);
+    EXPECT_EQ(frame, 6);
+    EXPECT_EQ(scheduler.updateEntryCount(), made);
+    node->unschedule("swap");
+    for (ParticleSystemQuad* emitter : emitters) {
+        emitter->removeFromParentAndCleanup(true);
+        emitter->release();
     }
 }
