@@ -75,6 +75,9 @@ void AWPopupInShop::BuildLabel_ItemType() {
     name.color = {255, 255, 0};
     name.size = 24;
     name.anchorX = 0.f;
+    // It stands above the panel, over whatever the screen shows there.
+    name.outline = {51, 51, 51, 255};
+    name.outlineWidth = 2.f;
     if (eng::Label* label = failkit::AddTextRow(*this, this, name)) m_vecOpenNodes.push_back(label);
 }
 
