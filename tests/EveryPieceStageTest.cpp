@@ -18,33 +18,35 @@
 
 namespace {
 
-std::unique_ptr<AWTableStage> FromFixture(const char* name) {
-    std::ifstream in(std::string(VELLORA_SOURCE_ROOT) + "/tests/fixtures/stages/" + name, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto record = std::make_unique<AWTableStage>();
-    if (!record->LoadFromText(text)) return nullptr;
-    return record;
-}
+// A fixture stage in the game's JSON format, built as stage 7 through the board manager.
+class EveryPieceStageTest : public ::testing::Test {
+protected:
+    BoardWorld world;
+    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
+    // The stage's one board, or null (with a failure) when it is refused or does not build.
+    AWBoard* PlayFixture(const char* name) {
+        std::ifstream in(std::string(VELLORA_SOURCE_ROOT) + "/tests/fixtures/stages/" + name,
+                         std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto record = std::make_unique<AWTableStage>();
+        EXPECT_TRUE(record->LoadFromText(text)) << name;
+        EXPECT_EQ(AWStageRefusal(*record, 7, 0), "");
+        AWTableManager* tables = AWTableManager::Instance();
+        tables->m_Cache.clear();
+        tables->m_CacheStage = 7;
+        tables->m_Cache[7] = std::move(record);
+        AWBoardManager* boards = world.Play(7);
+        EXPECT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
+        return boards->m_Boards.size() == 1 ? boards->m_Boards[0] : nullptr;
+    }
+};
 
 // A stage written in the game's own JSON format with every piece and panel kind that spawns, moves or is
 // collected: it builds as a stage, and the dump names each kind where it stands.
-TEST(EveryPieceStageTest, AJsonStageOfEveryKindBuildsAndDumpsThem) {
-    BoardWorld world;
-    ASSERT_TRUE(world.Ready()) << world.harness.lastFailure();
-    std::ifstream in(std::string(VELLORA_SOURCE_ROOT) + "/tests/fixtures/stages/every_piece.json",
-                     std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto record = std::make_unique<AWTableStage>();
-    ASSERT_TRUE(record->LoadFromText(text));
-    EXPECT_EQ(AWStageRefusal(*record, 7, 0), "");
-
-    AWTableManager* tables = AWTableManager::Instance();
-    tables->m_Cache.clear();
-    tables->m_CacheStage = 7;
-    tables->m_Cache[7] = std::move(record);
-    AWBoardManager* boards = world.Play(7);
-    ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
-    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*boards->m_Boards[0], 0));
+TEST_F(EveryPieceStageTest, AJsonStageOfEveryKindBuildsAndDumpsThem) {
+    AWBoard* board = PlayFixture("every_piece.json");
+    ASSERT_NE(board, nullptr);
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*board, 0));
     ASSERT_GE(lines.size(), 20u);
     // Creators and the spawn-square marker hold no piece; the pieces start as the stage places them.
     EXPECT_EQ(lines[1], "## ## ## ## ## ## ## ## ##");
@@ -62,21 +64,11 @@ TEST(EveryPieceStageTest, AJsonStageOfEveryKindBuildsAndDumpsThem) {
 
 // Every obstacle panel kind and a hidden stone, in the game's JSON format: it builds, lays the stone, and the
 // panel rows name each kind with its layers.
-TEST(EveryPieceStageTest, AJsonStageOfEveryObstacleBuildsAndDumpsThem) {
-    BoardWorld world;
-    ASSERT_TRUE(world.Ready()) << world.harness.lastFailure();
-    std::unique_ptr<AWTableStage> record = FromFixture("every_obstacle.json");
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(AWStageRefusal(*record, 7, 0), "");
-
-    AWTableManager* tables = AWTableManager::Instance();
-    tables->m_Cache.clear();
-    tables->m_CacheStage = 7;
-    tables->m_Cache[7] = std::move(record);
-    AWBoardManager* boards = world.Play(7);
-    ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
-    EXPECT_EQ(boards->m_Boards[0]->m_StoneLayers.size(), 1u);
-    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*boards->m_Boards[0], 0));
+TEST_F(EveryPieceStageTest, AJsonStageOfEveryObstacleBuildsAndDumpsThem) {
+    AWBoard* board = PlayFixture("every_obstacle.json");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_StoneLayers.size(), 1u);
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*board, 0));
     ASSERT_GE(lines.size(), 20u);
     EXPECT_EQ(lines[10], "panels");
     EXPECT_EQ(lines[11], "l2 i2 b3 n1 r4 qG t2 s3 sc");
