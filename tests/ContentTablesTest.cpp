@@ -79,6 +79,11 @@ TEST_F(ContentTablesTest, CellsTheCodeReadsExist) {
             cells.push_back({eCSV_DataType::BasicText, row, column});
         for (int row : {1, 2})
             cells.push_back({eCSV_DataType::Site, row, column});
+        // Play Games and the cloud panels.
+        for (int row : {4, 5, 6, 7, 39, 48, 54, 59, 69, 70, 71, 72, 73, 74})
+            cells.push_back({eCSV_DataType::SmallText, row, column});
+        for (int row : {41, 42, 43, 44, 48, 49, 50, 51})
+            cells.push_back({eCSV_DataType::BasicText, row, column});
     }
 
     for (const Cell& c : cells) {

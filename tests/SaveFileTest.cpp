@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "fixtures/save/CrashingDisk.h"
 #include "fixtures/save/SaveFolder.h"
 #include "tables/GameData.h"
 #include "tables/SaveFile.h"
@@ -347,46 +348,6 @@ TEST_F(SaveFile, ACopyForTheCloudNeedsAReadableGoodFile) {
     EXPECT_FALSE(data.GetDataToString(bytes));
 }
 
-// Stops the file system for good after a number of steps: each byte written
-// is a step and so is each rename, link, removal and folder sync. What it has
-// done until then stays on disk, like after a power cut.
-class CrashingDisk : public savefile::Disk {
-public:
-    CrashingDisk(std::size_t steps, bool canLink) : m_steps(steps), m_canLink(canLink) {}
-
-    bool crashed() const { return m_crashed; }
-
-    bool writeSynced(const std::string& path, const std::string& bytes) override {
-        if (m_crashed) return false;
-        const std::size_t n = std::min(bytes.size(), m_steps);
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(n));
-        m_steps -= n;
-        if (n < bytes.size()) m_crashed = true;
-        return !m_crashed;
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return step() && Disk::rename(from, to);
-    }
-    bool link(const std::string& from, const std::string& to) override {
-        return step() && m_canLink && Disk::link(from, to);
-    }
-    bool remove(const std::string& path) override { return step() && Disk::remove(path); }
-    bool syncFolder(const std::string& folder) override { return step() && Disk::syncFolder(folder); }
-
-private:
-    bool step() {
-        if (m_steps == 0) m_crashed = true;
-        if (m_crashed) return false;
-        --m_steps;
-        return true;
-    }
-
-    std::size_t m_steps;
-    bool m_canLink;
-    bool m_crashed = false;
-};
-
 std::string imageWithGold(int32_t gold, int32_t score) {
     GameData data;
     data.m_nGold = gold;
@@ -536,6 +497,93 @@ TEST_F(SaveFile, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     GameData reread;
     reread.LoadData_PlayerPrefs();
     EXPECT_EQ(reread.m_nGold, 850);
+}
+
+TEST_F(SaveFile, TheRecordOfACloudCopyNeverWritesTheSaveFile) {
+    for (const std::string& main : {imageWithGold(321, 3), std::string("a damaged file")}) {
+        WriteFile(main);
+        GameData cloud;
+        cloud.SetReadOnly(true);
+        ASSERT_TRUE(cloud.SaveToData(Fixture("v101.dat"))) << "it may still hold and show a copy";
+        EXPECT_EQ(cloud.m_nGold, 4321);
+        EXPECT_FALSE(cloud.Save());
+        EXPECT_FALSE(cloud.AddGoid(5));
+        EXPECT_TRUE(cloud.SubGoid(5));
+        EXPECT_FALSE(cloud.ApplyItem());
+        cloud.LoadData_PlayerPrefs();
+        std::string why;
+        EXPECT_FALSE(cloud.LoadCloudCopy(imageWithGold(1, 1), why));
+        EXPECT_EQ(ReadFile(), main) << "byte for byte, and never moved aside";
+        EXPECT_FALSE(Exists(std::string(GameData::kFileName) + ".corrupt"));
+    }
+}
+
+TEST_F(SaveFile, ALoadedCloudCopyIsSavedAtOnceWithTheFileItReplacedKeptBesideIt) {
+    SetCounts({8, 1, 1, 1, 1, 1});
+    const std::string old = imageWithGold(111, 11);
+    WriteFile(old);
+    GameData live;
+    live.LoadData_PlayerPrefs();
+    std::string why;
+    ASSERT_TRUE(live.LoadCloudCopy(imageWithGold(222, 22), why)) << why;
+    EXPECT_EQ(live.m_nGold, 222);
+    EXPECT_EQ(ReadFile(GameData::kBeforeCloudFileName), old);
+    GameData reader;
+    reader.LoadData_PlayerPrefs();
+    EXPECT_EQ(reader.m_nGold, 222);
+    EXPECT_EQ(reader.SSD_GetData(5)->m_nScore, 22);
+
+    // A refused copy changes nothing, the kept file included.
+    const std::string loaded = ReadFile();
+    EXPECT_FALSE(live.LoadCloudCopy(imageWithGold(333, 33).substr(0, 100), why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(live.m_nGold, 222);
+    EXPECT_EQ(ReadFile(), loaded);
+    EXPECT_EQ(ReadFile(GameData::kBeforeCloudFileName), old);
+}
+
+// A load stopped at any step of keeping the old file, or of saving the new
+// one: the save file is the old state or the loaded one, whole, and a load
+// reported as failed leaves the record as it was.
+TEST_F(SaveFile, ACrashAtAnyPointOfALoadLeavesTheOldOrTheLoadedStateWhole) {
+    SetCounts({8, 1, 1, 1, 1, 1});
+    const std::string old = imageWithGold(111, 11);
+    const std::string copy = imageWithGold(222, 22);
+    bool sawNew = false;
+    for (std::size_t steps = 0;; ++steps) {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        WriteFile(old);
+        CrashingDisk disk(steps, true);
+        bool loaded = false;
+        {
+            GameData live;
+            live.SetDisk(&disk);
+            live.LoadData_PlayerPrefs();
+            std::string why;
+            loaded = live.LoadCloudCopy(copy, why);
+            EXPECT_EQ(live.m_nGold, loaded ? 222 : 111) << "steps " << steps;
+        }
+        GameData reader;
+        reader.LoadData_PlayerPrefs();
+        const int32_t gold = reader.m_nGold;
+        ASSERT_TRUE(gold == 111 || gold == 222) << "steps " << steps << " loaded gold " << gold;
+        EXPECT_EQ(reader.SSD_GetData(5)->m_nScore, gold == 111 ? 11 : 22);
+        if (loaded) {
+            EXPECT_EQ(gold, 222) << "steps " << steps;
+        }
+        if (sawNew) {
+            ASSERT_EQ(gold, 222) << "steps " << steps << ": the new state came and went";
+        }
+        sawNew = gold == 222;
+        if (Exists(GameData::kBeforeCloudFileName)) {
+            EXPECT_EQ(ReadFile(GameData::kBeforeCloudFileName), old) << "steps " << steps;
+        }
+        if (!disk.crashed()) {
+            EXPECT_TRUE(loaded);
+            break;
+        }
+    }
 }
 
 }  // namespace

@@ -97,9 +97,12 @@ TEST(SettingsPopupTest, EachButtonReachesWhatItNamesAndOnlyTheCloudButtonsStaySi
          "https://vellora.example/privacy"},
         {"popup-14/terms", true, PopupType::None, eng::Device::Request::Kind::OpenUrl,
          "https://vellora.example/terms"},
-        {"popup-14/cloud-save", false, PopupType::None, {}, ""},
-        {"popup-14/cloud-load", false, PopupType::None, {}, ""},
+        // Signed in, the cloud copy read (none yet): the panel of each direction.
+        {"popup-14/cloud-save", false, PopupType::CloudSaveFlow, {}, ""},
+        {"popup-14/cloud-load", false, PopupType::CloudLoadFlow, {}, ""},
     };
+    // Long enough for the sign-in and the cloud's answer.
+    constexpr int kAnswered = 90;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         LobbyGame game;
@@ -107,7 +110,7 @@ TEST(SettingsPopupTest, EachButtonReachesWhatItNamesAndOnlyTheCloudButtonsStaySi
         game.Open(PopupType::Setting);
         eng::Device::instance().clearRequests();
         const int clicks = game.Plays("button_click");
-        ASSERT_TRUE(game.Tap(c.id));
+        ASSERT_TRUE(game.Tap(c.id, kAnswered));
         EXPECT_EQ(game.Plays("button_click") - clicks, c.clicks ? 1 : 0);
         const PopupType top = game.Stack().back();
         EXPECT_EQ(top, c.opens == PopupType::None ? PopupType::Setting : c.opens);

@@ -30,6 +30,14 @@ constexpr KeySpec kSimKeys[] = {
     {"activity.share", Kind::Choice, "shared", "shared|cancelled"},
     {"activity.trip", Kind::Number, "1", "", 0.0, 600.0},
     {"activity.reminder_unit", Kind::Number, "86400", "", 1.0, 31536000.0},
+    {"playgames.latency", Kind::Number, "0.5", "", 0.0, 60.0},
+    {"playgames.trip", Kind::Number, "1", "", 0.0, 600.0},
+    {"playgames.signin_fails", Kind::Flag, "0"},
+    {"playgames.open_fails", Kind::Flag, "0"},
+    {"playgames.read_fails", Kind::Flag, "0"},
+    {"playgames.commit_fails", Kind::Flag, "0"},
+    {"playgames.slow", Kind::Flag, "0"},
+    {"playgames.corrupt_blob", Kind::Flag, "0"},
 };
 
 std::string_view Trim(std::string_view s) {

@@ -116,6 +116,8 @@ void AWGameManager::LoadGameData() {
     m_pGameData->LoadData_PlayerPrefs();
     m_pCloudData = new GameData();
     m_pCloudData->Init();
+    // It only shows a downloaded copy; the player's file is the live record's.
+    m_pCloudData->SetReadOnly(true);
 }
 
 void AWGameManager::Config() {

@@ -114,6 +114,8 @@ std::string GameData::FilePath() const {
 void GameData::SetDisk(savefile::Disk* disk) { m_pDisk = disk != nullptr ? disk : &savefile::Disk::real(); }
 
 void GameData::MoveAside(const std::string& path) {
+    // Not even a damaged file is the business of a record that only shows a copy.
+    if (m_bReadOnly) return;
     // Never replace an earlier bad file: each one keeps its own name.
     std::string aside = path + ".corrupt";
     for (int n = 1; m_pDisk->exists(aside); ++n)
@@ -197,6 +199,11 @@ bool GameData::KeepNewerCopy() {
 }
 
 bool GameData::Write(const std::string& path, bool fresh) {
+    if (m_bReadOnly) {
+        eng::logError("save: a record that holds a cloud copy writes no save file; %s left as it is",
+                      path.c_str());
+        return false;
+    }
     // A negative amount would make the file fail its own checks on the next start.
     if (m_nGold < 0) {
         eng::logError("save: gold was %d, saved as 0", m_nGold);
@@ -270,7 +277,8 @@ bool GameData::ReadImage(const std::string& bytes, int32_t& version, std::string
 bool GameData::SaveToData(const std::string& bytes) {
     int32_t version = 0;
     std::string why;
-    if (!ReadImage(bytes, version, why)) {
+    savelayout::Shape shape;
+    if (!savelayout::CheckCopy(bytes, shape, why) || !ReadImage(bytes, version, why)) {
         eng::logError("save: cloud copy rejected: %s", why.c_str());
         return false;
     }
@@ -280,4 +288,41 @@ bool GameData::SaveToData(const std::string& bytes) {
     const std::string temp = eng::FileUtils::instance().getWritablePath() + kTempFileName;
     savefile::writeAtomic(*m_pDisk, temp, image, false);
     return true;
+}
+
+bool GameData::LoadCloudCopy(const std::string& bytes, std::string& why) {
+    if (m_bReadOnly) {
+        why = "this record only shows a cloud copy";
+        return false;
+    }
+    savelayout::Shape shape;
+    if (!savelayout::CheckCopy(bytes, shape, why)) return false;
+    // What is on disk now stays beside the save, whatever the copy brings.
+    std::string current;
+    const savefile::ReadResult read = m_pDisk->read(FilePath(), current);
+    if (read == savefile::ReadResult::Failed) {
+        why = "the save file cannot be read to keep it";
+        return false;
+    }
+    const std::string kept = eng::FileUtils::instance().getWritablePath() + kBeforeCloudFileName;
+    if (read == savefile::ReadResult::Ok && !savefile::writeAtomic(*m_pDisk, kept, current, false)) {
+        why = "the save file cannot be kept as " + kept;
+        return false;
+    }
+    // The record as it is, to go back to when the new save does not reach the disk.
+    std::string before;
+    if (!savelayout::Write(*this, false, before)) {
+        why = "a stage count is outside the file's bounds";
+        return false;
+    }
+    if (!SaveToData(bytes)) {
+        why = "the copy was refused";
+        return false;
+    }
+    if (SaveData_PlayerPrefs()) return true;
+    int32_t version = 0;
+    std::string ignored;
+    ReadImage(before, version, ignored);
+    why = "the save file cannot be written";
+    return false;
 }

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kFileName = "myData_2019_10_1st.dat";
     // A downloaded cloud copy is written here while it loads, and left there.
     static constexpr const char* kTempFileName = "myData_2019_10_1st_temp.dat";
+    // The save file as it was before the last cloud copy replaced it.
+    static constexpr const char* kBeforeCloudFileName = "myData_2019_10_1st_before_cloud.dat";
     static constexpr int kGroups = 6;
 
     GameData();
@@ -69,9 +71,14 @@ public:
     // The bytes of the record's file, for the cloud copy; false when the file
     // cannot be read or fails its checks.
     bool GetDataToString(std::string& out);
-    // Replaces the record with a downloaded copy. The bytes are checked first;
-    // bad bytes give false and leave the record exactly as it was.
+    // Replaces the record with a downloaded copy, writing only the temporary
+    // file. The bytes are checked first (savelayout::CheckCopy); bad bytes give
+    // false and leave the record exactly as it was.
     bool SaveToData(const std::string& bytes);
+    // A downloaded copy becomes the player's save: checked, the current file
+    // kept as kBeforeCloudFileName, applied and saved at once. On false (why
+    // says what failed) the record and the save file are as they were.
+    bool LoadCloudCopy(const std::string& bytes, std::string& why);
     // Replaces the fields and stage records with those of checked file bytes,
     // writing nothing; on false (why says what is wrong) nothing changed.
     bool ReadImage(const std::string& bytes, int32_t& version, std::string& why);
@@ -82,6 +89,10 @@ public:
     std::string FilePath() const;
     // The file system the record writes through (tests stop writes short).
     void SetDisk(savefile::Disk* disk);
+    // A record that only holds a downloaded copy for showing: every save is
+    // refused, so it can never write the player's save file.
+    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
+    bool IsReadOnly() const { return m_bReadOnly; }
 
     std::string m_strFileName;
     std::map<int, std::unique_ptr<SSD>> m_mapSSD;
@@ -137,6 +148,7 @@ private:
     void ClearTheWay(const std::string& path);
 
     savefile::Disk* m_pDisk;
+    bool m_bReadOnly = false;
     // A file of a newer version is copied aside before it is first overwritten.
     int m_nNewerVersion = 0;
     std::string m_strNewerSource;

@@ -169,6 +169,35 @@ bool Check(std::string_view bytes, Shape& shape, std::string& why) {
     return true;
 }
 
+bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why) {
+    Shape found;
+    if (!Check(bytes, found, why)) return false;
+    if (found.version > kVersion) {
+        why = "version " + std::to_string(found.version) + " is newer than this game's " +
+              std::to_string(kVersion);
+        return false;
+    }
+    GameData probe;
+    readHeader(bytes, found.version, probe);
+    if (probe.m_nTotalStar < 0) {
+        why = "the star total is negative (" + std::to_string(probe.m_nTotalStar) + ")";
+        return false;
+    }
+    const int* counts = AWGameDefine::Instance()->m_nStageCount;
+    for (int group = 0; group < GameData::kGroups; ++group) {
+        const int32_t first = FirstStage(group);
+        const int32_t last = std::max(first, AWGameDefine::kStageBase[group] + counts[group]);
+        const int32_t progress = probe.m_nSavedProgress[group];
+        if (progress < first || progress > last) {
+            why = "group " + std::to_string(group) + " progress " + std::to_string(progress) +
+                  " is outside " + std::to_string(first) + " to " + std::to_string(last);
+            return false;
+        }
+    }
+    shape = found;
+    return true;
+}
+
 void Read(std::string_view bytes, const Shape& shape, GameData& d) {
     readHeader(bytes, shape.version, d);
     std::copy(std::begin(d.m_nSavedProgress), std::end(d.m_nSavedProgress), std::begin(d.m_nProgress));

@@ -33,6 +33,11 @@ std::size_t FileSize(const std::array<int32_t, 6>& counts);
 // why says what is wrong.
 bool Check(std::string_view bytes, Shape& shape, std::string& why);
 
+// Check, and more for a copy that comes from elsewhere (the cloud): a version
+// this game writes or converts (101 to 103), the star total not negative and
+// every group's progress within the game definition's stage counts.
+bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why);
+
 // Reads checked bytes into d: the header words their version has (the others
 // keep their values), the progress, the counts and every stage record that d
 // does not hold yet.

@@ -101,8 +101,13 @@ void AWPopupBase::Update_Font() {
     }
 }
 
+std::string AWPopupBase::ControlId(const std::string& name) const {
+    return "popup-" + std::to_string(static_cast<int>(m_PopupType)) + "/" + name;
+}
+
+void AWPopupBase::RemoveControl(const std::string& name) { m_Controls.Remove(ControlId(name)); }
+
 void AWPopupBase::AddControl(const std::string& name, eng::Widget* control, AWUIControls::Extra extra,
                              bool listWhenOff) {
-    m_Controls.Add("popup-" + std::to_string(static_cast<int>(m_PopupType)) + "/" + name, control,
-                   std::move(extra), listWhenOff);
+    m_Controls.Add(ControlId(name), control, std::move(extra), listWhenOff);
 }

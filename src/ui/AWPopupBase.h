@@ -59,6 +59,8 @@ public:
     // `extra` adds words to its line; `listWhenOff` lists it while its touch is off.
     void AddControl(const std::string& name, eng::Widget* control, AWUIControls::Extra extra = {},
                     bool listWhenOff = false);
+    // Unlists "popup-<type>/<name>" (a control that goes by another name now).
+    void RemoveControl(const std::string& name);
     const AWUIControls& Controls() const { return m_Controls; }
 
     PopupType GetPopupType() const { return m_PopupType; }
@@ -77,5 +79,7 @@ protected:
     explicit AWPopupBase(PopupType type) : m_PopupType(type) {}
 
 private:
+    std::string ControlId(const std::string& name) const;
+
     AWUIControls m_Controls;
 };

@@ -15,14 +15,19 @@
 #include "popups/ingame/AWPopupInStop.h"
 #include "popups/ingame/AWPopupInTutorial.h"
 #include "popups/lobby/AWPopupBomulBox.h"
+#include "popups/lobby/AWPopupCloud.h"
+#include "popups/lobby/AWPopupCloudFlow.h"
+#include "popups/lobby/AWPopupCloudLoadCheck.h"
 #include "popups/lobby/AWPopupDaily.h"
 #include "popups/lobby/AWPopupExit.h"
 #include "popups/lobby/AWPopupFlyGold.h"
 #include "popups/lobby/AWPopupGDPR.h"
+#include "popups/lobby/AWPopupGoogle.h"
 #include "popups/lobby/AWPopupHealing.h"
 #include "popups/lobby/AWPopupHealingMap.h"
 #include "popups/lobby/AWPopupHelp.h"
 #include "popups/lobby/AWPopupLanguage.h"
+#include "popups/lobby/AWPopupLoadingBar.h"
 #include "popups/lobby/AWPopupMoreGame.h"
 #include "popups/lobby/AWPopupRate.h"
 #include "popups/lobby/AWPopupReward.h"
@@ -63,6 +68,12 @@ std::span<const AWPopupFactoryRow> AWPopupFactoryTable() {
         {PopupType::FlyGold, &MakePopup<AWPopupFlyGold>},
         {PopupType::Reward, &MakePopup<AWPopupReward>},
         {PopupType::BomulBox, &MakePopup<AWPopupBomulBox>},
+        {PopupType::Google, &MakePopup<AWPopupGoogle>},
+        {PopupType::Cloud, &MakePopup<AWPopupCloud>},
+        {PopupType::LoadingBar, &MakePopup<AWPopupLoadingBar>},
+        {PopupType::CloudLoadFlow, &MakePopup<AWPopupCloudLoadFlow>},
+        {PopupType::CloudSaveFlow, &MakePopup<AWPopupCloudSaveFlow>},
+        {PopupType::CloudLoadCheck, &MakePopup<AWPopupCloudLoadCheck>},
     };
     return kRows;
 }

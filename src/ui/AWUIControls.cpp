@@ -20,6 +20,14 @@ void AWUIControls::Add(const std::string& id, eng::Widget* widget, Extra extra, 
     m_Controls.push_back(Control{id, widget, std::move(extra), listWhenOff});
 }
 
+void AWUIControls::Remove(const std::string& id) {
+    auto same =
+        std::find_if(m_Controls.begin(), m_Controls.end(), [&](const Control& c) { return c.id == id; });
+    if (same == m_Controls.end()) return;
+    same->widget->release();
+    m_Controls.erase(same);
+}
+
 void AWUIControls::Clear() {
     for (Control& c : m_Controls)
         c.widget->release();

@@ -31,6 +31,8 @@ public:
 
     // A null widget is ignored, so a control whose art is missing simply is not listed.
     void Add(const std::string& id, eng::Widget* widget, Extra extra = {}, bool listWhenOff = false);
+    // Unlists an id; nothing when it is not listed.
+    void Remove(const std::string& id);
     void Clear();
     const std::vector<Control>& All() const { return m_Controls; }
 

@@ -261,8 +261,13 @@ void AWUIMainMenu::Check_GDPR() {
 // Play Games -----------------------------------------------------------------------------------
 
 void AWUIMainMenu::Init_GPG(int action) {
-    // The sign-in itself belongs to the Play Games front; the map starts the
-    // plug-in once and leaves the action for it.
-    m_bGPGStarted = true;
-    AWPlugin_GooglePlayGame::Instance()->m_nPendingAction = action;
+    AWPlugin_GooglePlayGame* front = AWPlugin_GooglePlayGame::Instance();
+    if (!m_bGPGStarted) {
+        front->Start_Plugin();
+        m_bGPGStarted = true;
+    }
+    front->SetPendingAction(action);
+    // Built once; later calls only leave the action.
+    const sdk::playgames::PlatformConfiguration platform;
+    front->Init_GPG(platform);
 }

@@ -13,6 +13,7 @@
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "platform/AWPlugin_AdMob.h"
+#include "platform/AWPlugin_GooglePlayGame.h"
 #include "services/AWFontSystem.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSoundManager.h"
@@ -364,7 +365,10 @@ void AWPopupInClear::Open(int param) {
         m_nStarGold = out.starGold;
         m_nBoxGold = out.boxGold;
         if (m_nBoxGold > 0) ShowBox();
-        if (out.totalStar >= 0) m_vecReports = AWTotalStarReports(out.totalStar);
+        if (out.totalStar >= 0) {
+            m_vecReports = AWTotalStarReports(out.totalStar);
+            SendReports(m_vecReports);
+        }
         // The gold goes in the same save as the record and its box flag; the
         // coin and the count only show it arriving.
         const int won = m_nStarGold + m_nBoxGold;
@@ -609,10 +613,18 @@ void AWPopupInClear::Check_Google() {
     const std::vector<AWPlayGamesReport> more =
         AWClearReports(data->m_nBestScore, m_Play.score, m_Play.mode, data->m_nProgress[0], m_Play.stage);
     m_vecReports.insert(m_vecReports.end(), more.begin(), more.end());
-    for (const AWPlayGamesReport& r : m_vecReports)
-        eng::log("result popup: %s %d <- %d (no Play Games front to send it)",
-                 r.kind == AWPlayGamesReport::Kind::Achievement ? "achievement" : "leaderboard", r.id,
-                 r.value);
+    SendReports(more);
+    if (!more.empty()) data->Save();
+}
+
+void AWPopupInClear::SendReports(const std::vector<AWPlayGamesReport>& reports) {
+    AWPlugin_GooglePlayGame* front = AWPlugin_GooglePlayGame::Instance();
+    for (const AWPlayGamesReport& r : reports) {
+        if (r.kind == AWPlayGamesReport::Kind::Achievement)
+            front->GPGS_AchivenmentCompare(r.id, r.value, false);
+        else
+            front->GPGS_LeaderBoardUpdate(r.id, r.value, false);
+    }
 }
 
 // Groups and readiness -----------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
     void Update_GainGold();
     void UpdateLabel_Stage();
     void Update_HaveGold();
-    // The Play Games reports of this clear; kept in m_vecReports.
+    // The best-score and stage reports of this clear, sent and kept in m_vecReports.
     void Check_Google();
     void Co_Shake(float p1, float p2, float p3, float p4, int frames);
     // The burst at a landed star; listed until it goes back to the pool.
@@ -88,7 +88,7 @@ public:
     int m_nShownScore = 0;
     int m_nScoreSeconds = 1;
     eng::Vec2 m_vGoldTarget;
-    // Reports of the last opening; the Play Games front has no calls to take them yet.
+    // Reports of the last opening, as they went to the Play Games front.
     std::vector<AWPlayGamesReport> m_vecReports;
 
     eng::Label* m_pScoreNumber = nullptr;
@@ -104,6 +104,7 @@ public:
     eng::Sprite* m_pShareBalloon = nullptr;
 
 private:
+    static void SendReports(const std::vector<AWPlayGamesReport>& reports);
     struct Play {
         int stage = 0;
         eCurrentStage_Mode mode = eCurrentStage_Mode::Main;

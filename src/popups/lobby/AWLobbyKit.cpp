@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/AWGameDefine.h"
+#include "eng/actions/Actions.h"
+#include "eng/core/Engine.h"
 #include "eng/core/Node.h"
 #include "eng/platform/Device.h"
 #include "eng/text/Label.h"
@@ -39,6 +41,27 @@ eng::Button* AddButton(AWPopupBase& popup, eng::Node* parent, const std::string&
     popup.AddControl(name, button);
     if (icon) failkit::AddSprite(button, icon, Centre(button), 1);
     return button;
+}
+
+eng::Button* AddBackButton(AWPopupBase& popup, int localZ, std::function<void()> onBack) {
+    const eng::Size visible = eng::Engine::instance().getView().getVisibleSize();
+    eng::Button* button = AddButton(
+        popup, &popup, "close", "btn_o_1.png", {80.f - visible.width / 2.f, 60.f - visible.height / 2.f},
+        localZ,
+        [onBack = std::move(onBack)] {
+            failkit::PlayClick();
+            if (onBack) onBack();
+        },
+        "back.png");
+    if (button) button->setVisible(false);
+    return button;
+}
+
+void FadeInBackButton(eng::Button* button) {
+    if (!button) return;
+    button->setVisible(true);
+    button->setOpacity(0);
+    button->runAction(eng::FadeIn::create(0.35f));
 }
 
 eng::ScrollView* AddListScroll(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos, int localZ,

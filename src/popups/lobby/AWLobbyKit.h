@@ -37,6 +37,11 @@ private:
 eng::Button* AddButton(AWPopupBase& popup, eng::Node* parent, const std::string& name,
                        const std::string& frame, const eng::Vec2& pos, int localZ,
                        std::function<void()> onEnd, const char* icon = nullptr);
+// The round back button 80 by 60 points from the screen's bottom-left
+// corner, clicking and then calling onBack; hidden until FadeInBackButton.
+eng::Button* AddBackButton(AWPopupBase& popup, int localZ, std::function<void()> onBack);
+// Shown at opacity 0 and faded in over 0.35 s (when a popup's pop-in has ended).
+void FadeInBackButton(eng::Button* button);
 // A vertical list hanging from its top centre at `pos`: bounce on, no scroll
 // bar, drawn at the popups' global z. Lists of buttons let their touches through.
 eng::ScrollView* AddListScroll(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos, int localZ,

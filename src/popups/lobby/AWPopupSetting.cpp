@@ -62,12 +62,7 @@ void AWPopupSetting::Open(int param) {
     Update_Font();
 }
 
-void AWPopupSetting::OnOpen() {
-    if (!m_pBackButton) return;
-    m_pBackButton->setVisible(true);
-    m_pBackButton->setOpacity(0);
-    m_pBackButton->runAction(eng::FadeIn::create(kBackFade));
-}
+void AWPopupSetting::OnOpen() { lobbykit::FadeInBackButton(m_pBackButton); }
 
 void AWPopupSetting::Close() {
     AWPopupBase::Close();
@@ -134,15 +129,7 @@ void AWPopupSetting::BuildListButton(const char* name, const char* frame, float 
 }
 
 void AWPopupSetting::BuildButton_X() {
-    const eng::Size visible = eng::Engine::instance().getView().getVisibleSize();
-    m_pBackButton = lobbykit::AddButton(
-        *this, this, "close", "btn_o_1.png", {80.f - visible.width / 2.f, 60.f - visible.height / 2.f}, 0,
-        [this] {
-            failkit::PlayClick();
-            ClickCallback_Back();
-        },
-        "back.png");
-    if (m_pBackButton) m_pBackButton->setVisible(false);
+    m_pBackButton = lobbykit::AddBackButton(*this, 0, [this] { ClickCallback_Back(); });
 }
 
 void AWPopupSetting::BuildButton_Music() {

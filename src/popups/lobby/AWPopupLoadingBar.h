@@ -1,0 +1,30 @@
+#pragma once
+#include "ui/AWPopupBase.h"
+
+namespace eng {
+class Sprite;
+}
+
+// A turning loading sprite over the screen while the cloud service works. It
+// keeps the popup below it in view and takes every touch meanwhile.
+class AWPopupLoadingBar : public AWPopupBase {
+public:
+    static constexpr float kDegreesPerSecond = 200.f;
+
+    AWPopupLoadingBar() : AWPopupBase(PopupType::LoadingBar) {}
+
+    using AWPopupBase::init;
+    bool init(int n) override;
+    void Open(int param) override;
+    void Close() override;
+
+    void UpdateRot(float dt);
+
+    const char* typeName() const override { return "AWPopupLoadingBar"; }
+
+    float GetAngle() const { return m_fAngle; }
+
+private:
+    eng::Sprite* m_pLoading = nullptr;
+    float m_fAngle = 0.f;
+};
