@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AWGameDefine.h"
 #include "fixtures/startup/PlayGamesGame.h"
 #include "popups/lobby/AWPopupCloudLoadCheck.h"
 #include "tables/SaveLayout.h"
@@ -67,7 +68,9 @@ TEST(CloudSaveTest, ACloudCopyIsCheckedBeforeItTouchesAnything) {
         {"version 100", [] { return WithWord(valid(), 0, 100); }, false, 0},
         {"version 104", [] { return WithWord(valid(), 0, 104); }, false, 0},
         {"negative gold", [] { return WithWord(valid(), kGoldWord, -1); }, false, 0},
-        {"progress beyond the stages", [] { return WithWord(valid(), kProgressWord, 31); }, false, 0},
+        {"progress beyond the stages",
+         [] { return WithWord(valid(), kProgressWord, AWGameDefine::Instance()->m_nStageCount[0] + 1); },
+         false, 0},
         {"progress 0", [] { return WithWord(valid(), kProgressWord, 0); }, false, 0},
         {"empty", [] { return std::string(); }, false, 0},
     };
