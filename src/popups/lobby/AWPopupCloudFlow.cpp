@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kStageRow = 59;
 constexpr int kNoCopyRow = 71;
+constexpr float kBodyWidth = 470.f;
 constexpr const eng::Color4B kProgressOutline{68, 48, 167, 255};
 
 std::string SmallText(int row) {
@@ -98,9 +99,12 @@ bool AWPopupCloudFlow::init(int n) {
                                          eng::Color3B::WHITE, 30, {0, 0, 0, 178}, 2.f);
             failkit::AddTextRow(*this, ribbon, title);
         }
-        failkit::AddTextRow(*this, bg,
-                            Row(eCSV_DataType::BasicText, m_Look.bodyRow, centre + eng::Vec2{0.f, 271.f},
-                                m_Look.bodyColor, 28, {255, 255, 255, 255}, 2.f));
+        // Wider and a size smaller than the title's box: the longer languages
+        // would run into the ribbon and under the device panel in three lines of 400.
+        failkit::TextRow body = Row(eCSV_DataType::BasicText, m_Look.bodyRow, centre + eng::Vec2{0.f, 271.f},
+                                    m_Look.bodyColor, 26, {255, 255, 255, 255}, 2.f);
+        body.width = kBodyWidth;
+        failkit::AddTextRow(*this, bg, body);
         m_pDevicePanel = BuildPanel(bg, centre.y + 142.f, true);
         m_pCloudPanel = BuildPanel(bg, centre.y - 37.f, false);
         if (m_pCloudPanel) {

@@ -23,9 +23,9 @@ constexpr int kSaveText = 51;
 constexpr int kNoCopyRow = 71;
 // Stage, gold, stars, boosters.
 constexpr int kRowNames[] = {59, 72, 73, 74};
-constexpr float kTextY = 170.f;
-constexpr float kHeaderY = 112.f;
-constexpr float kFirstRowY = 78.f;
+constexpr float kTextY = 184.f;
+constexpr float kHeaderY = 104.f;
+constexpr float kFirstRowY = 70.f;
 constexpr float kRowStep = 32.f;
 constexpr float kNameX = -230.f;
 constexpr float kDeviceX = 40.f;
@@ -87,10 +87,10 @@ bool AWPopupCloudLoadCheck::init(int n) {
             }
         }
     }
-    // Above the Part's place, to leave room for the two sides.
+    // Higher than a plain confirmation's text and wider, to leave room for the two sides.
     for (int row : {kLoadText, kSaveText})
         if (eng::Label* text = failkit::AddTextRow(
-                *this, this, Text(eCSV_DataType::BasicText, row, {0.f, kTextY}, 26, 400.f, 0.5f)))
+                *this, this, Text(eCSV_DataType::BasicText, row, {0.f, kTextY}, 26, 460.f, 0.5f)))
             text->setLocalZOrder(1);
     BuildTable();
     BuildButtons();
