@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "fixtures/board/PopupsQuiet.h"
 #include "fixtures/board/StageRun.h"
 #include "fixtures/startup/SimConf.h"
+#include "platform/AWPlugin_GooglePlayGame.h"
 #include "popups/ingame/AWPopupAllClear.h"
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearRules.h"
@@ -331,6 +336,44 @@ TEST_F(ResultPopupTest, TheResultStoresThePlayAndCreditsTheGoldOnce) {
     result->Click_Map();
     Frames(30);
     EXPECT_EQ(Data()->m_nGold, gold + starGold + box);
+}
+
+// Signed in, a clear that opens the next main stage and beats the best score
+// reaches the service: the simulator keeps what it took in playgames.json.
+TEST_F(ResultPopupTest, ASignedInClearSendsItsAchievementsAndScores) {
+    AWPlugin_GooglePlayGame* front = AWPlugin_GooglePlayGame::Instance();
+    front->LogIn_GPG();
+    ASSERT_GE(Run([&] { return front->IsSignedIn(); }), 0);
+    *Data()->SSD_GetData(kStage) = SSD{};
+    Data()->m_nProgress[0] = kStage;
+    Data()->m_nBestScore = 0;
+
+    PlayToResult();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(30);
+    std::ifstream in(sdk::sim::simDir() + "playgames.json");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    rapidjson::Document kept;
+    kept.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(kept.IsObject()) << text;
+    const auto& csv = *AWCSVSystem::Instance();
+    // Main stage 7 passes the thresholds 1, 3 and 5 of the stage family.
+    for (int key : {1, 2, 3}) {
+        const std::string& id = csv.m_mapAchivement.at(key)->id;
+        EXPECT_TRUE(kept["achievements"].HasMember(id.c_str())) << id << " in " << text;
+    }
+    EXPECT_FALSE(kept["achievements"].HasMember(csv.m_mapAchivement.at(4)->id.c_str()));
+    const auto& scores = kept["leaderboards"];
+    const std::string best = csv.m_mapLeaderboard.at(1)->id, stage = csv.m_mapLeaderboard.at(2)->id;
+    ASSERT_TRUE(scores.HasMember(best.c_str())) << text;
+    EXPECT_EQ(scores[best.c_str()]["best"].GetUint64(), static_cast<uint64_t>(boards->GetScore()));
+    ASSERT_TRUE(scores.HasMember(stage.c_str())) << text;
+    EXPECT_EQ(scores[stage.c_str()]["best"].GetUint64(), static_cast<uint64_t>(kStage));
+    // Sent, so no list screen sends them again.
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    EXPECT_EQ(disk.m_nAchieveDone[0] + disk.m_nAchieveDone[1] + disk.m_nAchieveDone[2], 3);
+    EXPECT_EQ(disk.m_nLeaderboard[1], 1);
 }
 
 TEST_F(ResultPopupTest, AClearShowsTheBannersFireworksTheStarBurstsAndTheGoldBox) {
