@@ -140,6 +140,44 @@ TEST(PlayGamesFrontTest, WhatWasEarnedSignedOutIsSentBeforeItsListScreenShows) {
     EXPECT_EQ(disk.m_nLeaderboard[3], 1);
 }
 
+// The save keeps 20 sent flags a family; a table with a longer family must
+// not unlock past them, or the flag of index 20 would land on the next
+// family's first one.
+TEST(PlayGamesFrontTest, AnAchievementPastTheSavesTwentySentFlagsIsRefused) {
+    PlayGamesGame game;
+    ASSERT_TRUE(game.Ready());
+    ASSERT_TRUE(game.SignIn());
+    AWCSVSystem& csv = *AWCSVSystem::Instance();
+    // A stage family of 22, the table's own rows put back before the game goes.
+    struct Swap {
+        AWCSVSystem& csv;
+        List<AWCSVSystem::stAchivement*> list;
+        DictionaryE<int, AWCSVSystem::stAchivement*> map;
+        ~Swap() {
+            csv.m_ListAchivement.swap(list);
+            csv.m_mapAchivement.swap(map);
+        }
+    } swap{csv, {}, {}};
+    std::vector<AWCSVSystem::stAchivement> rows(22);
+    for (int i = 0; i < 22; ++i) {
+        rows[i] = {i + 1, "", "long_" + std::to_string(i), "", 1, i + 1, 0};
+        swap.list.push_back(&rows[i]);
+        swap.map[i + 1] = &rows[i];
+    }
+    csv.m_ListAchivement.swap(swap.list);
+    csv.m_mapAchivement.swap(swap.map);
+
+    GameData& d = *game.Data();
+    d.m_nAchieveNext[0] = 20;
+    d.m_nAchieveDone[20] = 0;
+    PlayGamesGame::Front()->GPGS_AchivenmentCompare(1, 22, false);
+    EXPECT_EQ(d.m_nAchieveNext[0], 20);
+    EXPECT_EQ(d.m_nAchieveDone[20], 0) << "the next family's first flag";
+    EXPECT_EQ(At("unlock long_20"), -1);
+    EXPECT_EQ(At("unlock long_21"), -1);
+    EXPECT_GE(At("unlock long_19"), 0) << "the first 20, whose flags were clear, sent again";
+}
+
 // The panel's button follows the services, and signing out on it switches the
 // automatic sign-in off for the next run.
 TEST(PlayGamesFrontTest, ThePanelSignsInAndOut) {
