@@ -309,6 +309,55 @@ TEST_F(StageMapTest, AStageTappedOnTheMapIsClearedAndItsMapButtonShowsTheNextOne
     EXPECT_NE(LineOf(dump, "stage-3").find("state=locked"), std::string::npos) << dump;
 }
 
+// The last main stage of the shipped table, played from the map by the
+// automatic player: its Next opens the all-clear, which pays 1000 gold once
+// (in the save too) and leads back to the map.
+TEST_F(StageMapTest, TheLastMainStagesNextPaysTheAllClearOnceAndLeadsBackToTheMap) {
+    const int last = AWGameDefine::Instance()->m_nStageCount[0];
+    ASSERT_GT(last, 1);
+    Data()->m_nProgress[0] = last;
+    Data()->m_nAllClearTaken = 0;
+    Reopen();
+    const eng::Vec2 node = Centre(last);
+    ASSERT_GT(node.x, 0.f) << AWDumpUI();
+    game.harness.tap(node);
+    AWAutoPlay* bot = AWAutoPlay::Instance();
+    bot->Apply_Auto(true);
+    bot->m_bUseBooster = false;
+    ASSERT_TRUE(game.RunTo(UIState::Game, 120));
+    AWBoardManager* boards = AWBoardManager::Instance();
+    ASSERT_TRUE(game.harness.runUntil(
+        [&] { return boards->m_CurBoard && boards->m_CurBoard->m_MatchState == MatchState::Clear; }, 20'000));
+    bot->Apply_Auto(false);
+    // The rate prompt may come over the result first; the player closes it.
+    std::string next;
+    ASSERT_TRUE(game.harness.runUntil(
+        [&] {
+            const std::string dump = AWDumpUI();
+            if (const std::string rate = LineOf(dump, "popup-13/close"); !rate.empty())
+                game.harness.tap(TapPoint(rate));
+            return !(next = LineOf(dump, "popup-4/next")).empty();
+        },
+        3'000))
+        << AWDumpUI();
+    const int gold = Data()->m_nGold;
+    const std::string paid = "gold " + std::to_string(gold) + " -> " + std::to_string(gold + 1000);
+    game.harness.tap(TapPoint(next));
+    ASSERT_TRUE(game.harness.runUntil([] { return !LineOf(AWDumpUI(), "popup-27/ok").empty(); }, 300))
+        << AWDumpUI();
+    EXPECT_EQ(Data()->m_nGold, gold + 1000);
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    EXPECT_EQ(disk.m_nGold, gold + 1000);
+    EXPECT_EQ(disk.m_nAllClearTaken, 1);
+    // Tapped once the player has seen it.
+    game.harness.runFrames(30);
+    game.harness.tap(TapPoint(LineOf(AWDumpUI(), "popup-27/ok")));
+    ASSERT_TRUE(game.RunTo(UIState::MainMenu, 600));
+    EXPECT_EQ(Data()->m_nGold, gold + 1000);
+    EXPECT_EQ(game.Count(paid), 1);
+}
+
 TEST_F(StageMapTest, TheGoldCounterCountsCreditedGoldInOverHalfASecond) {
     AWUIMainMenu* map = Map();
     eng::Label* label = AWUIMainMenuTestAccess::GoldLabel(*map);
