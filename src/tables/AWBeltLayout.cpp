@@ -39,9 +39,10 @@ bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
-    auto word = [&doc](const char* key, std::string& into) {
-        const auto it = doc.FindMember(key);
-        if (it == doc.MemberEnd() || !it->value.IsString()) return false;
+    const rapidjson::Value& root = doc;  // const iterators compare without ambiguity
+    auto word = [&root](const char* key, std::string& into) {
+        const auto it = root.FindMember(key);
+        if (it == root.MemberEnd() || !it->value.IsString()) return false;
         into = it->value.GetString();
         return true;
     };
@@ -52,8 +53,8 @@ bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out) {
                                     : AWBeltSetting::End;
     if (word("Dir_In", value)) out.dirIn = SideOf(value);
     if (word("Dir_Out", value)) out.dirOut = SideOf(value);
-    const auto warp = doc.FindMember("WaropIndex");
-    if (warp != doc.MemberEnd() && warp->value.IsInt()) out.warpIndex = warp->value.GetInt();
+    const auto warp = root.FindMember("WaropIndex");
+    if (warp != root.MemberEnd() && warp->value.IsInt()) out.warpIndex = warp->value.GetInt();
     return true;
 }
 
