@@ -310,6 +310,20 @@ TEST_F(KeyTest, AKeyArrivingLateChangesNothing) {
     EXPECT_EQ(board->m_PanelManager->FlightCount(), 0);
     EXPECT_EQ(Cell(1, 1)->m_PanelBrusting_Ctn, 0);
 
+    // A cage opened while its key flies and placed again by the pool is a new cage: the key passes it by.
+    Cell(4, 6)->GenItem(false, BlockType::Key, ColorType::RED, 0, false, false, false, false, 0);
+    AWPanel* opened = Cage(7);
+    BurstKey(4, 6);
+    Cell(7, 1)->Brust(false, 0.f, false, false);
+    world.harness.advance(0.1);
+    ASSERT_EQ(Cage(7), nullptr);
+    // Both opened cages are in the pool now; two hand-outs give the one the key flies to.
+    AWPanel* again[] = {Cell(4, 1)->GenPanel(PanelType::Bottle_Cage, 2, 0, std::string()),
+                        Cell(5, 1)->GenPanel(PanelType::Bottle_Cage, 2, 0, std::string())};
+    ASSERT_TRUE(again[0] == opened || again[1] == opened) << "the pool hands the same cage out again";
+    world.harness.runFrames(90);
+    EXPECT_EQ(opened->m_Defence, 2);
+
     // A key still flying when the board goes lands nowhere.
     Cell(4, 6)->GenItem(false, BlockType::Key, ColorType::RED, 0, false, false, false, false, 0);
     BurstKey(4, 6);

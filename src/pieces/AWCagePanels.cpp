@@ -115,6 +115,7 @@ bool AWBottleCagePanel::init(int variant) {
 void AWBottleCagePanel::Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) {
     AWPanel::Init(cell, type, defence, value, extra);
     SetSprite(m_Defence);
+    ++m_Placement;
 }
 
 void AWBottleCagePanel::MissionApply() { Report(MissionType::OrderN, MissionKind::Bottle); }
@@ -163,11 +164,12 @@ void AWBottleCagePanel::Co_BottleBrust(ColorType color, AWCell* keyCell) {
     flying->setLocalZOrder(1);
     manager->StartFlight(flying, m_Cell);
     const eng::Vec3 to = m_Cell->GetPos();
-    auto arrive = [manager, board, flying, color, cage = this] {
+    auto arrive = [manager, board, flying, color, cage = this, placement = m_Placement] {
         manager->EndFlight(flying);
-        // A key whose cage opened meanwhile lands nowhere.
+        // A key whose cage opened meanwhile lands nowhere, even when the pool has placed that cage again.
         const std::vector<AWPanel*>& cages = board->m_BottleCages;
-        if (std::find(cages.begin(), cages.end(), cage) != cages.end()) cage->KeyArrives(color);
+        if (cage->m_Placement == placement && std::find(cages.begin(), cages.end(), cage) != cages.end())
+            cage->KeyArrives(color);
     };
     flying->runAction(eng::Spawn::create(
         eng::EaseCubicOut::create(eng::ScaleTo::create(kKeyGrow, 1.5f)),

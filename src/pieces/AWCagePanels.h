@@ -48,6 +48,9 @@ public:
     const char* typeName() const override { return "AWBottleCagePanel"; }
 
 private:
+    // Placements of this pooled cage, so a key sent to an earlier one never opens it.
+    unsigned m_Placement = 0;
+
     // The key of that colour reached the cage, which is still on its board.
     void KeyArrives(ColorType color);
     // The layer is gone: the cage leaves the board's list (the keys turn plain when it was the last one
