@@ -144,12 +144,13 @@ void layer(DrawContext& dc) {
                 pathCircle(cr, w * (0.3 + 0.2 * x), h * (0.3 + 0.2 * y), w * 0.035);
         cairo_fill(cr);
     } else if (style == "jam") {
+        // a splat out to the cell's edges, so it shows around the piece that stands on it
         setColor(cr, paletteColor("red").darker(0.1), 0.6);
-        for (int i = 0; i < 6; ++i) {
-            const double a = i * 1.05;
-            pathCircle(cr, w / 2 + std::cos(a) * w * 0.2, h / 2 + std::sin(a) * h * 0.2, w * 0.2);
+        for (int i = 0; i < 8; ++i) {
+            const double a = 0.4 + i * M_PI / 4;
+            pathCircle(cr, w / 2 + std::cos(a) * w * 0.3, h / 2 + std::sin(a) * h * 0.3, w * 0.17);
         }
-        pathCircle(cr, w / 2, h / 2, w * 0.3);
+        pathCircle(cr, w / 2, h / 2, w * 0.36);
         cairo_fill(cr);
         gloss(cr, w * 0.4, h * 0.38, w * 0.12, h * 0.07, 0.5);
     } else if (style == "fixed") {
