@@ -16,6 +16,7 @@
 #include "pieces/AWCagePanels.h"
 #include "pieces/AWCakePanel.h"
 #include "pieces/AWChameleonBlock.h"
+#include "pieces/AWColorPanels.h"
 #include "pieces/AWConveyerBeltPanel.h"
 #include "pieces/AWCrackerPanel.h"
 #include "pieces/AWCreatorPanel.h"
@@ -138,8 +139,8 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {27, &AWPoolMake<AWCakePanel>, 3},
     {28, &AWPoolMake<AWCrackerPanel>, 0},
     {29, &AWPoolMake<AWS_TreePanel>, 0},
-    {30, nullptr, 0},  // AWMagicColorPanel
-    {31, nullptr, 0},  // AWRingPanel
+    {30, &AWPoolMake<AWMagicColorPanel>, 0},
+    {31, &AWPoolMake<AWRingPanel>, 0},
     {32, nullptr, 0},  // AWJewelTreePanel
     {33, nullptr, 0},
     {34, nullptr, 0},

@@ -5,6 +5,7 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWColorPanels.h"
 #include "pieces/AWFoodBlock.h"
 #include "pieces/AWPanel.h"
 
@@ -35,14 +36,29 @@ void AWBaseStep::CheckFood() {
 
 void AWBaseStep::CheckRing() {
     std::vector<AWPanel*>& rings = m_Board->m_RingPanels;
+    const std::vector<ColorType>& colors = m_Board->m_Colors;
     for (size_t i = rings.size(); i-- > 0;) {
-        AWPanel* ring = rings[i];
+        auto* ring = static_cast<AWRingPanel*>(rings[i]);
         AWCell* cell = ring->m_Cell;
         if (!cell || !cell->get(SQR_DIR::Top, true)) {
             if (cell) cell->m_Ring = false;
             rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
         }
-        // The colour burst comes with the ring panel's class.
+        // A ring of a colour the stage never brings would wait for ever: it goes at once.
+        if (std::find(colors.begin(), colors.end(), ring->Color()) == colors.end()) {
+            cell->m_Ring = false;
+            rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(i));
+            cell->PanelDestroy(ring);
+            cell->m_MatchCheck = true;
+            continue;
+        }
+        const AWCell* above = cell->get(SQR_DIR::Top, true);
+        const AWBlock* piece = above->m_Item;
+        if (!piece || piece->m_BlockType != BlockType::Normal || piece->m_ColorType != ring->Color() ||
+            above->m_ItemBrusting || above->m_DropAnim || ring->IsTakingIn())
+            continue;
+        ring->Brust(nullptr, [this](bool hit, AWPanel* panel) { Brust_BindClall(hit, panel); });
     }
 }
 
