@@ -8,6 +8,7 @@
 #include "popups/ingame/AWPopupInClearStage.h"
 #include "popups/ingame/AWPopupInContinue.h"
 #include "popups/ingame/AWPopupInGameState.h"
+#include "popups/ingame/AWPopupInItemFire.h"
 #include "popups/ingame/AWPopupInMission.h"
 #include "popups/ingame/AWPopupInNoMatch.h"
 #include "popups/ingame/AWPopupInOver.h"
@@ -48,6 +49,7 @@ std::span<const AWPopupFactoryRow> AWPopupFactoryTable() {
         {PopupType::InStop, &MakePopup<AWPopupInStop>},
         {PopupType::InTutorial, &MakePopup<AWPopupInTutorial>},
         {PopupType::InBoardFocus, &MakePopup<AWPopupInBoardFocus>},
+        {PopupType::InItemFire, &MakePopup<AWPopupInItemFire>},
         {PopupType::InMission, &MakePopup<AWPopupInMission>},
         {PopupType::InGameState, &MakePopup<AWPopupInGameState>},
         {PopupType::Exit, &MakePopup<AWPopupExit>},
