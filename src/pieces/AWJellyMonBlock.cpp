@@ -28,9 +28,7 @@ constexpr int kSignEffect = 7;
 constexpr int kChangeEffect = 47;
 
 std::string Frame(int color, int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "angel_%d_%02d.png", color, frame);
-    return name;
+    return "angel_" + std::to_string(color) + (frame < 10 ? "_0" : "_") + std::to_string(frame) + ".png";
 }
 }  // namespace
 
