@@ -139,6 +139,27 @@ TEST_F(ObjectPoolTest, ReuseGrowthAndHighWaterMark) {
     EXPECT_EQ(pool->GetUsage(key).nHighWater, 3);
 }
 
+TEST_F(ObjectPoolTest, ReserveMakesHiddenStockOnceThatHandlesTakeWithoutGrowing) {
+    ASSERT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile("pack/pack_sprite.plist"));
+    const int key = Key(ObjPropType::ETC, 2);
+    const std::string frame = "bg_vignette.png";
+    EXPECT_EQ(pool->Reserve(ObjPropType::ETC, 2, 4), 4);
+    EXPECT_EQ(pool->ReserveSprites(frame, 3, "bg/"), 3);
+    // Never shrinks, never adds past what is asked.
+    EXPECT_EQ(pool->Reserve(ObjPropType::ETC, 2, 2), 4);
+    EXPECT_EQ(pool->ReserveSprites(frame, 2, "bg/"), 3);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(pool->GetObjectHandle(ObjPropType::ETC, 2, scene, nullptr), nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(pool->GetSpriteHandle(frame, scene, "bg/"), nullptr);
+    EXPECT_EQ(pool->GetPoolSize(key), 4);
+    EXPECT_EQ(pool->GetSpritePoolSize(frame), 3);
+    EXPECT_EQ(scene->getChildrenCount(), 7u);
+    // A kind without a class reserves nothing.
+    EXPECT_EQ(pool->Reserve(ObjPropType::ETC, 8, 5), 0);
+}
+
 TEST_F(ObjectPoolTest, AnObjectComesBackAsItWasMade) {
     eng::Node* label = pool->GetObjectHandle(ObjPropType::ETC, 3, scene, nullptr);
     ASSERT_NE(label, nullptr);

@@ -120,7 +120,6 @@ TEST_F(SoundManagerTest, StartPreloadsTheListAndLaterNamesLoadOnFirstPlay) {
 }
 
 TEST_F(SoundManagerTest, NoEffectStartsWhileMoreThan32Play) {
-    AudioEngine::instance().setMaxAudioInstance(100);
     AWSoundManager& sound = Started();
     const struct {
         int requests;

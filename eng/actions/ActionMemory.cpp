@@ -8,6 +8,8 @@
 #endif
 #endif
 
+#include <vector>
+
 namespace eng {
 
 std::pmr::memory_resource* actionMemory() {
@@ -17,6 +19,22 @@ std::pmr::memory_resource* actionMemory() {
     // Never destroyed: actions released while statics are torn down still hand their blocks back.
     static auto* pool = new std::pmr::synchronized_pool_resource(std::pmr::pool_options{0, 512});
     return pool;
+#endif
+}
+
+void reserveActionMemory(size_t bytes, size_t count) {
+#ifdef ENG_ACTION_MEMORY_PLAIN
+    (void)bytes;
+    (void)count;
+#else
+    if (bytes == 0 || count == 0) return;
+    // Blocks handed back stay in the pool's free lists, ready for the next request of that size.
+    std::pmr::memory_resource* pool = actionMemory();
+    std::vector<void*> blocks(count);
+    for (void*& block : blocks)
+        block = pool->allocate(bytes);
+    for (void* block : blocks)
+        pool->deallocate(block, bytes);
 #endif
 }
 

@@ -7,8 +7,9 @@ namespace eng {
 
 class CallFunc : public ActionInstant {
 public:
-    // Takes lambdas and std::function alike; small closures live inside the action.
-    using Function = SmallFunction<void(), 64>;
+    // Takes lambdas and std::function alike; closures of up to 96 bytes (a game
+    // callback and a few pointers beside it) live inside the action.
+    using Function = SmallFunction<void(), 96>;
     static CallFunc* create(Function function);
     void update(float t) override;
     CallFunc* reverse() const override;

@@ -9,8 +9,10 @@ namespace eng {
 
 // A copyable callable like std::function, with room for Capacity bytes of
 // captures inside the object: the closures of game callbacks (a few pointers,
-// a count and some flags) are kept without a heap allocation. Larger ones
-// still work and go to the heap.
+// a count and some flags) are kept without a heap allocation. Larger ones,
+// and closures that cannot move without throwing (one that captured a const
+// reference by copy holds a const member: capture it as `x = x`), still work
+// and go to the heap.
 template <class Signature, std::size_t Capacity = 48>
 class SmallFunction;
 

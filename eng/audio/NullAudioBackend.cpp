@@ -78,6 +78,8 @@ float wavLengthSeconds(const std::string& path) {
 bool NullAudioBackend::open() {
     if (m_logging) record("open");
     m_open = true;
+    // Room for every sound the front lets play at once to end in one frame.
+    m_finishedScratch.reserve(kFinishRoom);
     return true;
 }
 

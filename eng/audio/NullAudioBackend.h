@@ -63,6 +63,7 @@ private:
     std::pmr::map<int, Sound> m_sounds{&m_soundMemory};
     std::map<std::string, float> m_lengths;  // the load cache
     std::map<std::string, float> m_lengthOverrides;
+    static constexpr size_t kFinishRoom = 64;
     std::vector<int> m_finishedScratch;  // reused so a steady frame allocates nothing
     std::vector<std::string> m_log;
 };

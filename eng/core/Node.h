@@ -53,6 +53,8 @@ public:
         return dynamic_cast<T*>(getChildByName(name));
     }
     const std::vector<Node*>& getChildren() const { return m_children; }
+    // Room for `count` children, so that a node that takes pooled children in play never grows its list.
+    void reserveChildren(size_t count) { m_children.reserve(count); }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
     // The scene this node is in, or null.

@@ -8,11 +8,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "eng/actions/SmallFunction.h"
+
 namespace eng {
 
 class ActionManager;
 
-using SchedulerFunc = std::function<void(float)>;
+// Job closures of up to 48 bytes live inside the job: scheduling one allocates nothing.
+using SchedulerFunc = SmallFunction<void(float), 48>;
 
 // Repeat count meaning "until unscheduled".
 constexpr unsigned kRepeatForever = UINT_MAX - 1;

@@ -85,6 +85,19 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
+void Label::reserveGlyphs(size_t glyphs) {
+    m_text.reserve(glyphs * 4);
+    m_codepoints.reserve(glyphs);
+    m_items.reserve(glyphs);
+    m_lines.reserve(2);
+    m_placed.reserve(glyphs);
+    // An outline draws every glyph twice.
+    m_quads.reserve(2 * glyphs);
+    m_runs.reserve(2);
+    m_pageScratch.reserve(2);
+    m_commands.reserve(2);
+}
+
 void Label::setTextColor(const Color4B& color) {
     if (color == m_textColor) return;
     m_textColor = color;

@@ -46,6 +46,9 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
+    // Sizes the layout for texts of up to `glyphs` glyphs on one line, so that a pooled label
+    // whose text changes in play (a score) never allocates.
+    void reserveGlyphs(size_t glyphs);
 
     // The text's own colour (white by default), multiplied by the node colour.
     void setTextColor(const Color4B& color);

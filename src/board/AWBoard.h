@@ -84,6 +84,9 @@ public:
     // One repair pass over the game-coloured pieces; true when it changed one.
     bool MatchsCheckAndChange(AWTableStage* stage);
     void MatchBrust(const std::vector<AWCell*>& cells);
+    // Sizes the board's work lists (hints, runs, the hint markers) for every cell, so that play
+    // never grows them; the stage build calls it.
+    void ReserveWorkLists();
     AWCell* GetNormalItemBoard() const;
     // A cell GetNormalItemBoard could give: a normal piece whose panels allow an item.
     bool IsNormalItemCell(const AWCell* cell) const;

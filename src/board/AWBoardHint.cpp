@@ -119,11 +119,21 @@ std::vector<AWCell*> AWBoard::GetPossibleMatchHint() {
     return m_PossibleCells;
 }
 
+void AWBoard::ReserveWorkLists() {
+    const size_t cells = m_Cells.size();
+    for (auto* list : {&m_HintCells, &m_PossibleCells, &m_BonusTargets})
+        list->reserve(cells);
+    m_MatchRowList.reserve(cells);
+    m_MatchColList.reserve(cells);
+    m_HintBlocks.reserve(cells);
+    if (m_HintWatchKey.empty()) m_HintWatchKey = AWScheduleKey("sch_stophint_");
+}
+
 void AWBoard::HintOffer() {
     if (IsTutorialPending() || m_bHintShow) return;
-    const std::vector<AWCell*> hint = GetHintBoard();
-    if (hint.empty()) return;
-    for (AWCell* cell : hint) {
+    // The board's own list, not a copy: a hint in play allocates nothing.
+    if (!FindHint() || m_HintCells.empty()) return;
+    for (AWCell* cell : m_HintCells) {
         AWBlock* piece = cell->m_Item;
         if (!piece) continue;
         auto* grow = eng::ScaleBy::create(kPulseSeconds, kPulseScale);

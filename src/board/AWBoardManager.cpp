@@ -9,6 +9,7 @@
 #include "board/AWBoard.h"
 #include "board/AWMission.h"
 #include "board/AWMissionSystem.h"
+#include "board/AWStageStock.h"
 #include "board/AWStageSupport.h"
 #include "effects/AWParticleManager.h"
 #include "eng/actions/CompositeActions.h"
@@ -281,6 +282,7 @@ void AWBoardManager::BuildGame(int stage) {
             new sDivideInfo{records[i]->divide_index, records[i]->divide_dir, {0.f, 0.f}});
     }
     PlaceBoards();
+    AWGrowPoolsForStage(m_Boards);
     if (m_UIGame) {
         m_UIGame->setTouchEnabled_Buttons(true);
         m_UIGame->m_pCurBoard = m_CurBoard;

@@ -41,6 +41,7 @@ constexpr float kLineBurstDelay = 0.1f;
 constexpr float kEndDelay = 0.5f;
 // The pause popup's argument when the app went to the background over a spotlight or a tutorial.
 constexpr int kPauseFromBackground = 1000;
+constexpr const char* kTutorialJob = "sch_tch";
 
 template <class Step>
 AWBaseStep* MakeStep() {
@@ -196,14 +197,16 @@ void AWBoard::StartMatchState() {
 
 void AWBoard::TutorialCheck() {
     if (m_Tutorials.empty()) return;
-    const std::string key = AWScheduleKey("sch_tch");
+    // The job keeps its number, not its key: a closure of a pointer and a number fits the
+    // function object, and the short key fits its string, so a wait step allocates nothing.
+    const int number = AWScheduleNumber();
     schedule(
-        [this, key](float) {
+        [this, number](float) {
             if (IsTutorialCheck())
                 if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::InTutorial, 0);
-            unschedule(key);
+            unschedule(AWScheduleKey(kTutorialJob, number));
         },
-        key);
+        AWScheduleKey(kTutorialJob, number));
 }
 
 void AWBoard::Debug_StepState(StepType key) {

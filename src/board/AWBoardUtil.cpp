@@ -8,20 +8,26 @@
 #include "services/FastItoa.h"
 #include "services/RandomSeed.h"
 
-std::string AWScheduleKey(const char* prefix) {
-    std::string key;
-    AWScheduleKey(prefix, key);
-    return key;
+int AWScheduleNumber() {
+    // Job keys only have to differ per node, so a board without a game manager can use 0.
+    AWGameManager* manager = AWGameManager::Instance();
+    return manager ? manager->GetScheduleID() : 0;
 }
 
 void AWScheduleKey(const char* prefix, std::string& key) {
-    // Job keys only have to differ per node, so a board without a game manager can use 0.
-    AWGameManager* manager = AWGameManager::Instance();
     char digits[12];
-    fast_itoa(manager ? manager->GetScheduleID() : 0, digits);
+    fast_itoa(AWScheduleNumber(), digits);
     key.assign(prefix);
     key.append(digits);
 }
+
+std::string AWScheduleKey(const char* prefix, int number) {
+    char digits[12];
+    fast_itoa(number, digits);
+    return std::string(prefix) + digits;
+}
+
+std::string AWScheduleKey(const char* prefix) { return AWScheduleKey(prefix, AWScheduleNumber()); }
 
 void AWPlayBoardEffect(const char* name) {
     const AWBoardManager* boards = AWBoardManager::Instance();

@@ -7,10 +7,13 @@ class AWBoard;
 
 // Small services every board, piece and panel uses.
 
-// A per-frame job name: the prefix followed by the next schedule number.
+// A per-frame job name: the prefix followed by the next schedule number, or by
+// a number drawn before (AWScheduleNumber) for a job that names itself again.
 std::string AWScheduleKey(const char* prefix);
 // The same written into key, whose buffer a caller keeps so that naming a job allocates nothing.
 void AWScheduleKey(const char* prefix, std::string& key);
+int AWScheduleNumber();
+std::string AWScheduleKey(const char* prefix, int number);
 
 // Plays a sound effect at the stage's effect volume.
 void AWPlayBoardEffect(const char* name);

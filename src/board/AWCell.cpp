@@ -76,6 +76,8 @@ bool AWCell::init() {
     setContentSize({geometry->m_fCellWidth, geometry->m_fCellHeight});
     setAnchorPoint({0.5f, 0.5f});
     m_CreateAnimTime = AWGameDefine::Instance()->m_fCellParam;
+    // Room for the four neighbours, so that a burst in play allocates nothing.
+    m_AroundCells.reserve(4);
     return true;
 }
 

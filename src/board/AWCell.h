@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/AWBoardDefine.h"
+#include "eng/actions/InstantActions.h"
 #include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
@@ -298,7 +299,7 @@ private:
     void ScoreLabelFrame(AWCell* cell, ColorType color);
     // Runs fn after delay seconds on this cell (at once for 0 or less). The burst
     // closures fit inside the function object, so a delay allocates nothing.
-    void After(float delay, eng::SmallFunction<void(), 64> fn);
+    void After(float delay, eng::CallFunc::Function fn);
     void ResumeMatching();
     // A burst whose piece left the cell ends without touching the new one.
     void AbandonBurst();

@@ -30,7 +30,7 @@ void AWCell::ResumeMatching() {
     if (m_Board && m_Board->m_StepType != StepType::Matching) m_Board->SetStep(StepType::Matching);
 }
 
-void AWCell::After(float delay, eng::SmallFunction<void(), 64> fn) {
+void AWCell::After(float delay, eng::CallFunc::Function fn) {
     if (delay <= 0.f) {
         fn();
         return;

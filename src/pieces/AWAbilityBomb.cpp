@@ -52,7 +52,7 @@ void AWAbilityManager::Co_Ability_Bomb(AWCell* cell, int radius, const Callback&
         piece->runAction(eng::Repeat::create(
             eng::Sequence::create(eng::ScaleTo::create(kPulse, 1.3f), eng::ScaleTo::create(kPulse, 1.f)), 2));
     }
-    After(kFuse, [this, cell, radius, done] {
+    After(kFuse, [this, cell, radius, done = done] {
         PlayEffect(kBombLight, m_pBoard->m_GameField, cell->GetPos());
         EffectShake();
         AWPlayBoardEffect("bomb");
@@ -80,7 +80,7 @@ void AWAbilityManager::BombBand(bool diagonal, ColorType color, const Callback& 
     };
     const Band* first = diagonal ? &kCrossFirst : &kLineFirst;
     const Band* second = diagonal ? &kCrossSecond : &kLineSecond;
-    After(kBandFirst, [this, color, diagonal, dragged, partner, done, shoot, first] {
+    After(kBandFirst, [this, color, diagonal, dragged, partner, done = done, shoot, first] {
         const eng::Vec3 at = partner->GetPos();
         if (AWLineEffect* effect = TakeLine())
             effect->LineShotBigEffect(at, color, diagonal ? LT::Backslash : LT::Column);
@@ -117,7 +117,7 @@ void AWAbilityManager::Co_Ability_BombBomb(AWCell*, int radius, const Callback& 
         return;
     }
     GrowDragged(dragged, partner);
-    After(kGrowBlast, [this, partner, radius, done] {
+    After(kGrowBlast, [this, partner, radius, done = done] {
         EffectShake();
         AWPlayBoardEffect("bomb");
         partner->CombineBrust(BlockType::None);

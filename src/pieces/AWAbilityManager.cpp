@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int kSignEffect = 7;
+constexpr const char* kShakeJob = "sch_shake_";
 constexpr int kBigBombLight = 9;
 constexpr float kGrownSignRelease = 0.5f;
 constexpr float kGrownSignTint = 2.0f;
@@ -191,12 +192,13 @@ void AWAbilityManager::EffectShake() {
 }
 
 void AWAbilityManager::Co_Shake(float a, float b, int frames) {
-    const std::string key = AWScheduleKey("sch_shake_");
+    // The job keeps its number, not its key, so that its closure fits the job.
+    const int number = AWScheduleNumber();
     schedule(
-        [this, a, b, frames, key, count = 0](float) mutable {
+        [this, a, b, frames, number, count = 0](float) mutable {
             if (count >= frames) {
                 ShakeSprites(0.f, 0.f);
-                unschedule(key);
+                unschedule(AWScheduleKey(kShakeJob, number));
                 return;
             }
             ++count;
@@ -212,7 +214,7 @@ void AWAbilityManager::Co_Shake(float a, float b, int frames) {
             const float y = draw();
             ShakeSprites(x, y);
         },
-        key);
+        AWScheduleKey(kShakeJob, number));
 }
 
 void AWAbilityManager::ShakeSprites(float x, float y) {

@@ -153,7 +153,7 @@ void AWAbilityManager::Co_Ability_RainbowRainbow(AWCell* rainbow, const Callback
     }
     SetSpecialEffect(true);
     GrowDragged(dragged, other);
-    After(kWideBlast, [this, rainbow, other, partner, done] {
+    After(kWideBlast, [this, rainbow, other, partner, done = done] {
         if (done) done();
         EffectShake();
         rainbow->CombineBrust(BlockType::None);

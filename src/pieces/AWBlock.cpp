@@ -30,6 +30,13 @@ bool AWBlock::init(int) {
     m_ItemDrop = AWItemDrop::create(0);
     if (!m_ItemDrop) return false;
     addChild(m_ItemDrop);
+    // The drop helper, the sprite and the hint and sign effects.
+    reserveChildren(4);
+    // The fall jobs' keys are made with the piece, in the stage's stock, so that a fall allocates nothing.
+    m_DropAnimKey = AWScheduleKey("sch_DropAnim_");
+    m_DropAnimCheckKey = AWScheduleKey("sch_DropAnimCheck_");
+    m_schedule_Co_DropAnim.reserve(m_DropAnimKey.size());
+    m_schedule_Co_DropAnimCheck.reserve(m_DropAnimCheckKey.size());
     return true;
 }
 
@@ -255,8 +262,6 @@ void AWBlock::Co_DropAnim(const eng::Vec3& target, bool newPiece, bool side, AWC
     }
     m_ItemDrop->StopDrop();
     m_DropRequest = {target, newPiece, side, cell, mode, std::move(done), other};
-    // One key per piece, made on its first fall: a fall request then allocates nothing.
-    if (m_DropAnimKey.empty()) m_DropAnimKey = AWScheduleKey("sch_DropAnim_");
     m_schedule_Co_DropAnim = m_DropAnimKey;
     m_bschedule_Co_DropAnim = false;
     schedule([this](float) { DropAnimStart(); }, m_DropAnimKey);
@@ -290,7 +295,6 @@ bool AWBlock::StartDropAnimCheck() {
 
 void AWBlock::Co_DropAnimCheck() {
     m_bDropCheck = true;
-    if (m_DropAnimCheckKey.empty()) m_DropAnimCheckKey = AWScheduleKey("sch_DropAnimCheck_");
     m_schedule_Co_DropAnimCheck = m_DropAnimCheckKey;
     schedule([this](float) { DropAnimCheckFrame(); }, m_DropAnimCheckKey);
 }

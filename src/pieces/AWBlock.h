@@ -26,7 +26,9 @@ class AWParticleNormal;
 // for a board, placed on a cell with Init, and given back by Destroy.
 class AWBlock : public eng::Node {
 public:
-    // Room for the cell's burst and fall closures without a heap allocation.
+    // Room for the cell's burst and fall closures without a heap allocation. A closure that
+    // keeps a `const Callback&` captures it as `done = done`: a const copy cannot move, and a
+    // closure that cannot move goes to the heap.
     using Callback = eng::SmallFunction<void(), 48>;
 
     AWBlock() = default;

@@ -16,6 +16,9 @@ bool AWItemDrop::init() {
     m_ChainCount = 0;
     m_bNewDrop = false;
     m_bAccelGrow = true;
+    // One key per faller, made with it (in the stage's stock) and reused by every fall.
+    m_FallKey = AWScheduleKey("sch_itemDrop");
+    m_schedule_ItemDrop.reserve(m_FallKey.size());
     return true;
 }
 
@@ -69,8 +72,6 @@ void AWItemDrop::Co_ItemDrop(AWBlock* piece, const eng::Vec3& target, bool newPi
         return;
     }
     m_Dir = way * (1.f / length);
-    // One key per faller, reused by every fall.
-    if (m_FallKey.empty()) m_FallKey = AWScheduleKey("sch_itemDrop");
     m_schedule_ItemDrop = m_FallKey;
     Co_ItemDrop_First();
 }

@@ -54,7 +54,7 @@ void AWSpecialBlock::Brust(const Callback& done) {
         case BT::Rainbow:
             ability->Ability_Rainbow(m_Cell);
             // Timed on the board, not the piece: a piece given back early must not leave its cell bursting.
-            if (done) ability->After(1.0f, [done] { done(); });
+            if (done) ability->After(1.0f, [done = done] { done(); });
             return;
         default:
             break;
@@ -160,7 +160,7 @@ void AWSpecialBlock::CombineBrust(BlockType other, const Callback& done) {
                     return;
                 default:
                     ability->Ability_RainbowNormal(m_Cell);
-                    if (done) ability->After(1.0f, [done] { done(); });
+                    if (done) ability->After(1.0f, [done = done] { done(); });
                     return;
             }
             break;

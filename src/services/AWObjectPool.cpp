@@ -65,14 +65,20 @@ const char* EtcLabelFont(int subType) {
     }
 }
 
+// Numbers of up to this many glyphs change without allocating.
+constexpr size_t kEtcLabelGlyphs = 12;
+
 eng::Node* MakeEtcLabel(int subType) {
-    if (subType == 4)
-        return AWFontSystem::Instance()->GetText_Number_noComma(
+    eng::Label* label = nullptr;
+    if (subType == 4) {
+        label = AWFontSystem::Instance()->GetText_Number_noComma(
             "", 0.f, 0.f, 3, eng::Color3B::WHITE, 24, 0.5f, eng::Size::ZERO, eng::TextHAlignment::LEFT,
             eng::TextVAlignment::TOP);
-    const char* font = EtcLabelFont(subType);
-    return font ? eng::Label::createWithBMFont(font, "0", eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO)
-                : nullptr;
+    } else if (const char* font = EtcLabelFont(subType)) {
+        label = eng::Label::createWithBMFont(font, "0", eng::TextHAlignment::LEFT, 0, eng::Vec2::ZERO);
+    }
+    if (label) label->reserveGlyphs(kEtcLabelGlyphs);
+    return label;
 }
 
 // The touch powder: one quad particle system held by a plain node. Without its
@@ -387,10 +393,39 @@ bool AWObjectPool::CreatePool(ObjPropType category, int subType, int count) {
     return true;
 }
 
+int AWObjectPool::Reserve(ObjPropType category, int subType, int count) {
+    const int key = Key(category, subType);
+    if (!m_mapObject.contains(key)) CreatePool(category, subType, 0);
+    List<stObject*>& list = m_mapObject[key];
+    while (static_cast<int>(list.size()) < count) {
+        eng::Node* node = CreateObj(category, subType);
+        if (!node) break;
+        node->setVisible(false);
+        AddObject(key, node, false);
+    }
+    return static_cast<int>(list.size());
+}
+
+int AWObjectPool::ReserveSprites(const std::string& frameName, int count, const std::string& folder) {
+    if (!m_mapSprite.contains(frameName)) CreateSpritePool(frameName, 0, folder);
+    List<stSprite*>& list = *m_mapSprite[frameName];
+    while (static_cast<int>(list.size()) < count) {
+        eng::Sprite* sprite = MakeSprite(frameName, folder);
+        if (!sprite) break;
+        sprite->setVisible(false);
+        AddSprite(list, m_mapSpriteIndex, sprite, frameName, false);
+    }
+    return static_cast<int>(list.size());
+}
+
 eng::Node* AWObjectPool::GetObjectHandle(ObjPropType category, int subType, eng::Node* parent,
                                          AWBoard* board) {
     const int key = Key(category, subType);
-    if (!m_mapObject.contains(key)) CreatePool(category, subType, 1);
+    if (!m_mapObject.contains(key)) {
+        // A kind whose class has not arrived yet gets no pool: asking for it allocates nothing.
+        if (!HasClass(category, subType)) return nullptr;
+        CreatePool(category, subType, 1);
+    }
     stObject* found = FirstFree(m_mapObject[key]);
     if (!found) {
         eng::Node* node = CreateObj(category, subType);

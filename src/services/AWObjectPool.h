@@ -79,6 +79,11 @@ public:
     // The pre-created stock.
     void Start();
     bool CreatePool(ObjPropType category, int subType, int count);
+    // Grow a pool to at least `count` objects, made now and hidden, so that play takes from
+    // stock instead of allocating; a stage build calls these with what the stage can need
+    // (AWGrowPoolsForStage). Pools never shrink. They return the pool's size.
+    int Reserve(ObjPropType category, int subType, int count);
+    int ReserveSprites(const std::string& frameName, int count, const std::string& folder);
 
     // Factories; null for a sub-type without a row.
     eng::Node* CreateObj(ObjPropType category, int subType);

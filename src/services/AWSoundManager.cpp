@@ -85,6 +85,8 @@ AWSoundManager::AWSoundManager()
 void AWSoundManager::Clear() { m_mapPath.clear(); }
 
 void AWSoundManager::Start(int soundOn) {
+    // The game's own cap decides what plays: its effects and the music beside them.
+    Audio().setMaxAudioInstance(kEffectLimit + 1);
     Audio().lazyInit();
     PreLoadAudioData();
     m_bEffectOn = soundOn == 1;

@@ -25,7 +25,16 @@ constexpr float kMergeClear = 0.1f;
 constexpr int kItemChangeEffect = 6;
 }  // namespace
 
-void AWMatchingStep::Step_Init() { m_Board->m_bMatched = false; }
+void AWMatchingStep::Step_Init() {
+    m_Board->m_bMatched = false;
+    // A merge or a run holds at most every piece of the board; room for that keeps them off the heap.
+    const size_t cells = m_Board->m_Cells.size();
+    m_MergeCopies.reserve(cells);
+    m_DoneCopies.reserve(cells);
+    m_Copy.reserve(cells);
+    m_H.reserve(cells);
+    m_V.reserve(cells);
+}
 
 void AWMatchingStep::Drop() {
     for (AWCell* cell : m_Board->m_DropStartCells)

@@ -29,6 +29,7 @@ constexpr float kBoardOffset = 70.f;
 constexpr float kMoveRestScale = 0.88f;
 // Above the score plate (9), the gauge (19) and the star marks (20).
 constexpr int kTopLabelZ = 21;
+constexpr size_t kTopLabelGlyphs = 16;
 
 eng::Size Visible() { return eng::Engine::instance().getView().getVisibleSize(); }
 
@@ -123,6 +124,7 @@ void AWUIGame::Start() {
     if (const AWBoardManager* boards = AWBoardManager::Instance()) SetStage(boards->m_StageNo);
     ScoreUIInit();
     ScoreUpdate(0);
+    if (m_pFirstBoard) ReserveFlights(static_cast<int>(m_pFirstBoard->m_Cells.size()));
     m_bHudActive = true;
 }
 
@@ -148,6 +150,10 @@ eng::Label* AWUIGame::MakeTopLabel(int size, float anchorX, const eng::Vec2& pos
     if (!label) return nullptr;
     label->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
     label->setAnchorPoint({anchorX, 0.5f});
+    // Every digit drawn once and room for the longest count, so that a changing count allocates nothing.
+    label->setString("0123456789,");
+    label->reserveGlyphs(kTopLabelGlyphs);
+    label->setString("");
     m_pTopNode->addChild(label, kTopLabelZ);
     return label;
 }

@@ -258,13 +258,15 @@ public:
 private:
     friend struct AWUIGameTestAccess;
 
-    // One icon on its way to a slot: the pooled sprite, the stone's carrier node
-    // (null for pieces and panels) and the frame the sprite is pooled under.
+    // One icon on its way to a slot: the pooled sprite (named after the frame it is
+    // pooled under) and the stone's carrier node (null for pieces and panels).
     struct FlyGoal {
         eng::Sprite* pSprite = nullptr;
         eng::Node* pCarrier = nullptr;
-        std::string frame;
     };
+    // Icons for as many goal pieces as the board has cells can fly at once without allocating
+    // (the stage build grows the icons' sprite pools).
+    void ReserveFlights(int cells);
 
     // The scene's pooled effects (rain, bonfire), given back when the scene goes.
     struct stSceneEffect {

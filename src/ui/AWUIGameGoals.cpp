@@ -116,7 +116,7 @@ void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKin
     sprite->setLocalZOrder(kFlyZ);
     sprite->setScale(1.f);
     sprite->setRotation(0.f);
-    m_listFlyGoal.push_back({sprite, nullptr, frame});
+    m_listFlyGoal.push_back({sprite, nullptr});
 
     const eng::Node* space = piece->getParent() ? piece->getParent() : piece;
     const eng::Vec2 start = convertToNodeSpace(space->convertToWorldSpace(piece->getPosition()));
@@ -157,7 +157,7 @@ void AWUIGame::FlyStone(eng::Node* stone, int slot) {
     sprite->setFlippedX(stoneSprite->isFlippedX());
     sprite->setFlippedY(stoneSprite->isFlippedY());
     sprite->setRotation(stone->getRotation());
-    m_listFlyGoal.push_back({sprite, carrier, frame});
+    m_listFlyGoal.push_back({sprite, carrier});
     AWSoundManager::Instance()->PlayEffect("hidden_get", AWTargetMission::EffectVolume());
 
     const eng::Node* space = stone->getParent() ? stone->getParent() : stone;
@@ -207,7 +207,7 @@ void AWUIGame::LandGoal(int slot, eng::Node* mover) {
 
 void AWUIGame::ReturnFlight(const FlyGoal& flight) {
     AWObjectPool* pool = AWObjectPool::Instance();
-    pool->RestoreSprite(flight.frame, flight.pSprite);
+    pool->RestoreSprite(flight.pSprite->getName(), flight.pSprite);
     if (flight.pCarrier) pool->RestoreNode(flight.pCarrier);
 }
 
@@ -217,4 +217,13 @@ void AWUIGame::CancelGoalFlights() {
     flights.swap(m_listFlyGoal);
     for (const FlyGoal& flight : flights)
         ReturnFlight(flight);
+    // The emptied list keeps its room for the next stage.
+    flights.clear();
+    m_listFlyGoal.swap(flights);
+}
+
+void AWUIGame::ReserveFlights(int cells) {
+    const size_t n = static_cast<size_t>(std::max(cells, 0));
+    m_listFlyGoal.reserve(n);
+    reserveChildren(getChildrenCount() + n);
 }

@@ -8,27 +8,18 @@
 #include <cmath>
 
 #include "eng/base/Log.h"
-#include "eng/core/Engine.h"
 
 namespace eng {
 
 namespace {
 
-// The open backend (main thread only) and its session, which the audio thread reads.
-SdlAudioBackend* g_open = nullptr;
-std::atomic<uint64_t> g_session{0};
+// Set on SDL_mixer's audio thread when a channel or the music ends; the open
+// backend's update() collects on the main thread. A notice left over from an
+// earlier backend only costs one look at the channels.
+std::atomic<bool> g_endedSounds{false};
 
-void postCollect() {
-    const uint64_t session = g_session.load();
-    if (Engine* engine = Engine::current()) {
-        engine->runOnMainThread([session] {
-            if (g_open && g_open->session() == session) g_open->collectFinished();
-        });
-    }
-}
-
-void channelDone(int) { postCollect(); }
-void musicDone() { postCollect(); }
+void channelDone(int) { g_endedSounds.store(true, std::memory_order_release); }
+void musicDone() { g_endedSounds.store(true, std::memory_order_release); }
 
 int toMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -49,7 +40,7 @@ SdlAudioBackend::~SdlAudioBackend() { close(); }
 
 bool SdlAudioBackend::open() {
     if (m_open) return true;
-    if (g_open) {
+    if (s_inUse) {
         logError("audio: SDL_mixer is already in use by another backend");
         return false;
     }
@@ -66,10 +57,11 @@ bool SdlAudioBackend::open() {
     }
     Mix_AllocateChannels(kChannels);
     m_channelOwner.assign(kChannels, -1);
-    m_session = g_session.fetch_add(1) + 1;
-    g_open = this;
+    m_finishedScratch.reserve(kChannels + 1);
+    g_endedSounds.store(false);
     Mix_ChannelFinished(channelDone);
     Mix_HookMusicFinished(musicDone);
+    s_inUse = true;
     m_open = true;
     return true;
 }
@@ -79,8 +71,6 @@ void SdlAudioBackend::close() {
     // No notices for sounds cut off by closing.
     Mix_ChannelFinished(nullptr);
     Mix_HookMusicFinished(nullptr);
-    g_open = nullptr;
-    g_session.fetch_add(1);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, clip] : m_clips) {
@@ -94,6 +84,7 @@ void SdlAudioBackend::close() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_inUse = false;
     m_open = false;
 }
 
@@ -118,7 +109,7 @@ void SdlAudioBackend::unload(const std::string& path) {
     const auto it = m_clips.find(path);
     if (it == m_clips.end()) return;
     for (auto v = m_voices.begin(); v != m_voices.end();) {
-        if (v->second.path == path) {
+        if (v->second.clip == &it->second) {
             const auto next = std::next(v);
             stop(v->first);
             v = next;
@@ -149,7 +140,7 @@ int SdlAudioBackend::play(const std::string& path, bool loop, float volume) {
         Mix_VolumeMusic(toMixVolume(volume));
         if (Mix_PlayMusic(clip->music, loop ? -1 : 1) != 0) return -1;
         m_musicOwner = id;
-        m_voices.emplace(id, Voice{path, -1, false});
+        m_voices.emplace(id, Voice{clip, -1, false});
         return id;
     }
     const int channel = freeChannel();
@@ -160,11 +151,11 @@ int SdlAudioBackend::play(const std::string& path, bool loop, float volume) {
         m_channelOwner[channel] = -1;
         return -1;
     }
-    m_voices.emplace(id, Voice{path, channel, false});
+    m_voices.emplace(id, Voice{clip, channel, false});
     return id;
 }
 
-void SdlAudioBackend::release(std::map<int, Voice>::iterator voice) {
+void SdlAudioBackend::release(Voices::iterator voice) {
     if (voice->second.channel >= 0) {
         m_channelOwner[voice->second.channel] = -1;
     } else if (m_musicOwner == voice->first) {
@@ -218,7 +209,9 @@ bool SdlAudioBackend::isPlaying(int backendId) const {
     return it != m_voices.end() && !it->second.paused;
 }
 
-void SdlAudioBackend::update(float) {}
+void SdlAudioBackend::update(float) {
+    if (m_open && g_endedSounds.exchange(false, std::memory_order_acquire)) collectFinished();
+}
 
 void SdlAudioBackend::collectFinished() {
     m_finishedScratch.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace eng {
 // mixer channels; ".mp3" files stream as the one music track. Both draw their
 // ids from one counter, so the front's per-file limit counts music and effects
 // alike. SDL_mixer reports finished channels on its audio thread; the notice
-// reaches the main thread through Engine::runOnMainThread.
+// is a flag that update() reads on the main thread. Playing a loaded sound
+// allocates nothing: a voice names its clip, and voices come from a pool.
 class SdlAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 64;
@@ -37,7 +39,6 @@ public:
 
     // On the main thread: hands out the notices of sounds that ended by themselves.
     void collectFinished();
-    uint64_t session() const { return m_session; }
 
 private:
     struct Clip {
@@ -45,19 +46,22 @@ private:
         Mix_Music* music = nullptr;
     };
     struct Voice {
-        std::string path;
-        int channel = -1;  // -1: the music track
+        const Clip* clip = nullptr;  // a node of m_clips, which never moves
+        int channel = -1;            // -1: the music track
         bool paused = false;
     };
+    using Voices = std::pmr::map<int, Voice>;
     Clip* clipFor(const std::string& path);
-    void release(std::map<int, Voice>::iterator voice);
+    void release(Voices::iterator voice);
     int freeChannel() const;
 
+    // SDL_mixer is one per process.
+    static inline bool s_inUse = false;
     bool m_open = false;
-    uint64_t m_session = 0;
     int m_nextId = 0;
-    std::map<std::string, Clip> m_clips;
-    std::map<int, Voice> m_voices;
+    std::map<std::string, Clip, std::less<>> m_clips;
+    std::pmr::unsynchronized_pool_resource m_voiceMemory;
+    Voices m_voices{&m_voiceMemory};
     // Channel to the id that holds it; a channel is reused only after the
     // main thread has seen its sound end, so a late notice never hits a newer sound.
     std::vector<int> m_channelOwner;

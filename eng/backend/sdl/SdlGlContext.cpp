@@ -22,8 +22,22 @@ bool GlContext::displayAvailable() {
     return (x && *x) || (wayland && *wayland);
 }
 
+bool GlContext::initVideo(Mode mode, std::string* error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        // The driver is chosen when video starts; a different mode needs a restart.
+        const char* current = SDL_GetCurrentVideoDriver();
+        const bool offscreenNow = current && SDL_strcmp(current, "offscreen") == 0;
+        if (offscreenNow != (mode == Mode::Offscreen)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, mode == Mode::Offscreen ? "offscreen" : "");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (error) *error = std::string("SDL video: ") + SDL_GetError();
+    return false;
+}
+
 bool GlContext::create(Mode mode, int width, int height, const ContextAttributes& bits,
-                       const std::string& title, std::string* error) {
+                       const std::string& title, std::string* error, const int* x, const int* y) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         destroy();
@@ -31,16 +45,7 @@ bool GlContext::create(Mode mode, int width, int height, const ContextAttributes
     };
     destroy();
     m_mode = mode;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        // The driver is chosen when video starts; a different mode needs a restart.
-        const char* current = SDL_GetCurrentVideoDriver();
-        const bool offscreenNow = current && SDL_strcmp(current, "offscreen") == 0;
-        if (offscreenNow != (mode == Mode::Offscreen)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, mode == Mode::Offscreen ? "offscreen" : "");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
-    }
+    if (!initVideo(mode, error)) return false;
     // Hold the GL library for the whole process: SDL unloads it with the last GL
     // window, and Mesa's driver then leaves its allocations behind unreachable.
     static const bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -61,8 +66,8 @@ bool GlContext::create(Mode mode, int width, int height, const ContextAttributes
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= mode == Mode::Offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    m_window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    m_window = SDL_CreateWindow(title.c_str(), x ? *x : int(SDL_WINDOWPOS_CENTERED),
+                                y ? *y : int(SDL_WINDOWPOS_CENTERED), width, height, flags);
     if (!m_window) return fail("SDL window");
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) return fail("GL ES 2.0 context");

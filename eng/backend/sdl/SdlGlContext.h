@@ -19,9 +19,12 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    // False with the reason in `error`; the dispatch table is left as it was.
+    // Starts SDL's video for the mode (restarting it for the other mode); false with the reason.
+    static bool initVideo(Mode mode, std::string* error);
+    // False with the reason in `error`; the dispatch table is left as it was. A window opens
+    // at (x, y) in screen units, or centred when they are not given.
     bool create(Mode mode, int width, int height, const ContextAttributes& bits, const std::string& title,
-                std::string* error);
+                std::string* error, const int* x = nullptr, const int* y = nullptr);
     // Puts the null GL back into the dispatch table.
     void destroy();
     // Makes the context current again and points the dispatch table at it.

@@ -10,8 +10,11 @@
 #include "eng/backend/sdl/FramePresenter.h"
 #include "eng/backend/sdl/SdlAudioBackend.h"
 #include "eng/backend/sdl/SdlGlContext.h"
+#include "eng/backend/sdl/WindowFit.h"
+#include "eng/base/Log.h"
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
+#include "eng/gl/Gl.h"
 #include "eng/input/InputQueue.h"
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
@@ -34,28 +37,52 @@ struct Session {
     int screenshots = 0;
 };
 
-// The window's first size: the frame scaled down to fit the desktop.
-void initialWindowSize(const Size& frame, int* width, int* height) {
-    *width = static_cast<int>(frame.width);
-    *height = static_cast<int>(frame.height);
+// The usable area of the first display, in screen units; false when SDL cannot say.
+bool usableArea(Rect* area) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    const float scale =
-        std::min({1.f, 0.9f * float(usable.w) / frame.width, 0.9f * float(usable.h) / frame.height});
-    *width = std::max(1, static_cast<int>(frame.width * scale));
-    *height = std::max(1, static_cast<int>(frame.height * scale));
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+    *area = Rect(float(usable.x), float(usable.y), float(usable.w), float(usable.h));
+    return true;
+}
+
+// The window at the largest size of the frame's shape that fits the usable area with its
+// decorations; these are only known once the window exists, so it is fitted again then.
+bool openFittedWindow(Session& s, const Size& frame, const std::string& title) {
+    Rect usable;
+    const bool known = GlContext::initVideo(GlContext::Mode::Window, &s.error) && usableArea(&usable);
+    WindowPlacement place{0, 0, int(frame.width), int(frame.height)};
+    if (known) place = fitWindow(frame, usable, {});
+    if (!s.context.create(GlContext::Mode::Window, place.width, place.height,
+                          Application::getContextAttributes(), title, &s.error, known ? &place.x : nullptr,
+                          known ? &place.y : nullptr))
+        return false;
+    WindowBorders borders;
+    SDL_PumpEvents();
+    if (known &&
+        SDL_GetWindowBordersSize(s.context.window(), &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) == 0 &&
+        (borders.top || borders.left || borders.bottom || borders.right)) {
+        place = fitWindow(frame, usable, borders);
+        SDL_SetWindowSize(s.context.window(), place.width, place.height);
+        SDL_SetWindowPosition(s.context.window(), place.x, place.y);
+    }
+    if (known)
+        log("vellora: window %d x %d at (%d, %d) in a usable %d x %d at (%d, %d)", place.width, place.height,
+            place.x, place.y, int(usable.size.width), int(usable.size.height), int(usable.origin.x),
+            int(usable.origin.y));
+    return true;
 }
 
 bool openWindow(Session& s, View& view, const std::string& title) {
     if (s.context.isCreated()) return true;
     const Size frame = view.getFrameSize();
-    int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
-    if (!s.config.offscreen) initialWindowSize(frame, &width, &height);
     // Whatever was cached under the null GL names nothing in the new context.
     resetGraphicsResources();
-    const GlContext::Mode mode = s.config.offscreen ? GlContext::Mode::Offscreen : GlContext::Mode::Window;
-    if (!s.context.create(mode, width, height, Application::getContextAttributes(), title, &s.error))
-        return false;
+    const bool made = s.config.offscreen
+                          ? s.context.create(GlContext::Mode::Offscreen, int(frame.width), int(frame.height),
+                                             Application::getContextAttributes(), title, &s.error)
+                          : openFittedWindow(s, frame, title);
+    if (!made) return false;
     s.scene = std::make_unique<SceneRenderer>(true);
     s.scene->install();
     return true;
@@ -174,7 +201,12 @@ int run(const RunConfig& config, const std::function<void()>& start) {
                 s.context.drawableSize(&dw, &dh);
                 FrameBuffer* target = s.scene->frameBuffer();
                 s.presenter.present(target ? target->getColorTexture() : nullptr, dw, dh);
-                s.context.swapBuffers();
+            }
+            // Offscreen too: a frame that is never swapped leaves the driver queueing every
+            // frame's commands (llvmpipe then grows by most of a MiB a frame).
+            s.context.swapBuffers();
+            if (!window) gl::flush();
+            if (window) {
                 // Where vsync does not hold the frame (or the window is minimised), sleep it out.
                 const uint64_t spent = SDL_GetTicks64() - frameStart;
                 if (spent < intervalMs) SDL_Delay(static_cast<Uint32>(intervalMs - spent));

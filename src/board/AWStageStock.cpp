@@ -1,0 +1,116 @@
+#include "board/AWStageStock.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "board/AWBoard.h"
+#include "board/AWCell.h"
+#include "board/AWMission.h"
+#include "board/AWTargetMission.h"
+#include "eng/actions/ActionManager.h"
+#include "eng/actions/ActionMemory.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Scheduler.h"
+#include "pieces/AWBlock.h"
+#include "services/AWObjectPool.h"
+#include "tables/AWTableStage.h"
+
+namespace {
+
+constexpr int kScoreLabelSubType = 3;
+constexpr const char* kPieceFolder = "piece/";
+// Per-frame selectors are the screens' and managers', not the pieces'.
+constexpr size_t kUpdateRoom = 64;
+// The action memory's pools, one per 16 bytes up to its largest block.
+constexpr size_t kActionBlockStep = 16;
+constexpr size_t kSmallActionBlock = 128;
+constexpr size_t kLargestActionBlock = 512;
+
+// Sprites wanted per frame name; frames shared by several users (a piece and the goal icon
+// that flies for it) add up.
+struct SpriteTally {
+    std::map<std::string, std::pair<std::string, int>> frames;  // frame -> folder, count
+
+    void Add(const std::string& frame, const std::string& folder, int count) {
+        if (frame.empty() || count <= 0) return;
+        auto& entry = frames[frame];
+        entry.first = folder;
+        entry.second += count;
+    }
+    // The frames a piece of this kind shows in the stage's colours, read from a pooled piece so
+    // that the names live only in the piece classes.
+    void AddPiece(const AWObjectPool& pool, BlockType kind, const AWStageStock& stock, int perFrame) {
+        const auto it = pool.m_mapObject.find(AWObjectPool::Key(ObjPropType::Block, static_cast<int>(kind)));
+        if (it == pool.m_mapObject.end() || it->second.empty()) return;
+        const auto* piece = dynamic_cast<const AWBlock*>(it->second.front()->pNode);
+        if (!piece) return;
+        bool colored = false;
+        for (ColorType color : stock.colors) {
+            const size_t index = static_cast<size_t>(color) - 1;
+            if (index >= piece->m_SpriteList.size()) continue;
+            Add(piece->m_SpriteList[index], kPieceFolder, perFrame);
+            colored = true;
+        }
+        if (!colored) Add(piece->m_SpriteName, kPieceFolder, perFrame);
+    }
+};
+
+}  // namespace
+
+AWStageStock AWStageStock::Of(const std::vector<AWBoard*>& boards) {
+    AWStageStock stock;
+    for (const AWBoard* board : boards) {
+        if (!board) continue;
+        for (const AWCell* cell : board->m_Cells)
+            if (cell && !cell->HasEmptyPanel() && !cell->IsPanelFixed()) ++stock.cells;
+        if (board->m_Mission)
+            for (const MissionInfo* goal : board->m_Mission->m_Missions)
+                if (goal) stock.goals.push_back(goal);
+        for (ColorType color : board->m_Colors)
+            if (std::find(stock.colors.begin(), stock.colors.end(), color) == stock.colors.end())
+                stock.colors.push_back(color);
+    }
+    return stock;
+}
+
+void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
+    const AWStageStock stock = AWStageStock::Of(boards);
+    AWObjectPool& pool = *AWObjectPool::Instance();
+    SpriteTally sprites;
+    pool.Reserve(ObjPropType::Block, static_cast<int>(BlockType::Normal), stock.Pieces());
+    sprites.AddPiece(pool, BlockType::Normal, stock, stock.SpritesPerColor());
+    for (BlockType kind :
+         {BlockType::Line_X, BlockType::Line_Y, BlockType::Line_C, BlockType::Bomb, BlockType::Rainbow}) {
+        pool.Reserve(ObjPropType::Block, static_cast<int>(kind), stock.Specials());
+        sprites.AddPiece(pool, kind, stock, stock.Specials());
+    }
+    // Every goal piece of a board-wide burst flies to its slot as an icon of its own.
+    for (const MissionInfo* goal : stock.goals) {
+        std::string folder;
+        const std::string frame =
+            AWTargetMission::GetMissionSprite(static_cast<MissionKind>(goal->kind), folder);
+        sprites.Add(frame, folder, stock.cells);
+    }
+    for (const auto& [frame, wanted] : sprites.frames)
+        pool.ReserveSprites(frame, wanted.second, wanted.first);
+    pool.Reserve(ObjPropType::ETC, kScoreLabelSubType, stock.ScoreLabels());
+
+    if (eng::Engine* engine = eng::Engine::current()) {
+        engine->getScheduler().reserve(static_cast<size_t>(stock.Jobs()), kUpdateRoom);
+        engine->getActionManager().reserve(static_cast<size_t>(stock.ActionTargets()));
+    }
+    // Small blocks are the actions and their lists; the few large ones are rare composites.
+    for (size_t bytes = kActionBlockStep; bytes <= kLargestActionBlock; bytes += kActionBlockStep) {
+        const size_t count =
+            static_cast<size_t>(stock.ActionBlocks()) / (bytes <= kSmallActionBlock ? 1 : 16);
+        eng::reserveActionMemory(bytes, count);
+    }
+    for (AWBoard* board : boards) {
+        if (!board) continue;
+        board->ReserveWorkLists();
+        if (board->m_GameField)
+            board->m_GameField->reserveChildren(static_cast<size_t>(stock.FieldChildren()));
+    }
+}
