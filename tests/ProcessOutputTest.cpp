@@ -57,4 +57,25 @@ TEST(ProcessOutput, StdoutHoldsOnlyWhatAFlagAskedFor) {
     }
 }
 
+// A folder without the built assets stops at once with one line that names it, in every mode.
+TEST(ProcessOutput, AnAssetFolderWithoutBuiltAssetsStopsWithOneLine) {
+    const eng::TempDir empty("vellora-noassets");
+    const eng::TempDir save("vellora-output");
+    for (const std::vector<std::string>& mode :
+         std::vector<std::vector<std::string>>{{"--headless", "--frames", "30"},
+                                               {"--bot", "--stages", "1"},
+                                               {"--offscreen", "--frames", "5"}}) {
+        SCOPED_TRACE(mode.front());
+        std::vector<std::string> args = mode;
+        args.insert(args.end(), {"--assets", empty.path(), "--save-dir", save.path()});
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        const std::vector<std::string> lines = LinesOf(run.err);
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_NE(lines[0].find(empty.path()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("make"), std::string::npos) << lines[0];
+    }
+}
+
 }  // namespace

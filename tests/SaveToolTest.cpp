@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "eng/platform/TempDir.h"
 #include "fixtures/stages/PackTool.h"
 
 namespace {
@@ -11,9 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SaveTool, FreshFileAndItsPrintout) {
-    const fs::path dir = fs::temp_directory_path() / ("vellora-savetool-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const eng::TempDir folder("vellora-savetool");
+    ASSERT_TRUE(folder.ok());
+    const fs::path dir = folder.path();
     ASSERT_EQ(RunPack("save --fresh " + dir.string()).status, 0);
     const fs::path file = dir / "myData_2019_10_1st.dat";
     EXPECT_EQ(fs::file_size(file), 25264u);
@@ -35,7 +36,6 @@ TEST(SaveTool, FreshFileAndItsPrintout) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("short.dat: not a save file"), std::string::npos) << bad.output;
     EXPECT_EQ(RunPack("save --fresh " + (dir / "nowhere").string()).status, 2);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/NullAudioBackend.h"
 #include "eng/platform/FileUtils.h"
+#include "eng/platform/TempDir.h"
 #include "services/AWSoundManager.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +21,8 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vellora-sound-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(m_folder.ok());
+        m_dir = m_folder.path();
         fs::create_directories(m_dir / "Sound/BGM");
         for (const char* name : {"bomb", "line", "popup", "goal", "button_click"})
             std::ofstream(m_dir / "Sound" / (std::string(name) + ".ogg")) << "OggS";
@@ -36,7 +37,6 @@ protected:
         AWSoundManager::release();
         AudioEngine::instance().resetForTests();
         eng::FileUtils::instance().resetForTests();
-        fs::remove_all(m_dir);
     }
 
     AWSoundManager& Started(int soundOn = 1) {
@@ -69,6 +69,7 @@ protected:
         return n;
     }
 
+    eng::TempDir m_folder{"vellora-sound"};
     fs::path m_dir;
 };
 

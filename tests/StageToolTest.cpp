@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "eng/platform/TempDir.h"
 #include "fixtures/stages/PackTool.h"
 
 namespace {
@@ -61,19 +62,18 @@ std::string floorGrid(const std::string& firstRow) {
 class StageTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vellora-stagetool-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
+        ASSERT_TRUE(m_folder.ok());
+        m_dir = m_folder.path();
         fs::create_directories(m_dir / "stages");
         fs::create_directories(m_dir / "Item");
         for (const char* table : {"S_TreeData.json", "MysteryData.json"})
             fs::copy_file(fs::path(VELLORA_SOURCE_ROOT) / "content" / "Item" / table, m_dir / "Item" / table);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     void Write(const fs::path& relative, const std::string& text) {
         std::ofstream(m_dir / relative, std::ios::binary | std::ios::trunc) << text;
     }
 
+    eng::TempDir m_folder{"vellora-stagetool"};
     fs::path m_dir;
 };
 

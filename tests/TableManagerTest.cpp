@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VelloraKeys.h"
+#include "eng/platform/TempDir.h"
 #include "fixtures/stages/StageTables.h"
 
 namespace {
@@ -16,15 +17,9 @@ namespace fs = std::filesystem;
 class TableManager : public StageTables {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vellora-stages-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern + "/";
+        ASSERT_TRUE(m_folder.ok());
+        m_root = m_folder.path();
         UseAssets(m_root);
-    }
-
-    void TearDown() override {
-        StageTables::TearDown();
-        fs::remove_all(m_root);
     }
 
     void Put(const std::string& name, const std::string& plain, bool scrambled = true) {
@@ -44,6 +39,7 @@ protected:
 
     void Remove(const std::string& name) { fs::remove(m_root + name); }
 
+    eng::TempDir m_folder{"vellora-stages"};
     std::string m_root;
 };
 

@@ -28,6 +28,12 @@ void reserveActionMemory(size_t bytes, size_t count) {
     (void)count;
 #else
     if (bytes == 0 || count == 0) return;
+    // The pool never gives memory back, so what was primed once stays: only more is primed.
+    static std::vector<size_t> primed;
+    const size_t slot = (bytes + 15) / 16;
+    if (primed.size() <= slot) primed.resize(slot + 1, 0);
+    if (count <= primed[slot]) return;
+    primed[slot] = count;
     // Blocks handed back stay in the pool's free lists, ready for the next request of that size.
     std::pmr::memory_resource* pool = actionMemory();
     std::vector<void*> blocks(count);

@@ -68,6 +68,20 @@ void AudioEngine::end() {
     m_started = false;
 }
 
+const std::string* AudioEngine::resolve(const std::string& name) {
+    const FileUtils& files = FileUtils::instance();
+    if (m_resolvedGeneration != files.searchGeneration()) {
+        m_resolved.clear();
+        m_resolvedGeneration = files.searchGeneration();
+    }
+    if (const auto it = m_resolved.find(name); it != m_resolved.end() && it->second) return it->second;
+    // A name not found is looked for again next time: the file may come later.
+    if (!files.fullPathForFilename(name, m_pathScratch)) return nullptr;
+    const std::string* path = intern(m_pathScratch);
+    m_resolved[name] = path;
+    return path;
+}
+
 const std::string* AudioEngine::intern(const std::string& path) {
     auto it = m_paths.find(path);
     if (it == m_paths.end()) it = m_paths.insert(path).first;
@@ -76,15 +90,15 @@ const std::string* AudioEngine::intern(const std::string& path) {
 
 bool AudioEngine::preload(const std::string& name) {
     if (!lazyInit()) return false;
-    if (!FileUtils::instance().fullPathForFilename(name, m_pathScratch)) return false;
-    return m_backend->load(*intern(m_pathScratch));
+    const std::string* path = resolve(name);
+    return path && m_backend->load(*path);
 }
 
 int AudioEngine::play2d(const std::string& name, bool loop, float volume) {
     if (!lazyInit()) return kInvalidId;
     if (getPlayingAudioCount() >= m_maxInstances) return kInvalidId;
-    if (!FileUtils::instance().fullPathForFilename(name, m_pathScratch)) return kInvalidId;
-    const std::string* path = intern(m_pathScratch);
+    const std::string* path = resolve(name);
+    if (!path) return kInvalidId;
 
     volume = clampVolume(volume);
     applyFileLimit(path, volume);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <memory_resource>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "eng/audio/AudioBackend.h"
@@ -79,6 +80,9 @@ private:
     void applyFileLimit(const std::string* path, float& volume);
     // The one copy of a full path; the same pointer for every sound of that file.
     const std::string* intern(const std::string& path);
+    // The interned full path of a sound name, looked up on the disk once per name (while the
+    // search paths stay); null when no search path holds it.
+    const std::string* resolve(const std::string& name);
 
     std::unique_ptr<AudioBackend> m_backend;
     bool m_started = false;
@@ -88,6 +92,8 @@ private:
     std::pmr::unsynchronized_pool_resource m_soundMemory;
     std::pmr::map<int, Sound> m_sounds{&m_soundMemory};
     std::unordered_set<std::string> m_paths;
+    std::unordered_map<std::string, const std::string*> m_resolved;
+    uint64_t m_resolvedGeneration = 0;
     std::string m_pathScratch;
     int m_maxInstances = kDefaultMaxInstances;
     int m_fileLimitMode = 0;

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace eng {
 
@@ -29,6 +32,27 @@ void logError(const char* format, ...) {
     va_start(args, format);
     writeLine("error: ", format, args);
     va_end(args);
+}
+
+namespace {
+std::mutex g_reportedMutex;
+std::set<std::string, std::less<>>& reported() {
+    static std::set<std::string, std::less<>> names;
+    return names;
+}
+}  // namespace
+
+bool firstReport(std::string_view what) {
+    const std::lock_guard<std::mutex> lock(g_reportedMutex);
+    auto& names = reported();
+    if (names.find(what) != names.end()) return false;
+    names.emplace(what);
+    return true;
+}
+
+void resetReports() {
+    const std::lock_guard<std::mutex> lock(g_reportedMutex);
+    reported().clear();
 }
 
 void setLogEnabled(bool enabled) { g_logEnabled.store(enabled, std::memory_order_relaxed); }

@@ -55,7 +55,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const ValueMap dict = plist::loadDictionary(plistFile);
     if (dict.empty()) {
-        logError("particles: cannot read %s", plistFile.c_str());
+        if (firstReport("particles " + plistFile)) logError("particles: cannot read %s", plistFile.c_str());
         return false;
     }
     return initWithDictionary(dict, folderOf(plistFile));

@@ -70,16 +70,21 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::resetForTests() {
     m_searchPaths.clear();
+    ++m_searchGeneration;
     m_writablePath.clear();
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     m_searchPaths.clear();
+    ++m_searchGeneration;
     for (auto& path : paths)
         addSearchPath(path);
 }
 
-void FileUtils::addSearchPath(const std::string& path) { m_searchPaths.push_back(withTrailingSlash(path)); }
+void FileUtils::addSearchPath(const std::string& path) {
+    m_searchPaths.push_back(withTrailingSlash(path));
+    ++m_searchGeneration;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string path;
@@ -115,7 +120,7 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 std::string FileUtils::resolveForReading(const std::string& name) const {
     std::string path = fullPathForFilename(name);
-    if (path.empty()) log("file not found: %s", name.c_str());
+    if (path.empty() && firstReport("file " + name)) log("file not found: %s", name.c_str());
     return path;
 }
 

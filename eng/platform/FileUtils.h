@@ -19,6 +19,8 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path);
     const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
+    // Changes whenever the search paths do: a cache of resolved names is good while it holds.
+    uint64_t searchGeneration() const { return m_searchGeneration; }
 
     // Full path of the first search path holding the file; "" when none does.
     std::string fullPathForFilename(const std::string& name) const;
@@ -38,10 +40,12 @@ public:
     void setWritablePath(const std::string& path);
 
 private:
-    // The full path, or "" with a log line: a missing file is never silent.
+    // The full path, or "" with a log line the first time a name is missing: a missing file is
+    // never silent, and never repeated.
     std::string resolveForReading(const std::string& name) const;
 
     std::vector<std::string> m_searchPaths;
+    uint64_t m_searchGeneration = 0;
     std::string m_writablePath;
 };
 

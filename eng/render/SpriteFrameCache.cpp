@@ -70,7 +70,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const ValueMap dict = plist::loadDictionary(plist);
     if (dict.empty()) {
         MissingAssets::instance().report(plist);
-        logError("sprite sheet: cannot read %s", plist.c_str());
+        if (firstReport("sprite sheet " + plist)) logError("sprite sheet: cannot read %s", plist.c_str());
         return false;
     }
     const ValueMap& metadata = member(dict, "metadata").asValueMap();

@@ -20,16 +20,9 @@
 namespace eng::testkit {
 
 namespace {
-std::string makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vellora-harness-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        logError("harness: cannot make a temporary folder");
-        return {};
-    }
-    return pattern + "/";
-}
-
 void resetStandIns() {
+    // Every test hears about a missing asset afresh.
+    resetReports();
     Device::instance().resetForTests();
     AudioEngine::instance().resetForTests();
     FakeActivity::instance().resetForTests();
@@ -78,8 +71,8 @@ Harness::Harness(const Options& options) : m_options(options) {
     FileUtils& files = FileUtils::instance();
     files.resetForTests();
     if (!options.assetRoot.empty()) files.setSearchPaths({options.assetRoot});
-    m_writablePath = makeTemporaryFolder();
-    files.setWritablePath(m_writablePath);
+    if (!m_writable.ok()) logError("harness: cannot make a temporary folder");
+    files.setWritablePath(m_writable.path());
     seedSharedRandom(options.seed);
     Device::instance().setDPI(options.dpi);
     engine().getView().setFrameSize(options.frameSize.width, options.frameSize.height);
@@ -90,10 +83,6 @@ Harness::~Harness() {
     AutoreleasePool::current().clear();
     resetStandIns();
     FileUtils::instance().resetForTests();
-    if (!m_writablePath.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_writablePath, ignored);
-    }
     setLogEnabled(m_previousLogEnabled);
 }
 

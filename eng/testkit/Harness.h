@@ -7,6 +7,7 @@
 #include "eng/base/Math.h"
 #include "eng/input/InputQueue.h"
 #include "eng/input/KeyCode.h"
+#include "eng/platform/TempDir.h"
 
 namespace eng {
 class Application;
@@ -41,7 +42,7 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     Engine& engine();
-    const std::string& writablePath() const { return m_writablePath; }
+    const std::string& writablePath() const { return m_writable.path(); }
 
     // The context-attributes hook, then the launch handler.
     bool launch(Application& app);
@@ -99,7 +100,7 @@ private:
     void queueTouch(InputEvent::Kind kind, const Vec2& point, int id);
 
     Options m_options;
-    std::string m_writablePath;
+    TempDir m_writable{"vellora-harness"};
     std::string m_lastFailure;
     bool m_previousLogEnabled = true;
 };

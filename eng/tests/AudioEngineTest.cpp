@@ -10,6 +10,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/NullAudioBackend.h"
 #include "eng/platform/FileUtils.h"
+#include "eng/platform/TempDir.h"
 
 namespace fs = std::filesystem;
 using eng::AudioEngine;
@@ -48,8 +49,8 @@ void writeWav(const fs::path& path, uint32_t dataBytes) {
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vellora-audio-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(m_folder.ok());
+        m_dir = m_folder.path();
         fs::create_directories(m_dir / "Sound/BGM");
         std::ofstream(m_dir / "Sound/bomb.ogg") << "OggS not really";
         std::ofstream(m_dir / "Sound/line.ogg") << "OggS not really";
@@ -62,7 +63,6 @@ protected:
     void TearDown() override {
         audio().resetForTests();
         eng::FileUtils::instance().resetForTests();
-        fs::remove_all(m_dir);
     }
 
     static AudioEngine& audio() { return AudioEngine::instance(); }
@@ -78,6 +78,7 @@ protected:
         return n;
     }
 
+    eng::TempDir m_folder{"vellora-audio"};
     fs::path m_dir;
 };
 
@@ -260,8 +261,8 @@ TEST_F(AudioEngineTest, ABackendThatFailsToOpenPlaysNothing) {
 }
 
 TEST(WavLength, ReadsPcmFilesAndRejectsOthers) {
-    const fs::path dir = fs::temp_directory_path() / ("vellora-wav-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const eng::TempDir folder("vellora-wav");
+    const fs::path dir = folder.path();
     writeWav(dir / "half.wav", 4000);
     std::ofstream(dir / "junk.wav") << std::string("RIFF\x04\0\0\0WAVE", 12);
     std::ofstream(dir / "text.wav") << "hello";
@@ -275,7 +276,6 @@ TEST(WavLength, ReadsPcmFilesAndRejectsOthers) {
     EXPECT_LT(eng::wavLengthSeconds((dir / "junk.wav").string()), 0.0f);
     EXPECT_LT(eng::wavLengthSeconds((dir / "text.wav").string()), 0.0f);
     EXPECT_LT(eng::wavLengthSeconds((dir / "none.wav").string()), 0.0f);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "eng/platform/Bridge.h"
 #include "eng/platform/FileUtils.h"
+#include "eng/platform/TempDir.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TEST_F(BridgeTest, CallsThatDoNotFitTheSignatureAreRefused) {
 
 TEST_F(BridgeTest, ExternalStorageIsAFolderUnderTheWritableFolder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vellora-bridge-" + std::to_string(getpid()));
+    const eng::TempDir writable("vellora-bridge");
+    const fs::path dir = fs::path(writable.path()).parent_path();
     auto& files = eng::FileUtils::instance();
     files.setWritablePath(dir.string());
 
@@ -95,7 +97,6 @@ TEST_F(BridgeTest, ExternalStorageIsAFolderUnderTheWritableFolder) {
     EXPECT_TRUE(calls()[0].args.empty());
 
     files.resetForTests();
-    fs::remove_all(dir);
 }
 
 TEST_F(BridgeTest, ARemovedMethodIsNotFoundAndItsOldHandleMakesNoCall) {

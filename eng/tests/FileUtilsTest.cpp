@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eng/platform/FileUtils.h"
+#include "eng/platform/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,17 +18,13 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vellora-files-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
+        ASSERT_TRUE(m_folder.ok());
+        m_dir = m_folder.path();
         fs::create_directories(m_dir / "root/data");
         fs::create_directories(m_dir / "override/data");
         files().resetForTests();
     }
-    void TearDown() override {
-        files().resetForTests();
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { files().resetForTests(); }
 
     static eng::FileUtils& files() { return eng::FileUtils::instance(); }
     std::string path(const std::string& rel) const { return (m_dir / rel).string(); }
@@ -35,6 +32,7 @@ protected:
         std::ofstream(m_dir / rel, std::ios::binary) << content;
     }
 
+    eng::TempDir m_folder{"vellora-files"};
     fs::path m_dir;
 };
 

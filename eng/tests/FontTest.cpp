@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eng/platform/FileUtils.h"
+#include "eng/platform/TempDir.h"
 #include "eng/text/BMFontConfig.h"
 #include "eng/text/Font.h"
 #include "eng/text/FontFace.h"
@@ -25,7 +26,8 @@ const std::string kLiberation = "/usr/share/fonts/truetype/liberation/Liberation
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vellora-font-" + std::to_string(getpid()));
+        ASSERT_TRUE(m_folder.ok());
+        m_dir = m_folder.path();
         fs::create_directories(m_dir / "fonts");
         eng::FileUtils::instance().resetForTests();
         eng::FileUtils::instance().setSearchPaths({m_dir.string()});
@@ -36,8 +38,8 @@ protected:
         FontMap::instance().reset();
         TtfFont::clearCache();
         eng::FileUtils::instance().resetForTests();
-        fs::remove_all(m_dir);
     }
+    eng::TempDir m_folder{"vellora-font"};
     fs::path m_dir;
 };
 

@@ -8,6 +8,7 @@
 
 #include "eng/base/AutoreleasePool.h"
 #include "eng/platform/FileUtils.h"
+#include "eng/platform/TempDir.h"
 #include "eng/render/GraphicsReset.h"
 #include "eng/render/Renderer.h"
 #include "eng/render/Texture2D.h"
@@ -28,7 +29,8 @@ const char* kTtf = "fonts/PoetsenOne-Regular.ttf";
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vellora-label-" + std::to_string(getpid()));
+        ASSERT_TRUE(m_folder.ok());
+        m_dir = m_folder.path();
         fs::create_directories(m_dir / "fonts");
         eng::FileUtils::instance().resetForTests();
         eng::FileUtils::instance().setSearchPaths({m_dir.string()});
@@ -49,7 +51,6 @@ protected:
         eng::BMFont::clearCache();
         eng::FontMap::instance().reset();
         eng::FileUtils::instance().resetForTests();
-        fs::remove_all(m_dir);
     }
 
     static float advanceOf(const std::string& text, float size) {
@@ -72,6 +73,7 @@ protected:
         return x;
     }
 
+    eng::TempDir m_folder{"vellora-label"};
     fs::path m_dir;
     eng::AutoreleasePool m_pool;
 };

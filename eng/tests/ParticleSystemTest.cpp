@@ -13,6 +13,7 @@
 #include "eng/particles/ParticleSystemQuad.h"
 #include "eng/platform/FileUtils.h"
 #include "eng/platform/Plist.h"
+#include "eng/platform/TempDir.h"
 #include "eng/render/Image.h"
 #include "eng/render/Renderer.h"
 #include "eng/render/Texture2D.h"
@@ -464,7 +465,8 @@ TEST_F(ParticleSystemTest, DerivedEmittersGetEveryHook) {
         float lastCentreX = -1.f;
     };
 
-    fs::path dir = fs::temp_directory_path() / ("vellora-sheet-" + std::to_string(getpid()));
+    const eng::TempDir folder("vellora-sheet");
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "fx");
     eng::Image image;
     image.initFilled(2, 2, eng::Color4B::WHITE);
@@ -487,5 +489,4 @@ TEST_F(ParticleSystemTest, DerivedEmittersGetEveryHook) {
     EXPECT_NE(sheet->getTexture(), nullptr) << "the texture named by the definition, next to it";
     EXPECT_FLOAT_EQ(sheet->lastCentreX, 0.f) << "quads are in the emitter's own space";
     eng::TextureCache::instance().removeAllTextures();
-    fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 
 #include "eng/platform/FileUtils.h"
 #include "eng/platform/Plist.h"
+#include "eng/platform/TempDir.h"
 
 namespace {
 
@@ -166,7 +167,8 @@ TEST(Plist, MalformedInputGivesAnEmptyOrPartialMap) {
 
 TEST(Plist, LoadsAnAssetThroughTheSearchPaths) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vellora-plist-" + std::to_string(getpid()));
+    const eng::TempDir folder("vellora-plist");
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "particles");
     std::ofstream(dir / "particles/goldbox.plist") << kGoldBox;
     auto& files = eng::FileUtils::instance();
@@ -177,7 +179,6 @@ TEST(Plist, LoadsAnAssetThroughTheSearchPaths) {
     EXPECT_TRUE(eng::plist::loadDictionary("particles/missing.plist").empty());
 
     files.resetForTests();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ BMFont* BMFont::get(const std::string& fntFile) {
     std::string why = "missing or empty";
     auto config = text.empty() ? nullptr : BMFontConfig::parse(text, &why);
     if (!config) {
-        logError("font: cannot read bitmap font %s: %s", fntFile.c_str(), why.c_str());
+        if (firstReport("bitmap font " + fntFile))
+            logError("font: cannot read bitmap font %s: %s", fntFile.c_str(), why.c_str());
         return nullptr;
     }
     const size_t slash = fntFile.rfind('/');

@@ -79,7 +79,8 @@ void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
 void Button::loadFace(State state, const std::string& name, TextureResType type) {
     Face& face = m_faces[state];
     SpriteFrame* frame = name.empty() ? nullptr : findFrame(name, type);
-    if (!name.empty() && !frame) logError("button: no image '%s'", name.c_str());
+    if (!name.empty() && !frame && firstReport("button image " + name))
+        logError("button: no image '%s'", name.c_str());
     setRetained(face.frame, frame);
     face.name = frame ? name : std::string();
 }

@@ -21,6 +21,7 @@
 #include "eng/core/Engine.h"
 #include "eng/render/MissingAssets.h"
 #include "tables/GameData.h"
+#include "tables/SaveFile.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUISystem.h"
 
@@ -64,6 +65,10 @@ bool AWBotSession::Start() {
         m_Error = "the game did not start";
         return false;
     }
+    // An attempt's saves are thrown away with its folder: they need no disk flushes, and
+    // with them the bot would measure the disk rather than the game.
+    if (AWGameManager* game = AWGameManager::Instance(); game && game->m_pGameData)
+        game->m_pGameData->SetDisk(&savefile::Disk::unsynced());
     if (!WaitForMap()) return false;
     // The game definition switched the automatic player off at start-up.
     AWAutoPlay* bot = AWAutoPlay::Instance();

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "eng/platform/TempDir.h"
 
 // The save folder of a bot run: the one given on the command line (made when
 // missing, and kept), or else a fresh temporary folder, removed with this
@@ -7,13 +10,10 @@
 class AWBotSaveDir {
 public:
     explicit AWBotSaveDir(const std::string& given);
-    ~AWBotSaveDir();
-    AWBotSaveDir(const AWBotSaveDir&) = delete;
-    AWBotSaveDir& operator=(const AWBotSaveDir&) = delete;
 
-    const std::string& Path() const { return m_Path; }
+    const std::string& Path() const { return m_Temp ? m_Temp->path() : m_Path; }
 
 private:
     std::string m_Path;
-    bool m_Owned = false;
+    std::optional<eng::TempDir> m_Temp;
 };

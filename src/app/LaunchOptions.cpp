@@ -232,3 +232,19 @@ std::string launchHelp(std::string_view program) {
     }
     return text;
 }
+
+std::string launchAssetRoot(const LaunchOptions& options) {
+    return options.assetsDir.empty() ? std::string(VELLORA_DEFAULT_ASSET_ROOT) : options.assetsDir;
+}
+
+std::string checkAssetRoot(const std::string& root) {
+    // One file of each builder: the content packer's tables and the asset generator's sheets.
+    for (const char* marker : {"data/setting.aw", "pack/pack_sprite.plist"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::path(root) / marker, ec)) continue;
+        return "the asset folder " + root + " holds no built assets (" + marker +
+               " is missing); build them with `make` (the `assets` target writes " +
+               std::string(VELLORA_DEFAULT_ASSET_ROOT) + "), or name a built folder with --assets";
+    }
+    return {};
+}

@@ -64,3 +64,9 @@ LaunchParse parseLaunchOptions(int argc, const char* const* argv);
 std::string launchUsage(std::string_view program = "vellora");
 // The usage line followed by one line per flag.
 std::string launchHelp(std::string_view program = "vellora");
+
+// The asset folder a run reads: --assets, or the build's own.
+std::string launchAssetRoot(const LaunchOptions& options);
+// Empty when `root` holds a built asset tree; otherwise one line that names the folder
+// and says how to build it.
+std::string checkAssetRoot(const std::string& root);

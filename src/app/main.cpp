@@ -44,8 +44,7 @@ DeviceProfile profileFor(LaunchOptions::Profile profile) {
 
 void configurePlatform(const LaunchOptions& options) {
     eng::FileUtils& files = eng::FileUtils::instance();
-    files.setSearchPaths(
-        {options.assetsDir.empty() ? std::string(VELLORA_DEFAULT_ASSET_ROOT) : options.assetsDir});
+    files.setSearchPaths({launchAssetRoot(options)});
     if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
     if (!options.lang.empty()) eng::Device::instance().setLanguageOverride(options.lang);
     if (options.seed) eng::seedSharedRandom(*options.seed);
@@ -72,6 +71,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     vellora::setTraceEnabled(options.trace);
+    // Without its assets the game would run with hundreds of missing files; say why once.
+    if (const std::string missing = checkAssetRoot(launchAssetRoot(options)); !missing.empty()) {
+        std::fprintf(stderr, "vellora: %s\n", missing.c_str());
+        return 2;
+    }
     if (options.bot) {
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);

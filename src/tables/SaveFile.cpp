@@ -34,8 +34,28 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
+namespace {
+
+class UnsyncedDisk final : public Disk {
+public:
+    bool writeSynced(const std::string& path, const std::string& bytes) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const bool ok = writeAll(fd, bytes.data(), bytes.size());
+        return ::close(fd) == 0 && ok;
+    }
+    bool syncFolder(const std::string&) override { return true; }
+};
+
+}  // namespace
+
 Disk& Disk::real() {
     static Disk disk;
+    return disk;
+}
+
+Disk& Disk::unsynced() {
+    static UnsyncedDisk disk;
     return disk;
 }
 

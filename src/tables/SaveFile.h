@@ -13,6 +13,9 @@ public:
 
     // The process-wide real file system.
     static Disk& real();
+    // The same steps without the syncs, for save folders nobody keeps (the bot's attempts):
+    // writes cost no disk flush, and a crash may lose the last ones, which nobody reads again.
+    static Disk& unsynced();
 
     virtual ReadResult read(const std::string& path, std::string& out);
     // Creates or truncates path, writes every byte, flushes and syncs the file.

@@ -116,7 +116,8 @@ eng::Sprite* AWPopupInClear::AddPicture(const char* frame, const char* folder, f
                                         eng::Node* parent) {
     eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frame, folder);
     if (!sprite) {
-        eng::log("result popup: no frame %s%s", folder, frame);
+        if (eng::firstReport(std::string("frame ") + folder + frame))
+            eng::log("result popup: no frame %s%s", folder, frame);
         return nullptr;
     }
     sprite->setPosition(x, y);
@@ -464,7 +465,8 @@ void AWPopupInClear::ActionStar(float x, float y, int index, bool last) {
         PlayEffect_ScoreResult(x, y);
     };
     if (!star) {
-        eng::log("result popup: no frame %s%s", kPopupFolder, kStarFrame);
+        if (eng::firstReport(std::string("frame ") + kPopupFolder + kStarFrame))
+            eng::log("result popup: no frame %s%s", kPopupFolder, kStarFrame);
         landed();
         return;
     }

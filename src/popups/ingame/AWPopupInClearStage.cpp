@@ -35,7 +35,8 @@ void AWPopupInClearStage::Play() {
     m_pBanner = AWObjectPool::Instance()->GetSpriteHandle(kFrame, this, kFolder);
     if (!m_pBanner) {
         // Without the picture the pace stays: bonus time still starts on time.
-        eng::log("clear banner: no frame %s%s", kFolder, kFrame);
+        if (eng::firstReport(std::string("frame ") + kFolder + kFrame))
+            eng::log("clear banner: no frame %s%s", kFolder, kFrame);
         runAction(eng::Sequence::create(eng::DelayTime::create(kJumpTime),
                                         eng::CallFunc::create([this] { JumpEnd(); })));
         return;

@@ -25,7 +25,7 @@ namespace {
 template <class T>
 T* Place(eng::Node* parent, T* node, const std::string& frame, const eng::Vec2& pos, int localZ) {
     if (!node) {
-        eng::log("popup: no frame %s", frame.c_str());
+        if (eng::firstReport("frame " + frame)) eng::log("popup: no frame %s", frame.c_str());
         return nullptr;
     }
     node->setPosition(pos);
@@ -54,7 +54,8 @@ eng::Button* AddButton(eng::Node* parent, const std::string& frame, const eng::V
                        std::function<void()> onEnd) {
     eng::Button* button = eng::Button::create(frame, "", "", eng::Widget::TextureResType::PLIST);
     if (!button) return Place<eng::Button>(parent, nullptr, frame, pos, localZ);
-    if (button->getShownImageName().empty()) eng::log("popup: no frame %s", frame.c_str());
+    if (button->getShownImageName().empty() && eng::firstReport("frame " + frame))
+        eng::log("popup: no frame %s", frame.c_str());
     button->setZoomScale(0.1f);
     button->setTouchEnabled(true);
     button->addTouchEventListener([onEnd = std::move(onEnd)](eng::Ref*, eng::Widget::TouchEventType type) {
