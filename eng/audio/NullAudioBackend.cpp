@@ -110,7 +110,8 @@ void NullAudioBackend::unload(const std::string& path) {
 }
 
 int NullAudioBackend::play(const std::string& path, bool loop, float volume) {
-    if (!m_open || !isRegularFile(path)) {
+    // A loaded file was found when it was loaded: no look at the disk per sound.
+    if (!m_open || (!m_lengths.contains(path) && !isRegularFile(path))) {
         if (m_logging) record("play refused " + path);
         return -1;
     }
