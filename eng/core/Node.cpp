@@ -497,6 +497,15 @@ void Node::pause() {
     }
 }
 
+void Node::pauseTree(bool paused) {
+    if (paused)
+        pause();
+    else
+        resume();
+    for (Node* child : m_children)
+        child->pauseTree(paused);
+}
+
 void Node::resume() {
     m_paused = false;
     if (Engine* engine = Engine::current()) {

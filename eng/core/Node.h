@@ -211,6 +211,8 @@ public:
     virtual void pause();
     virtual void resume();
     bool isPaused() const { return m_paused; }
+    // pause() or resume() on this node and every node below it, as they are now.
+    void pauseTree(bool paused);
 
     // Drawing ----------------------------------------------------------------
     // Visits children with local z < 0, draws itself, then the rest. Invisible

@@ -38,6 +38,7 @@
 #include "tables/AWCommon.h"
 #include "tables/AWTableManager.h"
 #include "tables/GameData.h"
+#include "ui/AWPopupBase.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUILogo.h"
@@ -317,7 +318,10 @@ void AWGameManager::BackKey() {
             } else {
                 if (top == PopupType::InItemFire) screens->UpdateFromPopUp(1);
                 PlayPopupSound();
-                popups->Close(top);
+                if (AWPopupBase* popup = popups->Get(top))
+                    popup->OnBackKey();
+                else
+                    popups->Close(top);
             }
             CanBackKey(kBackKeyDebounce);
         } else if (top == PopupType::InClear) {

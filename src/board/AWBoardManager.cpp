@@ -523,12 +523,7 @@ bool AWBoardManager::IsTutorial_Stage() const { return m_CurBoard && m_CurBoard-
 void AWBoardManager::SetPause(bool pause) { RecursivePause(this, pause); }
 
 void AWBoardManager::RecursivePause(eng::Node* node, bool pause) {
-    if (pause)
-        node->pause();
-    else
-        node->resume();
-    for (eng::Node* child : node->getChildren())
-        RecursivePause(child, pause);
+    if (node) node->pauseTree(pause);
 }
 
 float AWBoardManager::GetEffectVolume() const {

@@ -6,6 +6,7 @@
 #include "services/AWFontSystem.h"
 #include "services/AWSoundManager.h"
 #include "ui/AWLabelRebuild.h"
+#include "ui/AWPopupSystem.h"
 
 bool AWPopupBase::init(int) {
     if (!eng::Node::init()) return false;
@@ -39,6 +40,10 @@ void AWPopupBase::OnTouchBegin_Intercept() {}
 void AWPopupBase::OnUpdate() {}
 
 void AWPopupBase::OnFadeEnd_BgAlpha() {}
+
+void AWPopupBase::OnBackKey() {
+    if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Close(m_PopupType);
+}
 
 const char* AWPopupBase::OpenSoundName(PopupType type) {
     switch (type) {

@@ -42,6 +42,10 @@ public:
     virtual void OnTouchBegin_Intercept();
     virtual void OnUpdate();
     virtual void OnFadeEnd_BgAlpha();
+    // The back key with this popup on top in a stage that is in play: by default the popup
+    // closes. A popup whose close would leave a finished stage on screen with nothing to end it
+    // does what its leave button does instead.
+    virtual void OnBackKey();
 
     // The opening sound of the popup's type, at volume 1.0.
     void Play_Sound();

@@ -102,13 +102,7 @@ void AWUISystem::SetPause(bool pause) {
 }
 
 void AWUISystem::RecursivePause(eng::Node* node, bool pause) {
-    if (!node) return;
-    if (pause)
-        node->pause();
-    else
-        node->resume();
-    for (eng::Node* child : node->getChildren())
-        RecursivePause(child, pause);
+    if (node) node->pauseTree(pause);
 }
 
 void AWUISystem::OnFade() { AWGameManager::Instance()->OnChange(); }

@@ -32,6 +32,8 @@ public:
 
     using AWPopupBase::init;
     bool init(int n) override;
+    // Closing would leave the finished stage with nothing to end it: the key is the popup's own way out.
+    void OnBackKey() override { ClickCallback_X(); }
     void Open(int param) override;
     void OnOpen() override;
     void Close() override;

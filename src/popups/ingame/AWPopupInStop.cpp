@@ -1,6 +1,7 @@
 #include "popups/ingame/AWPopupInStop.h"
 
 #include "app/AWGameDefine.h"
+#include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "eng/actions/Actions.h"
 #include "eng/render/Sprite.h"
@@ -57,6 +58,12 @@ void AWPopupInStop::Open(int param) {
     m_bSound = data && data->m_nSoundOn == 1;
     SetMusicState(false);
     SetSoundState();
+    // A stage that has ended has nothing to go on with: leave or retry only.
+    if (m_pContinueButton) {
+        const bool over = StageIsOver();
+        m_pContinueButton->setVisible(!over);
+        m_pContinueButton->setTouchEnabled(!over);
+    }
     Update_Font();
     // Loaded now so that it is ready should the player leave the stage.
     if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance()) ads->Load_interstitial_Resume(false);
@@ -137,8 +144,17 @@ void AWPopupInStop::BuildButton_Retry() {
 }
 
 void AWPopupInStop::BuildButton_Continue() {
-    AddControl("continue",
-               BuildTextButton("btn_l_2.png", {0.f, -180.f}, 1, &AWPopupInStop::ClickCallback_Continue));
+    m_pContinueButton =
+        BuildTextButton("btn_l_2.png", {0.f, -180.f}, 1, &AWPopupInStop::ClickCallback_Continue);
+    AddControl("continue", m_pContinueButton);
+}
+
+bool AWPopupInStop::StageIsOver() {
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    const AWBoard* board = boards ? boards->m_CurBoard : nullptr;
+    if (!board) return false;
+    const MatchState state = board->m_MatchState;
+    return state == MatchState::Over || state == MatchState::Clear || state == MatchState::BonusTime;
 }
 
 void AWPopupInStop::ClickCallback_Music() {

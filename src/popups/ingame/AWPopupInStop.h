@@ -48,6 +48,10 @@ public:
     bool m_bLeaving = false;
 
 private:
+    eng::Button* m_pContinueButton = nullptr;
+
+private:
+    static bool StageIsOver();
     void BuildButton_Music();
     void BuildButton_Sound();
     void BuildButton_Exit();
