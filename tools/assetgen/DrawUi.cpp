@@ -87,6 +87,17 @@ ASSETGEN_RECIPE("button", button);
 void panel(DrawContext& dc) {
     paintPanel(dc.cr, dc.w, dc.h, dc.color("color", "cream"), dc.color("rim", "choco"),
                dc.entry.num("alpha", 1.0));
+    // A badge in the left part (deco=GLYPH, centred decox points from the left edge), for a
+    // panel whose content sits right of centre to leave it room.
+    const std::string deco = dc.entry.arg("deco");
+    if (deco.empty()) return;
+    cairo_t* cr = dc.cr;
+    const double cx = dc.entry.num("decox", dc.w * 0.11), cy = dc.h / 2;
+    const double radius = std::min(dc.h * 0.22, 52.0);
+    pathCircle(cr, cx, cy, radius);
+    shadeFill(cr, dc.color("decocolor", "gold"), cx, cy, radius, 2);
+    cairo_new_path(cr);
+    if (!glyph(cr, deco, cx, cy, radius * 1.2, kWhite)) dc.fail("unknown glyph '" + deco + "'");
 }
 ASSETGEN_RECIPE("panel", panel);
 
