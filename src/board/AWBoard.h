@@ -325,18 +325,32 @@ private:
     // The rectangle test of a point in board space against the cells.
     AWCell* CellAt(const eng::Vec2& local, bool withPiece) const;
     void touchSwapStart(AWBlock* target);
-    void SwapFrame(float dt);
-    // The tween state of the swap under way.
+    // What a swap under way does when its slide ends.
+    enum class SwapKind {
+        Swap,         // two pieces trade cells; without a line they slide back
+        Combination,  // one special slides onto another and they burst together
+        SwapBack,     // the slide back of a swap that made no line
+    };
+    // The tween state of the swap under way. The slide's progress runs from 0 to 1 at a rate
+    // that starts fast and grows with the time spent.
     struct stSwap {
-        float t = 0.f, e = 0.f, k = 7.f, c = 2.f;
-        eng::Vec3 p1, p2;
+        float progress = 0.f;
+        float elapsed = 0.f;              // seconds since the slide began
+        float rate = 7.f;                 // progress per second
+        float rateGrowth = 2.f;           // added to the rate per second of elapsed time, each frame
+        eng::Vec3 firstFrom, secondFrom;  // the first piece's cell and the second's
         AWBlock* first = nullptr;
         AWBlock* second = nullptr;
-        int kind = 0;  // 0 swap, 1 combination, 2 swap back
-        bool accepts = false;
-        int l1 = 0, l2 = 0;
+        SwapKind kind = SwapKind::Swap;
+        bool firstTakesSecond = false;        // a combination bursts in the first piece's cell
+        int firstLines = 0, secondLines = 0;  // pieces in the lines each new place makes
     };
     void StartSwapJob(const stSwap& swap, const char* prefix);
+    void SwapFrame(float dt);
+    void SlideSwap(stSwap& s, float dt);
+    void FinishCombination(stSwap& s);
+    void FinishSwapBack(stSwap& s);
+    void FinishSwap(stSwap& s);
     void EndSwap();
     stSwap m_Swap;
     std::string m_SwapKey;

@@ -184,8 +184,8 @@ void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
     }
     m_bSwitching = true;
     stSwap swap;
-    swap.p1 = c1->GetPos();
-    swap.p2 = c2->GetPos();
+    swap.firstFrom = c1->GetPos();
+    swap.secondFrom = c2->GetPos();
     swap.first = first;
     swap.second = second;
     AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.p1);
@@ -193,26 +193,26 @@ void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
     const bool a = first->CheckCombine(second->m_BlockType);
     const bool b = second->CheckCombine(first->m_BlockType);
     if (a || b) {
-        second->SetPos(swap.p2);
+        second->SetPos(swap.secondFrom);
         (a ? first : second)->setLocalZOrder(1);
-        swap.kind = 1;
-        swap.c = kRateCombine;
-        swap.accepts = a;
+        swap.kind = SwapKind::Combination;
+        swap.rateGrowth = kRateCombine;
+        swap.firstTakesSecond = a;
         StartSwapJob(swap, "sch_witching_");
         return;
     }
     c1->m_Item = second;
     c2->m_Item = first;
-    swap.l1 = static_cast<int>(c1->FindMatchesAround(2).size());
-    swap.l2 = static_cast<int>(c2->FindMatchesAround(2).size());
-    swap.c = kRateSwap;
+    swap.firstLines = static_cast<int>(c1->FindMatchesAround(2).size());
+    swap.secondLines = static_cast<int>(c2->FindMatchesAround(2).size());
+    swap.rateGrowth = kRateSwap;
     StartSwapJob(swap, "sch_witching_");
 }
 
 void AWBoard::StartSwapJob(const stSwap& swap, const char* prefix) {
     m_Swap = swap;
-    m_Swap.t = m_Swap.e = 0.f;
-    m_Swap.k = kStartRate;
+    m_Swap.progress = m_Swap.elapsed = 0.f;
+    m_Swap.rate = kStartRate;
     m_SwapKey = AWScheduleKey(prefix);
     schedule([this](float dt) { SwapFrame(dt); }, m_SwapKey);
 }
@@ -225,61 +225,83 @@ void AWBoard::EndSwap() {
 
 void AWBoard::SwapFrame(float dt) {
     stSwap& s = m_Swap;
-    if (s.t < 1.f) {
-        s.e += dt;
-        s.k += s.c * s.e;
-        s.t = std::min(s.e * s.k, 1.f);
-        if (s.kind == 1) {
+    if (s.progress < 1.f) {
+        SlideSwap(s, dt);
+        return;
+    }
+    switch (s.kind) {
+        case SwapKind::Combination:
+            FinishCombination(s);
+            break;
+        case SwapKind::SwapBack:
+            FinishSwapBack(s);
+            break;
+        case SwapKind::Swap:
+            FinishSwap(s);
+            break;
+    }
+}
+
+void AWBoard::SlideSwap(stSwap& s, float dt) {
+    s.elapsed += dt;
+    s.rate += s.rateGrowth * s.elapsed;
+    s.progress = std::min(s.elapsed * s.rate, 1.f);
+    switch (s.kind) {
+        case SwapKind::Combination:
+            // The first piece alone slides onto the second, shrinking from a lift.
             s.first->setLocalZOrder(1);
-            s.first->SetPos(Lerp(s.p1, s.p2, s.t));
-            s.first->setScale(std::max(1.5f - 0.5f * s.t, 1.f));
-        } else if (s.kind == 0) {
-            s.first->SetPos(Lerp(s.p1, s.p2, s.t));
+            s.first->SetPos(Lerp(s.firstFrom, s.secondFrom, s.progress));
+            s.first->setScale(std::max(1.5f - 0.5f * s.progress, 1.f));
+            break;
+        case SwapKind::Swap:
+            s.first->SetPos(Lerp(s.firstFrom, s.secondFrom, s.progress));
             s.first->setLocalZOrder(1);
-            s.second->SetPos(Lerp(s.p2, s.p1, s.t));
+            s.second->SetPos(Lerp(s.secondFrom, s.firstFrom, s.progress));
             s.second->setLocalZOrder(0);
-            s.first->setScale(std::max(1.7f - 0.5f * s.t, 1.f));
-        } else {
-            s.first->SetPos(Lerp(s.p2, s.p1, s.t));
+            s.first->setScale(std::max(1.7f - 0.5f * s.progress, 1.f));
+            break;
+        case SwapKind::SwapBack:
+            s.first->SetPos(Lerp(s.secondFrom, s.firstFrom, s.progress));
             s.first->setLocalZOrder(1);
-            s.second->SetPos(Lerp(s.p1, s.p2, s.t));
+            s.second->SetPos(Lerp(s.firstFrom, s.secondFrom, s.progress));
             s.second->setLocalZOrder(0);
-        }
-        return;
+            break;
     }
-    if (s.kind == 1) {
-        s.first->setLocalZOrder(0);
-        s.second->setLocalZOrder(0);
-        s.first->setScale(1.f);
-        EndSwap();
-        if (s.accepts)
-            s.first->m_Cell->CombineBrust(s.second->m_BlockType);
-        else
-            s.second->m_Cell->CombineBrust(s.first->m_BlockType);
-        s.first->m_bBrustEffect = false;
-        s.first->m_bNeighborHit = false;
-        AcceptedMove();
-        if (m_MatchState == MatchState::Playing) ++m_Combo;
-        m_bSwitching = false;
-        SetStep(StepType::Matching);
-        return;
-    }
-    if (s.kind == 2) {
-        s.first->SetPos(s.p1);
-        s.second->SetPos(s.p2);
-        s.first->setLocalZOrder(0);
-        s.second->setLocalZOrder(0);
-        m_bSwitching = false;
-        EndSwap();
-        return;
-    }
-    // An ordinary swap: c1 is the first piece's old cell, c2 the second's (the piece links still point
-    // there).
+}
+
+void AWBoard::FinishCombination(stSwap& s) {
+    s.first->setLocalZOrder(0);
+    s.second->setLocalZOrder(0);
+    s.first->setScale(1.f);
+    EndSwap();
+    if (s.firstTakesSecond)
+        s.first->m_Cell->CombineBrust(s.second->m_BlockType);
+    else
+        s.second->m_Cell->CombineBrust(s.first->m_BlockType);
+    s.first->m_bBrustEffect = false;
+    s.first->m_bNeighborHit = false;
+    AcceptedMove();
+    if (m_MatchState == MatchState::Playing) ++m_Combo;
+    m_bSwitching = false;
+    SetStep(StepType::Matching);
+}
+
+void AWBoard::FinishSwapBack(stSwap& s) {
+    s.first->SetPos(s.firstFrom);
+    s.second->SetPos(s.secondFrom);
+    s.first->setLocalZOrder(0);
+    s.second->setLocalZOrder(0);
+    m_bSwitching = false;
+    EndSwap();
+}
+
+void AWBoard::FinishSwap(stSwap& s) {
+    // c1 is the first piece's old cell, c2 the second's (the piece links still point there).
     AWCell* c1 = s.first->m_Cell;
     AWCell* c2 = s.second->m_Cell;
     s.first->setScale(1.f);
     EndSwap();
-    if (s.l1 > 0 || s.l2 > 0) {
+    if (s.firstLines > 0 || s.secondLines > 0) {
         s.first->setLocalZOrder(0);
         s.second->setLocalZOrder(0);
         s.first->m_Cell = c2;
@@ -296,8 +318,8 @@ void AWBoard::SwapFrame(float dt) {
     s.first->setLocalZOrder(0);
     s.second->setLocalZOrder(0);
     stSwap back = s;
-    back.kind = 2;
-    back.c = kRateBack;
+    back.kind = SwapKind::SwapBack;
+    back.rateGrowth = kRateBack;
     StartSwapJob(back, "sch_witching_1_");
 }
 
