@@ -87,10 +87,17 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         GLProgramState* shared =
             GLProgramCache::instance().sharedState(BuiltinProgram::PositionTextureAlphaTestNoMvp);
         GLProgram* program = shared ? shared->getGLProgram() : nullptr;
-        if (program && (!m_alphaTestState || m_alphaTestState->getGLProgram() != program))
+        if (program && (!m_alphaTestState || m_alphaTestState->getGLProgram() != program)) {
             setRetained(m_alphaTestState, GLProgramState::create(program));
+            m_alphaTestStateValue = -1.f;
+        }
         if (m_alphaTestState) {
-            m_alphaTestState->setUniformFloat(GLProgram::UNIFORM_NAME_ALPHA_THRESHOLD, m_alphaThreshold);
+            // Set when it changes, not every frame: the uniform is looked up by a name too long
+            // for a short string.
+            if (m_alphaTestStateValue != m_alphaThreshold) {
+                m_alphaTestState->setUniformFloat(GLProgram::UNIFORM_NAME_ALPHA_THRESHOLD, m_alphaThreshold);
+                m_alphaTestStateValue = m_alphaThreshold;
+            }
             applyAlphaTest(m_stencil);
         }
     }

@@ -43,6 +43,7 @@ private:
     bool m_inverted = false;
     float m_alphaThreshold = 1.f;
     GLProgramState* m_alphaTestState = nullptr;
+    float m_alphaTestStateValue = -1.f;  // the threshold m_alphaTestState holds
 
     GroupCommand m_group;
     GroupCommand m_stencilGroup;

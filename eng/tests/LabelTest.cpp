@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "eng/base/AutoreleasePool.h"
@@ -19,6 +22,24 @@
 
 namespace fs = std::filesystem;
 using eng::Label;
+
+// Heap allocations of this test binary, counted by the replaced operator new below.
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 using eng::TextHAlignment;
 using eng::TextVAlignment;
 
@@ -96,6 +117,24 @@ TEST_F(LabelTest, MeasuresFromFontMetrics) {
     Label* empty = Label::createWithTTF("", kTtf, 30.f);
     EXPECT_FLOAT_EQ(empty->getContentSize().width, 0.f);
     EXPECT_FLOAT_EQ(empty->getContentSize().height, font->lineHeight());
+}
+
+// A count shown in play (score, moves, goals) changes its text every frame: once prepared, a
+// label of either font kind does so without touching the heap.
+TEST_F(LabelTest, APreparedCountChangesItsTextWithoutAllocating) {
+    Label* outlined = Label::createWithTTF("", kTtf, 26.f);
+    Label* bitmap = Label::createWithBMFont("fonts/digits.fnt", "0");
+    ASSERT_NE(outlined, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    outlined->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
+    for (Label* label : {outlined, bitmap}) {
+        label->prepareForTexts("0123456789", 12);
+        const uint64_t before = g_allocations.load();
+        for (const char* text : {"7", "120", "45", "99999999", "0", "123456789012"})
+            label->setString(text);
+        EXPECT_EQ(g_allocations.load() - before, 0u) << label->getFontName();
+        EXPECT_EQ(label->getString(), "123456789012");
+    }
 }
 
 TEST_F(LabelTest, WrapsInsideTheBoxAndKeepsItsWidth) {

@@ -90,12 +90,26 @@ void Label::reserveGlyphs(size_t glyphs) {
     m_codepoints.reserve(glyphs);
     m_items.reserve(glyphs);
     m_lines.reserve(2);
+    m_shaped.reserve(glyphs);
+    m_order.reserve(glyphs);
     m_placed.reserve(glyphs);
     // An outline draws every glyph twice.
     m_quads.reserve(2 * glyphs);
     m_runs.reserve(2);
     m_pageScratch.reserve(2);
     m_commands.reserve(2);
+}
+
+void Label::prepareForTexts(const std::string& sample, size_t glyphs) {
+    reserveGlyphs(std::max(glyphs, sample.size()));
+    // The sample repeated to the longest text: the shaper's own scratch grows to it as well.
+    std::string longest = sample;
+    while (!sample.empty() && longest.size() < glyphs)
+        longest += sample;
+    if (longest.size() > std::max(glyphs, sample.size())) longest.resize(std::max(glyphs, sample.size()));
+    const std::string own = m_text;
+    setString(longest);
+    setString(own);
 }
 
 void Label::setTextColor(const Color4B& color) {

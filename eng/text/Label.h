@@ -49,6 +49,10 @@ public:
     // Sizes the layout for texts of up to `glyphs` glyphs on one line, so that a pooled label
     // whose text changes in play (a score) never allocates.
     void reserveGlyphs(size_t glyphs);
+    // reserveGlyphs, and `sample` (single-byte characters, repeated to `glyphs` of them) laid
+    // out once, so that its glyphs are drawn into the font's cache (the digits of a count, say)
+    // and the shaper has room; the label keeps its own text.
+    void prepareForTexts(const std::string& sample, size_t glyphs);
 
     // The text's own colour (white by default), multiplied by the node colour.
     void setTextColor(const Color4B& color);

@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr size_t kCountGlyphs = 8;
 constexpr const char* kPiece = "piece/";
 constexpr const char* kPanel = "panel/";
 constexpr const char* kPlay = "play/";
@@ -84,6 +85,8 @@ bool AWTargetMission::init() {
         m_Label->setAnchorPoint({0.5f, 0.5f});
         m_Label->enableOutline(eng::Color4B(84, 59, 202, 255), 2);
         m_Label->setGlobalZOrder(0.f);
+        // The count changes in play: its digits drawn once, its layout sized for the longest.
+        m_Label->prepareForTexts("0123456789%", kCountGlyphs);
         addChild(m_Label, 3);
     }
     return true;

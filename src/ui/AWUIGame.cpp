@@ -151,9 +151,7 @@ eng::Label* AWUIGame::MakeTopLabel(int size, float anchorX, const eng::Vec2& pos
     label->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
     label->setAnchorPoint({anchorX, 0.5f});
     // Every digit drawn once and room for the longest count, so that a changing count allocates nothing.
-    label->setString("0123456789,");
-    label->reserveGlyphs(kTopLabelGlyphs);
-    label->setString("");
+    label->prepareForTexts("0123456789,", kTopLabelGlyphs);
     m_pTopNode->addChild(label, kTopLabelZ);
     return label;
 }
