@@ -188,8 +188,8 @@ void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
     swap.secondFrom = c2->GetPos();
     swap.first = first;
     swap.second = second;
-    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.p1);
-    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.p2);
+    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.firstFrom);
+    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.secondFrom);
     const bool a = first->CheckCombine(second->m_BlockType);
     const bool b = second->CheckCombine(first->m_BlockType);
     if (a || b) {

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kScoreLabelSubType = 3;
+// Effect kinds of the pool: a special made, the special's glow, the bomb's light; a swap.
+constexpr int kSpecialEffectKinds[] = {6, 7, 10};
+constexpr int kSwitchEffectKind = 37;
 constexpr const char* kPieceFolder = "piece/";
 // Per-frame selectors are the screens' and managers', not the pieces'.
 constexpr size_t kUpdateRoom = 64;
@@ -96,6 +99,10 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
     for (const auto& [frame, wanted] : sprites.frames)
         pool.ReserveSprites(frame, wanted.second, wanted.first);
     pool.Reserve(ObjPropType::ETC, kScoreLabelSubType, stock.ScoreLabels());
+    // Effect nodes take their own sprites when they are made, so they are made here too.
+    for (int kind : kSpecialEffectKinds)
+        pool.Reserve(ObjPropType::Particle, kind, stock.SpecialEffects());
+    pool.Reserve(ObjPropType::Particle, kSwitchEffectKind, AWStageStock::kSwitchEffects);
 
     if (eng::Engine* engine = eng::Engine::current()) {
         engine->getScheduler().reserve(static_cast<size_t>(stock.Jobs()), kUpdateRoom);

@@ -27,6 +27,10 @@ struct AWStageStock {
     int Specials() const { return (cells + 3) / 4; }
     // A score label lives two seconds: a board-wide burst and a second wave inside them.
     int ScoreLabels() const { return 2 * cells; }
+    // Effects of the specials a wave makes (the change flash, the glow, the bomb's light): as
+    // many as the specials; a swap's two switch flashes.
+    int SpecialEffects() const { return Specials(); }
+    static constexpr int kSwitchEffects = 2;
     // Engine room: a piece has up to two fall jobs, and the pieces, cells and labels run actions,
     // a few each (an action and its children are blocks of the engine's action memory).
     int Jobs() const { return 2 * Pieces(); }
