@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "app/AWApplication.h"
 #include "app/AWGameManager.h"
 #include "board/AWBoard.h"
@@ -23,6 +22,7 @@
 #include "eng/audio/NullAudioBackend.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
+#include "eng/testkit/AllocationCounter.h"
 #include "eng/testkit/Harness.h"
 #include "pieces/AWBlock.h"
 #include "services/RandomSeed.h"
@@ -135,7 +135,7 @@ struct FrameLog {
     // Timed and counted: one frame, ended by `finish` (a glFinish when drawing), nothing else.
     template <class Finish>
     void Step(BenchStage& stage, Finish finish) {
-        const uint64_t before = allocations();
+        const uint64_t before = eng::testkit::allocations();
         const double cpu0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID),
                      thread0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
@@ -144,7 +144,7 @@ struct FrameLog {
         const auto end = std::chrono::steady_clock::now();
         processCpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
         threadCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
-        const uint64_t made = allocations() - before;
+        const uint64_t made = eng::testkit::allocations() - before;
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         allocationCount += made;
         allocatingFrames += made > 0 ? 1 : 0;

@@ -3,7 +3,7 @@
 // matching, bursts, merges, specials and refills; once it waits, the next seed
 // recolours it. Every frame of every settle is timed on its own, the matching
 // frames and the heavy first frames after a recolouring included, and its heap
-// allocations are counted (AllocationCounter.h). Reported per frame: median,
+// allocations are counted (eng/testkit/AllocationCounter.h). Reported per frame: median,
 // 99th percentile, mean and worst wall time, CPU time, allocations; per
 // settle: frames. The recolouring stands in for the player's swap and is not a
 // frame. One warm-up cascade runs first; the pools were grown when the stage

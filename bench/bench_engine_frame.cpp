@@ -1,12 +1,10 @@
 // One engine frame with 2,000 nodes, 2,000 running action sequences and 200
 // named jobs. Reports the time per frame and the heap allocations of a
-// steady frame, counted by the replaced operator new below.
+// steady frame, counted by the replaced operator new (eng/testkit/AllocationCounter.h).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "eng/actions/Actions.h"
@@ -14,7 +12,7 @@
 #include "eng/core/Scene.h"
 #include "eng/testkit/Harness.h"
 
-#include "AllocationCounter.h"
+#include "eng/testkit/AllocationCounter.h"
 
 namespace {
 
@@ -61,11 +59,11 @@ void BM_EngineFrame(benchmark::State& state) {
     Scenario scenario;
     Engine& engine = scenario.harness.engine();
 
-    const uint64_t before = bench::allocations();
+    const uint64_t before = eng::testkit::allocations();
     constexpr int kProbeFrames = 600;
     for (int i = 0; i < kProbeFrames; ++i)
         engine.tick();
-    const uint64_t steadyAllocations = bench::allocations() - before;
+    const uint64_t steadyAllocations = eng::testkit::allocations() - before;
 
     for (auto _ : state)
         engine.tick();

@@ -5,7 +5,7 @@
 // main stages: 30 as the shipped table has, 700 the most a table may hold.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "eng/testkit/AllocationCounter.h"
 
 #include "app/AWApplication.h"
 #include "app/AWGameDefine.h"
@@ -72,7 +72,7 @@ void BM_MapOpenAndFrame(benchmark::State& state, bool frame) {
     map->Open();
     world.Harness().scene()->addChild(map, 50);
     world.Harness().runFrames(30);
-    const uint64_t before = bench::allocations();
+    const uint64_t before = eng::testkit::allocations();
     for (auto _ : state) {
         if (frame) {
             world.Harness().runFrames(1);
@@ -85,7 +85,7 @@ void BM_MapOpenAndFrame(benchmark::State& state, bool frame) {
         world.Harness().scene()->addChild(map, 50);
     }
     state.counters["allocs_per_iteration"] = benchmark::Counter(
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(eng::testkit::allocations() - before) / static_cast<double>(state.iterations()));
     map->removeFromParentAndCleanup(true);
     map->release();
 }

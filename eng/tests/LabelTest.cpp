@@ -2,11 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "eng/base/AutoreleasePool.h"
@@ -15,6 +13,7 @@
 #include "eng/render/GraphicsReset.h"
 #include "eng/render/Renderer.h"
 #include "eng/render/Texture2D.h"
+#include "eng/testkit/AllocationCounter.h"
 #include "eng/text/Font.h"
 #include "eng/text/FontMap.h"
 #include "eng/text/GlyphAtlas.h"
@@ -23,23 +22,6 @@
 namespace fs = std::filesystem;
 using eng::Label;
 
-// Heap allocations of this test binary, counted by the replaced operator new below.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 using eng::TextHAlignment;
 using eng::TextVAlignment;
 
@@ -129,10 +111,10 @@ TEST_F(LabelTest, APreparedCountChangesItsTextWithoutAllocating) {
     outlined->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
     for (Label* label : {outlined, bitmap}) {
         label->prepareForTexts("0123456789", 12);
-        const uint64_t before = g_allocations.load();
+        const uint64_t before = eng::testkit::allocations();
         for (const char* text : {"7", "120", "45", "99999999", "0", "123456789012"})
             label->setString(text);
-        EXPECT_EQ(g_allocations.load() - before, 0u) << label->getFontName();
+        EXPECT_EQ(eng::testkit::allocations() - before, 0u) << label->getFontName();
         EXPECT_EQ(label->getString(), "123456789012");
     }
 }
