@@ -14,7 +14,8 @@
 
 namespace {
 
-// Every pool's size and the board field's room for children.
+// Every pool's size, the board field's room for children and the pooled pieces' (highlights put
+// copies of a piece's sprite on it).
 std::map<std::string, size_t> Stock(const AWBoard* board) {
     std::map<std::string, size_t> sizes;
     AWObjectPool* pool = AWObjectPool::Instance();
@@ -24,6 +25,15 @@ std::map<std::string, size_t> Stock(const AWBoard* board) {
         sizes["sprite " + frame] = list->size();
     sizes["nodes"] = static_cast<size_t>(pool->GetNodePoolSize());
     sizes["field room"] = board->m_GameField->getChildren().capacity();
+    const int firstPiece = AWObjectPool::Key(ObjPropType::Block, 0);
+    const int firstPanel = AWObjectPool::Key(ObjPropType::Panel, 0);
+    for (const auto& [key, list] : pool->m_mapObject) {
+        if (key < firstPiece || key >= firstPanel) continue;
+        size_t room = 0;
+        for (const AWObjectPool::stObject* object : list)
+            room += object->pNode->getChildren().capacity();
+        sizes["piece room " + std::to_string(key)] = room;
+    }
     return sizes;
 }
 

@@ -23,6 +23,9 @@ constexpr int kScoreLabelSubType = 3;
 // Effect kinds of the pool: a special made, the special's glow, the bomb's light; a swap.
 constexpr int kSpecialEffectKinds[] = {6, 7, 10};
 constexpr int kSwitchEffectKind = 37;
+// The light over a star of the score gauge as the score reaches it; all three can light in one frame.
+constexpr int kStarLightKind = 34;
+constexpr int kStars = 3;
 constexpr const char* kPieceFolder = "piece/";
 // Per-frame selectors are the screens' and managers', not the pieces'.
 constexpr size_t kUpdateRoom = 64;
@@ -103,6 +106,7 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
     for (int kind : kSpecialEffectKinds)
         pool.Reserve(ObjPropType::Particle, kind, stock.SpecialEffects());
     pool.Reserve(ObjPropType::Particle, kSwitchEffectKind, AWStageStock::kSwitchEffects);
+    pool.Reserve(ObjPropType::Particle, kStarLightKind, kStars);
 
     if (eng::Engine* engine = eng::Engine::current()) {
         engine->getScheduler().reserve(static_cast<size_t>(stock.Jobs()), kUpdateRoom);

@@ -9,6 +9,7 @@
 #include "eng/render/Animate.h"
 #include "eng/render/Animation.h"
 #include "eng/render/Sprite.h"
+#include "eng/render/SpriteFrame.h"
 #include "eng/render/SpriteFrameCache.h"
 #include "services/AWObjectPool.h"
 
@@ -24,13 +25,25 @@ const std::string kLargeFlash[] = {"ItemChange_02_01.png", "ItemChange_02_02.png
                                    "ItemChange_02_07.png", "ItemChange_02_08.png", "ItemChange_02_09.png",
                                    "ItemChange_02_10.png", "ItemChange_02_11.png", "ItemChange_02_12.png"};
 
-// One pass of the frames, kept by the node for every play.
+// One pass of the frames, kept by the node for every play on the sprite `shown`.
 template <size_t N>
-eng::Animate* MakeAnimation(const std::string (&names)[N], float delay) {
+eng::Animate* MakeAnimation(const std::string (&names)[N], float delay, eng::Node* shown) {
     std::vector<eng::SpriteFrame*> frames;
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
-    for (const std::string& name : names)
+    eng::SpriteFrame* longest = nullptr;
+    for (const std::string& name : names) {
         frames.push_back(cache.getSpriteFrameByName(name));
+        if (frames.back() && (!longest || name.size() > longest->getName().size())) longest = frames.back();
+    }
+    // The sprite copies each frame's name as it shows it; showing the longest once now leaves the
+    // room for them, so that the first play allocates nothing.
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(shown); sprite && longest && sprite->getSpriteFrame()) {
+        eng::SpriteFrame* own = sprite->getSpriteFrame();
+        own->retain();
+        sprite->setSpriteFrame(longest);
+        sprite->setSpriteFrame(own);
+        own->release();
+    }
     eng::Animation* animation = eng::Animation::createWithSpriteFrames(frames, delay);
     eng::Animate* animate = animation ? eng::Animate::create(animation) : nullptr;
     if (animate) animate->retain();
@@ -53,13 +66,13 @@ eng::Sprite* AWParticleNormal::AddFlashSprite(const char* frame, float scale, fl
 void AWParticleNormal::Init_ItemChangeEffect() {
     m_pEffect1 = AddFlashSprite("flash.png", 1.2f, 2.f);
     m_pEffect2 = AddFlashSprite("flash.png", 2.8f, 2.f);
-    m_pAction1 = MakeAnimation(kSmallFlash, 0.05f);
-    m_pAction2 = MakeAnimation(kLargeFlash, 0.033f);
+    m_pAction1 = MakeAnimation(kSmallFlash, 0.05f, m_pEffect1);
+    m_pAction2 = MakeAnimation(kLargeFlash, 0.033f, m_pEffect2);
 }
 
 void AWParticleNormal::Init_FlashEffect(const char* frame, float scale, float globalZ) {
     m_pEffect1 = AddFlashSprite(frame, scale, globalZ);
-    m_pAction1 = MakeAnimation(kSmallFlash, 0.05f);
+    m_pAction1 = MakeAnimation(kSmallFlash, 0.05f, m_pEffect1);
 }
 
 void AWParticleNormal::Play_ItemChangeEffect(const eng::Vec3& pos) {

@@ -30,8 +30,9 @@ bool AWBlock::init(int) {
     m_ItemDrop = AWItemDrop::create(0);
     if (!m_ItemDrop) return false;
     addChild(m_ItemDrop);
-    // The drop helper, the sprite and the hint and sign effects.
-    reserveChildren(4);
+    // The drop helper, the sprite, the sign effect and its copy of the sprite, the hint's copy, and
+    // one copy more while a replaced one waits for its release.
+    reserveChildren(6);
     // The fall jobs' keys are made with the piece, in the stage's stock, so that a fall allocates nothing.
     m_DropAnimKey = AWScheduleKey("sch_DropAnim_");
     m_DropAnimCheckKey = AWScheduleKey("sch_DropAnimCheck_");
