@@ -57,8 +57,9 @@ TEST(PopupCentring, EveryPopupsPanelIsCentredAcrossTheVisibleArea) {
             // In-game popups are looked at in a stage, the others on the map.
             const bool inGame = std::string(popup ? popup->typeName() : "").rfind("AWPopupIn", 0) == 0;
             if (!popup || inGame != (screen == UIState::Game)) continue;
-            // The tutorial has no panel: its guide stands beside the cells of the step.
-            if (type == PopupType::InTutorial) continue;
+            // Two have no panel: the tutorial's guide stands beside the cells of the step, and the
+            // flying gold's coins fly from the screen centre to a counter.
+            if (type == PopupType::InTutorial || type == PopupType::FlyGold) continue;
             SCOPED_TRACE(popup->typeName());
             game.Popups()->CloseAll();
             game.harness.runFrames(5);

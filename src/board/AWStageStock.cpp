@@ -9,6 +9,8 @@
 #include "board/AWCell.h"
 #include "board/AWMission.h"
 #include "board/AWTargetMission.h"
+#include "effects/AWLineEffect.h"
+#include "effects/AWRainbowEffect.h"
 #include "eng/actions/ActionManager.h"
 #include "eng/actions/ActionMemory.h"
 #include "eng/core/Engine.h"
@@ -27,6 +29,7 @@ constexpr int kSwitchEffectKind = 37;
 constexpr int kStarLightKind = 34;
 constexpr int kStars = 3;
 constexpr const char* kPieceFolder = "piece/";
+constexpr const char* kEffectFolder = "particle/";
 // Per-frame selectors are the screens' and managers', not the pieces'.
 constexpr size_t kUpdateRoom = 64;
 // The action memory's pools, one per 16 bytes up to its largest block.
@@ -60,6 +63,20 @@ struct SpriteTally {
             colored = true;
         }
         if (!colored) Add(piece->m_SpriteName, kPieceFolder, perFrame);
+    }
+    // The sprites a line blast takes in play, in the stage's colours: per blast the lines and shots
+    // of a cross (two and four) or a combination's two big shots and pieces.
+    void AddLineBlasts(const AWObjectPool& pool, const AWStageStock& stock, int blasts) {
+        using Family = AWLineEffect::eLineType;
+        const auto it = pool.m_mapObject.find(AWObjectPool::Key(ObjPropType::Particle, AWLineEffect::kKind));
+        if (it == pool.m_mapObject.end() || it->second.empty()) return;
+        const auto* blast = dynamic_cast<const AWLineEffect*>(it->second.front()->pNode);
+        if (!blast) return;
+        const std::pair<Family, int> perBlast[] = {{Family::Line, 2}, {Family::Shot, 4}, {Family::Piece, 2}};
+        for (ColorType color : stock.colors)
+            for (const auto& [family, count] : perBlast)
+                if (const std::string* frame = blast->FrameOf(family, color))
+                    Add(*frame, kEffectFolder, count * blasts);
     }
 };
 
@@ -99,6 +116,9 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
             AWTargetMission::GetMissionSprite(static_cast<MissionKind>(goal->kind), folder);
         sprites.Add(frame, folder, stock.cells);
     }
+    pool.Reserve(ObjPropType::Particle, AWLineEffect::kKind, stock.SpecialEffects());
+    pool.Reserve(ObjPropType::Particle, AWRainbowEffect::kKind, stock.SpecialEffects());
+    sprites.AddLineBlasts(pool, stock, stock.SpecialEffects());
     for (const auto& [frame, wanted] : sprites.frames)
         pool.ReserveSprites(frame, wanted.second, wanted.first);
     pool.Reserve(ObjPropType::ETC, kScoreLabelSubType, stock.ScoreLabels());

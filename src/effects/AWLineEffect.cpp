@@ -53,6 +53,8 @@ AWLineEffect* AWLineEffect::Take(eng::Node* parent, AWBoard* board) {
 bool AWLineEffect::init() {
     if (!AWParticle::init()) return false;
     setTag(kTag);
+    // Its slots' sprites are its children: room for all of them, so that a blast allocates nothing.
+    reserveChildren(kSlotCount);
     for (size_t i = 0; i < kColors; ++i) {
         m_LineFrames[i] = kLineNames[i];
         m_ShotFrames[i] = kShotNames[i];

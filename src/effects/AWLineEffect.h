@@ -54,6 +54,9 @@ public:
     // Two big shots from the centre along one direction.
     void LineShotBigEffect(const eng::Vec3& pos, ColorType color, LineType direction);
     void Reset(const eng::Vec3& pos);
+    // The frame of the family in the colour; colour 0 draws one at random, so ask with a colour
+    // when nothing may draw (the stage build sizing the sprite pool).
+    const std::string* FrameOf(eLineType family, ColorType color) const;
     // Back to the object pool now, its sprites to the sprite pool.
     void Restore();
 
@@ -86,8 +89,9 @@ private:
     void CombineSprite(stSlot& slot, const eng::Vec3& pos, ColorType color, float rotation, float delay);
     // After the release time the node and whatever it still holds go back.
     void ReleaseAfter(float seconds);
-    const std::string* FrameOf(eLineType family, ColorType color) const;
 
+    // The lines, the shots, the combination sprites and the big shots below.
+    static constexpr size_t kSlotCount = 4 + 4 + 2 + 4;
     stSlot m_pLineX;
     stSlot m_pLineY;
     stSlot m_pLineC1;
