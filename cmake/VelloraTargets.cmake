@@ -4,6 +4,13 @@
 function(vellora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
     -Woverloaded-virtual -Wshadow -Wnon-virtual-dtor)
+  # RapidJSON 1.1.0 declares its member iterators' == and != for one operand
+  # order only; under C++20's reversed candidates clang (the fuzz preset)
+  # reports comparisons of them as ambiguous, though one function is best.
+  # gcc does not, so code that passed the release build broke the fuzz build.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-ambiguous-reversed-operator)
+  endif()
   # GCC 12 reports -Wrestrict and -Wstringop-overflow on inlined std::string
   # code at -O3 (GCC bug 105329 and relatives); they are not ours.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
