@@ -23,14 +23,16 @@ constexpr int kSaveText = 51;
 constexpr int kNoCopyRow = 71;
 // Stage, gold, stars, boosters.
 constexpr int kRowNames[] = {59, 72, 73, 74};
-constexpr float kTextY = 184.f;
-constexpr float kHeaderY = 104.f;
-constexpr float kFirstRowY = 70.f;
+constexpr float kTextY = 170.f;
+constexpr float kHeaderY = 86.f;
+constexpr float kFirstRowY = 50.f;
 constexpr float kRowStep = 32.f;
 constexpr float kNameX = -230.f;
 constexpr float kDeviceX = 40.f;
 constexpr float kCloudX = 170.f;
 constexpr float kColumnWidth = 130.f;
+// Wider than a value column, so that the longer languages keep the header on one line.
+constexpr float kHeaderWidth = 150.f;
 constexpr eng::Color3B kInk{17, 17, 17};
 
 failkit::TextRow Text(eCSV_DataType table, int row, const eng::Vec2& pos, int size, float width,
@@ -90,7 +92,7 @@ bool AWPopupCloudLoadCheck::init(int n) {
     // Higher than a plain confirmation's text and wider, to leave room for the two sides.
     for (int row : {kLoadText, kSaveText})
         if (eng::Label* text = failkit::AddTextRow(
-                *this, this, Text(eCSV_DataType::BasicText, row, {0.f, kTextY}, 26, 460.f, 0.5f)))
+                *this, this, Text(eCSV_DataType::BasicText, row, {0.f, kTextY}, 24, 460.f, 0.5f)))
             text->setLocalZOrder(1);
     BuildTable();
     BuildButtons();
@@ -101,7 +103,7 @@ bool AWPopupCloudLoadCheck::init(int n) {
 void AWPopupCloudLoadCheck::BuildTable() {
     for (auto [row, x] : {std::pair{69, kDeviceX}, std::pair{70, kCloudX}})
         if (eng::Label* head = failkit::AddTextRow(
-                *this, this, Text(eCSV_DataType::SmallText, row, {x, kHeaderY}, 22, kColumnWidth, 0.5f)))
+                *this, this, Text(eCSV_DataType::SmallText, row, {x, kHeaderY}, 22, kHeaderWidth, 0.5f)))
             head->setLocalZOrder(1);
     AWFontSystem* fonts = AWFontSystem::Instance();
     for (int i = 0; i < kRows; ++i) {
