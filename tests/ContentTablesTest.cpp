@@ -142,7 +142,7 @@ TEST_F(ContentTablesTest, RecordsTheGameLooksUp) {
 
 TEST_F(ContentTablesTest, StageTargetsMatchTheStageFiles) {
     EXPECT_EQ(std::vector<int>(std::begin(Csv().m_nStageCount), std::end(Csv().m_nStageCount)),
-              (std::vector<int>{100, 15, 15, 15, 15, 15}));
+              (std::vector<int>{130, 15, 15, 15, 15, 15}));
 
     std::set<int> listed;
     for (const AWCSVSystem::Row& row : Csv().Rows(eCSV_DataType::LevelTarget))

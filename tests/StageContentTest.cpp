@@ -24,7 +24,7 @@ protected:
 TEST_F(StageContent, EveryListedStageLoadsWithItsBoards) {
     AWCSVSystem::Instance()->Build();
     const auto& listed = AWCSVSystem::Instance()->RowIndex(eCSV_DataType::LevelTarget);
-    ASSERT_EQ(listed.size(), 100u + 5u * 15u);
+    ASSERT_EQ(listed.size(), 130u + 5u * 15u);
     int multiBoard = 0;
     for (const auto& [stage, row] : listed) {
         SCOPED_TRACE("stage " + std::to_string(stage));
