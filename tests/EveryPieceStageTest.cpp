@@ -77,4 +77,22 @@ TEST_F(EveryPieceStageTest, AJsonStageOfEveryObstacleBuildsAndDumpsThem) {
     EXPECT_EQ(lines[14].substr(0, 6), "kC kD ");
 }
 
+// Belts, rings, magic-colour floors, a ghost and a jelly monster in the game's JSON format: nothing is
+// refused, and the dump names each where it stands.
+TEST_F(EveryPieceStageTest, AJsonStageOfBeltsRingsGhostsAndMonstersBuildsAndDumpsThem) {
+    AWBoard* board = PlayFixture("every_creature.json");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_ConveyerBelts.size(), 9u);
+    EXPECT_EQ(board->m_RingPanels.size(), 1u);
+    EXPECT_EQ(board->m_MagicColorCells.size(), 1u);
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*board, 0));
+    ASSERT_GE(lines.size(), 20u);
+    EXPECT_EQ(lines[2].substr(3, 2), "-g");
+    EXPECT_EQ(lines[2].substr(9, 2), "Ra");
+    EXPECT_EQ(lines[10], "panels");
+    EXPECT_EQ(lines[12].substr(21, 2), "mc");
+    EXPECT_EQ(lines[13].substr(15, 2), "gR");
+    EXPECT_EQ(lines[15], "== == == == == == == == ==");
+}
+
 }  // namespace
