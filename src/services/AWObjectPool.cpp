@@ -30,6 +30,7 @@
 #include "pieces/AWIceCreamPanel.h"
 #include "pieces/AWJellyBearBlock.h"
 #include "pieces/AWJellyMonBlock.h"
+#include "pieces/AWJewelTreePanel.h"
 #include "pieces/AWKeyBlock.h"
 #include "pieces/AWMysteryBlock.h"
 #include "pieces/AWNormalBlock.h"
@@ -147,10 +148,11 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
     {29, &AWPoolMake<AWS_TreePanel>, 0},
     {30, &AWPoolMake<AWMagicColorPanel>, 0},
     {31, &AWPoolMake<AWRingPanel>, 0},
-    {32, nullptr, 0},  // AWJewelTreePanel
-    {33, nullptr, 0},
-    {34, nullptr, 0},
-    {35, nullptr, 0},
+    {32, &AWPoolMake<AWJewelTreePanel>, 0},
+    // The other three quarters are made and handed back at once: their cells carry the tree of the first.
+    {33, &AWPoolMake<AWJewelTreePanel>, 0},
+    {34, &AWPoolMake<AWJewelTreePanel>, 0},
+    {35, &AWPoolMake<AWJewelTreePanel>, 0},
     {80, &AWPoolMake<AWWaferPanel>, 0},
     {81, &AWPoolMake<AWJamPanel>, 0},
     {90, &AWPoolMake<AWCreatorEmptyPanel>, 0},
