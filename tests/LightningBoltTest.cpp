@@ -10,10 +10,12 @@
 #include "board/AWBoard.h"
 #include "board/AWMatchDefine.h"
 #include "effects/AWLightningBolt.h"
+#include "effects/AWLineEffect.h"
 #include "effects/AWLineMesh.h"
 #include "effects/AWLineRenderer.h"
 #include "effects/AWParticleManager.h"
 #include "effects/AWRainbowEffect.h"
+#include "eng/base/Random.h"
 #include "fixtures/board/EffectWatch.h"
 
 struct AWLightningBoltTestAccess {
@@ -194,6 +196,20 @@ TEST_F(RainbowEffectTest, EveryPlayGoesBackAfterOnePointTwoSecondsWhatItShowed) 
         EXPECT_EQ(mesh->GetActive().size(), active) << "the ray left the mesh with its node";
         EXPECT_EQ(effect->GetBolt().GetFrame(), 0);
     }
+}
+
+// The game's generator decides which pieces fall: an effect that drew from it
+// would make what is shown change how a stage plays.
+TEST_F(RainbowEffectTest, RaysAndLineBlastsLeaveTheGamesRandomSequenceAlone) {
+    const std::mt19937 before = eng::sharedRandom();
+    AWRainbowEffect* effect = Play({0, 0, 0}, {300, 0, 0}, true, true);
+    ASSERT_NE(effect, nullptr);
+    for (int shape = 0; shape < 3; ++shape)
+        mesh->update(1.f / 60.f);
+    if (AWLineEffect* blast = AWLineEffect::Take(field, board))
+        blast->LineXEffect({0, 0, 0}, ColorType::None);
+    EXPECT_EQ(eng::sharedRandom(), before);
+    Advance(1.5);
 }
 
 TEST_F(RainbowEffectTest, ARayAsksForANewShapeAboutTenTimesASecond) {

@@ -33,7 +33,7 @@ eng::Vec3 AWLightningBolt::RandomVector(const eng::Vec3& a, const eng::Vec3& b, 
     const eng::Vec3 d = b - a;
     const float length = d.length();
     // The draw is made either way, so a degenerate segment leaves the random sequence as it was.
-    const float f = Random_Float(0.f, 1000000.f) / 1000000.f * 2.f * offset - offset;
+    const float f = Effect_Float(0.f, 1000000.f) / 1000000.f * 2.f * offset - offset;
     if (!(length > 1e-6f)) return {};
     const eng::Vec3 n = d * (1.f / length);
     return {-n.y * f, n.x * f, b.z * f};
@@ -98,7 +98,7 @@ void AWLightningBolt::SelectOffsetFromAnimationMode() {
             }
             break;
         case eAnimation::Random:
-            cell = Random_Int(0, n);
+            cell = Effect_Int(0, n);
             break;
     }
     if (cell < 0 || cell >= n) cell = 0;

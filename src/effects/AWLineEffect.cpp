@@ -76,12 +76,12 @@ const std::string* AWLineEffect::FrameOf(eLineType family, ColorType color) cons
     switch (family) {
         case eLineType::Line:
             if (HasEntry(color)) return &m_LineFrames[static_cast<size_t>(index)];
-            if (color == ColorType::None) return &m_LineFrames[static_cast<size_t>(Random_Int(0, kColors))];
+            if (color == ColorType::None) return &m_LineFrames[static_cast<size_t>(Effect_Int(0, kColors))];
             return nullptr;
         case eLineType::Shot:
             if (HasEntry(color)) return &m_ShotFrames[static_cast<size_t>(index)];
             // Never white for a shot of no colour.
-            return &m_ShotFrames[static_cast<size_t>(Random_Int(0, kColors - 1))];
+            return &m_ShotFrames[static_cast<size_t>(Effect_Int(0, kColors - 1))];
         case eLineType::Piece:
             return HasEntry(color) ? &m_PieceFrames[static_cast<size_t>(index)] : nullptr;
     }

@@ -1,13 +1,15 @@
 #include "services/RandomSeed.h"
 
 #include "eng/base/Random.h"
+#include "eng/particles/ParticleRandom.h"
 
 int64_t RandomSeed::seed = RandomSeed::kSeedOrig;
 
-int Random_Int(int a, int b) {
+namespace {
+
+int IntFrom(std::mt19937& generator, int a, int b) {
     if (b <= a) return a;
     const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
-    std::mt19937& generator = eng::sharedRandom();
     // Reject the top partial span so every value is equally likely.
     const uint64_t span = uint64_t{1} << 32;
     const uint64_t limit = span - span % range;
@@ -17,10 +19,17 @@ int Random_Int(int a, int b) {
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(draw % range));
 }
 
-float Random_Float(float a, float b) {
-    const float u = static_cast<float>(eng::sharedRandom()());
+float FloatFrom(std::mt19937& generator, float a, float b) {
+    const float u = static_cast<float>(generator());
     return a + (b - a) * (u * (1.0f / 4294967296.0f));
 }
+
+}  // namespace
+
+int Random_Int(int a, int b) { return IntFrom(eng::sharedRandom(), a, b); }
+float Random_Float(float a, float b) { return FloatFrom(eng::sharedRandom(), a, b); }
+int Effect_Int(int a, int b) { return IntFrom(eng::particleRandom(), a, b); }
+float Effect_Float(float a, float b) { return FloatFrom(eng::particleRandom(), a, b); }
 
 int Random_FloatIndex(int n) {
     if (n <= 0) return 0;

@@ -13,6 +13,11 @@ float Random_Float(float a, float b);
 // answer b itself, which must not index one past the end.
 int Random_FloatIndex(int n);
 
+// The same draws from the particles' generator, for effects: what an effect
+// shows must not shift the game's sequence (and so which pieces fall next).
+int Effect_Int(int a, int b);
+float Effect_Float(float a, float b);
+
 class RandomSeed {
 public:
     RandomSeed() = default;
