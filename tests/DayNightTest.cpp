@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "eng/base/Random.h"
 #include "eng/core/Scene.h"
+#include "eng/particles/ParticleRandom.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
 #include "services/AWObjectPool.h"
@@ -30,11 +30,11 @@ protected:
         if (screen) screen->End_DayNight();
     }
 
-    // The first draw the next Begin_DayNight makes, read from a copy of the shared generator.
+    // The first draw the next Begin_DayNight makes, read from a copy of the effects' generator.
     static float NextDraw() {
-        const std::mt19937 saved = eng::sharedRandom();
-        const float draw = Random_Float(0.f, 100.f);
-        eng::sharedRandom() = saved;
+        const std::mt19937 saved = eng::particleRandom();
+        const float draw = Effect_Float(0.f, 100.f);
+        eng::particleRandom() = saved;
         return draw;
     }
     // Starts the scene until it shows the wanted variant.

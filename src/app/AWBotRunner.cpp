@@ -19,6 +19,7 @@
 #include "board/AWStageLaunch.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
+#include "eng/particles/ParticleRandom.h"
 #include "eng/render/MissingAssets.h"
 #include "tables/GameData.h"
 #include "tables/SaveFile.h"
@@ -122,6 +123,7 @@ BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {
     attempt.seed = seed;
     m_Error.clear();
     eng::seedSharedRandom(seed);
+    eng::seedParticleRandom(seed);
     if (!Build(stage, first)) return attempt;
 
     eng::Engine& engine = eng::Engine::instance();

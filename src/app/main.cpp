@@ -16,6 +16,7 @@
 #include "eng/backend/sdl/SdlRun.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
+#include "eng/particles/ParticleRandom.h"
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
 #include "sdk/activity/Activity.h"
@@ -47,7 +48,10 @@ void configurePlatform(const LaunchOptions& options) {
     files.setSearchPaths({launchAssetRoot(options)});
     if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
     if (!options.lang.empty()) eng::Device::instance().setLanguageOverride(options.lang);
-    if (options.seed) eng::seedSharedRandom(*options.seed);
+    if (options.seed) {
+        eng::seedSharedRandom(*options.seed);
+        eng::seedParticleRandom(*options.seed);
+    }
     const DeviceProfile device = profileFor(options.profile);
     eng::Device::instance().setDPI(device.dpi);
     eng::Engine::instance().getView().setFrameSize(device.width, device.height);

@@ -83,7 +83,7 @@ public:
     bool IsNightSky() const { return m_bNightSky; }
     // A draw of 0 to 100: night below the share.
     static bool IsNightDraw(float draw) { return draw < kNightShare; }
-    // Path motions: variant selects the path, each leg lasts Random_Float(a, b) seconds.
+    // Path motions: variant selects the path, each leg lasts Effect_Float(a, b) seconds.
     void Animation_Planet(eng::Sprite* sprite, int variant, float a, float b);
     void Animation_Planet_Repeat(eng::Sprite* sprite, int variant, float a, float b);
     void Animation_Moon(eng::Sprite* sprite, int variant, float a, float b);
@@ -92,7 +92,7 @@ public:
     void Animation_Cloud_Repeat(eng::Sprite* sprite, int variant, float a, float b);
     void Animation_Dust(eng::Sprite* sprite, int variant, float a, float b);
     void Animation_Dust_Repeat(eng::Sprite* sprite, int variant, float a, float b);
-    // Rocking between d - c and c degrees, each way in Random_Float(a, b) seconds.
+    // Rocking between d - c and c degrees, each way in Effect_Float(a, b) seconds.
     void Animation_Model(eng::Sprite* sprite, float a, float b, float c, float d);
     void Animation_Model_Repeat(eng::Sprite* sprite, float a, float b, float c, float d);
     void Animation_ModelMuffler(eng::Sprite* sprite, float a, float b, float c);

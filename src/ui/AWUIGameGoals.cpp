@@ -121,10 +121,10 @@ void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKin
     const eng::Node* space = piece->getParent() ? piece->getParent() : piece;
     const eng::Vec2 start = convertToNodeSpace(space->convertToWorldSpace(piece->getPosition()));
     const eng::Vec2 target = SlotTarget(slot);
-    const float c = Random_Float(0.7f, 1.0f);
-    const float d = Random_Float(50.f, 70.f);
-    const float e = Random_Float(200.f, 230.f);
-    const float r = Random_Float(1.7f, 2.0f);
+    const float c = Effect_Float(0.7f, 1.0f);
+    const float d = Effect_Float(50.f, 70.f);
+    const float e = Effect_Float(200.f, 230.f);
+    const float r = Effect_Float(1.7f, 2.0f);
     // The icon dips below its start first, bending away from its slot.
     const eng::BezierConfig path{
         {start.x > target.x ? start.x - d : start.x + d, start.y - e}, target, target};

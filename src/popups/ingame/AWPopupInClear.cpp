@@ -508,8 +508,8 @@ void AWPopupInClear::Co_Shake(float p1, float p2, float p3, float p4, int frames
                 return;
             }
             auto offset = [](float a, float b) {
-                const float d = Random_Float(a, b);
-                return Random_Int(0, 2) == 0 ? d : -d;
+                const float d = Effect_Float(a, b);
+                return Effect_Int(0, 2) == 0 ? d : -d;
             };
             const float dx = offset(p1 * p3, p2 * p4);
             const float dy = offset(p1 * p3, p2 * p4);
