@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ TEST(LaunchOptions, AcceptsEveryFlag) {
     EXPECT_EQ(o.lang, "ko_KR.UTF-8");
     EXPECT_EQ(o.profile, LaunchOptions::Profile::Tablet);
     EXPECT_TRUE(o.trace);
+}
+
+// A relative root was resolved twice on the way to the texture cache, and every sheet went missing.
+TEST(LaunchOptions, AnAssetFolderIsKeptAsAnAbsolutePath) {
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path("/tmp");
+    const LaunchParse p = parse({"--assets", "."});
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.assetsDir, "/tmp/");
 }
 
 TEST(LaunchOptions, DefaultsWithoutFlags) {

@@ -51,7 +51,11 @@ bool setSaveDir(LaunchOptions& o, std::string_view v) {
 bool setAssetsDir(LaunchOptions& o, std::string_view v) {
     std::error_code ec;
     if (v.empty() || !std::filesystem::is_directory(std::filesystem::path(v), ec)) return false;
-    o.assetsDir = v;
+    // Absolute: the file layer resolves a name against the root and the texture cache resolves
+    // the result again, which a relative root would prefix twice.
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(v), ec);
+    if (ec) return false;
+    o.assetsDir = absolute.lexically_normal().string();
     return true;
 }
 
