@@ -10,6 +10,8 @@
 #include "board/AWMission.h"
 #include "board/AWTargetMission.h"
 #include "effects/AWLineEffect.h"
+#include "effects/AWLineMesh.h"
+#include "effects/AWParticleManager.h"
 #include "effects/AWRainbowEffect.h"
 #include "eng/actions/ActionManager.h"
 #include "eng/actions/ActionMemory.h"
@@ -28,6 +30,8 @@ constexpr int kSwitchEffectKind = 37;
 // The light over a star of the score gauge as the score reaches it; all three can light in one frame.
 constexpr int kStarLightKind = 34;
 constexpr int kStars = 3;
+// A bolt of two generations: five points, four vertices each.
+constexpr int kBoltVertices = 5 * 4;
 constexpr const char* kPieceFolder = "piece/";
 constexpr const char* kEffectFolder = "particle/";
 // Per-frame selectors are the screens' and managers', not the pieces'.
@@ -117,7 +121,12 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
         sprites.Add(frame, folder, stock.cells);
     }
     pool.Reserve(ObjPropType::Particle, AWLineEffect::kKind, stock.SpecialEffects());
-    pool.Reserve(ObjPropType::Particle, AWRainbowEffect::kKind, stock.SpecialEffects());
+    // A rainbow sends a ray, each a node of its own, to every piece of its colour at once; all
+    // rays share the one mesh.
+    const int rays = std::max(stock.cells, stock.SpecialEffects());
+    pool.Reserve(ObjPropType::Particle, AWRainbowEffect::kKind, rays);
+    if (AWParticleManager* effects = AWParticleManager::Instance(); effects && effects->m_pLineMesh)
+        effects->m_pLineMesh->Reserve(rays, kBoltVertices);
     sprites.AddLineBlasts(pool, stock, stock.SpecialEffects());
     for (const auto& [frame, wanted] : sprites.frames)
         pool.ReserveSprites(frame, wanted.second, wanted.first);

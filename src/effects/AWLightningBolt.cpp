@@ -29,6 +29,12 @@ void AWLightningBolt::Start(eng::Node* node) {
     m_pChain = &m_pRenderer->GetChain();
 }
 
+void AWLightningBolt::Prepare() {
+    constexpr int kWidestColumns = 7;
+    m_Offsets.reserve(static_cast<size_t>(m_nRows * std::max(m_nColumns, kWidestColumns)));
+    if (m_pRenderer) m_pRenderer->GetChain().GenerateMesh((1 << m_nGenerations) + 1);
+}
+
 eng::Vec3 AWLightningBolt::RandomVector(const eng::Vec3& a, const eng::Vec3& b, float offset) {
     const eng::Vec3 d = b - a;
     const float length = d.length();

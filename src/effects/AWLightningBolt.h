@@ -45,6 +45,9 @@ public:
     void Update(AWLineMesh* mesh);
     // The animation starts again at cell 0.
     void Reset() { m_nFrame = 0; }
+    // Makes, before play, the room a bolt's first shape needs: its mesh strip and the
+    // texture cells of the widest ray.
+    void Prepare();
 
     void SetEnds(const eng::Vec3& start, const eng::Vec3& end) {
         m_Start = start;

@@ -57,6 +57,13 @@ void AWLineMesh::ensureCapacity(int n) {
     m_Indices.resize(static_cast<size_t>(m_IndexCapacity));
 }
 
+void AWLineMesh::Reserve(int bolts, int verticesPerBolt) {
+    if (bolts <= 0) return;
+    m_RebuildList.reserve(static_cast<size_t>(bolts));
+    m_ActiveList.reserve(static_cast<size_t>(bolts));
+    ensureCapacity(std::min(kMaxCapacity, bolts * verticesPerBolt));
+}
+
 bool AWLineMesh::Append(const AWMeshChain& chain) {
     const int vertices = chain.GetElementCount() * 4;
     const int indices = chain.GetElementCount() * 6;

@@ -46,6 +46,8 @@ public:
 
     // Room for n vertex records; the indices follow the vertex capacity.
     void ensureCapacity(int n);
+    // Room for this many bolts active at once, their lists included.
+    void Reserve(int bolts, int verticesPerBolt);
     // Rebuilds every active bolt (a new shape each) when some bolt asked since the last rebuild.
     void update(float dt) override;
     // Asks for a rebuild and makes the bolt active (once).

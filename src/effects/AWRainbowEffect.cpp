@@ -45,6 +45,7 @@ bool AWRainbowEffect::init() {
     setTag(AWParticle::kTag);
     setLocalZOrder(kLocalZ);
     m_pBolt->Start(this);
+    m_pBolt->Prepare();
     return true;
 }
 
