@@ -12,10 +12,10 @@ namespace sdk::sim {
 
 namespace {
 
-using Kind = KeySpec::Kind;
+using Kind = KeyRule::Kind;
 
 // Every key of every simulator; the README's simulator section lists them too.
-constexpr KeySpec kSimKeys[] = {
+constexpr KeyRule kSimKeys[] = {
     {"ads.latency", Kind::Number, "0.5", "", 0.0, 60.0},
     {"ads.trip", Kind::Number, "1", "", 0.0, 600.0},
     {"ads.top_banner", Kind::Choice, "fill", "fill|nofill"},
@@ -72,7 +72,7 @@ std::string Shown(double n) {
 
 }  // namespace
 
-std::span<const KeySpec> SimKeys() { return kSimKeys; }
+std::span<const KeyRule> SimKeys() { return kSimKeys; }
 
 std::string simDir() { return eng::FileUtils::instance().getWritablePath() + "sim/"; }
 
@@ -95,7 +95,7 @@ Settings Settings::Load() {
     return settings;
 }
 
-Settings Settings::Parse(std::string_view text, std::span<const KeySpec> keys, const std::string& source) {
+Settings Settings::Parse(std::string_view text, std::span<const KeyRule> keys, const std::string& source) {
     Settings settings;
     settings.m_keys = keys;
     int number = 0;
@@ -118,20 +118,20 @@ void Settings::Read(std::string_view line, int number, const std::string& source
     if (eq == std::string_view::npos) return problem("not a key = value line");
     const std::string_view key = Trim(line.substr(0, eq));
     const std::string_view value = Trim(line.substr(eq + 1));
-    const KeySpec* spec = Find(key);
-    if (!spec) return problem("unknown key " + std::string(key));
+    const KeyRule* rule = Find(key);
+    if (!rule) return problem("unknown key " + std::string(key));
     bool valid = false;
-    switch (spec->kind) {
+    switch (rule->kind) {
         case Kind::Choice:
-            valid = IsChoice(value, spec->choices);
-            if (!valid) problem(std::string(key) + " must be one of " + spec->choices);
+            valid = IsChoice(value, rule->choices);
+            if (!valid) problem(std::string(key) + " must be one of " + rule->choices);
             break;
         case Kind::Number: {
             double n = 0.0;
-            valid = ParseNumber(value, n) && n >= spec->min && n <= spec->max;
+            valid = ParseNumber(value, n) && n >= rule->min && n <= rule->max;
             if (!valid)
-                problem(std::string(key) + " must be a number from " + Shown(spec->min) + " to " +
-                        Shown(spec->max));
+                problem(std::string(key) + " must be a number from " + Shown(rule->min) + " to " +
+                        Shown(rule->max));
             break;
         }
         case Kind::Flag:
@@ -142,16 +142,16 @@ void Settings::Read(std::string_view line, int number, const std::string& source
     if (valid) m_set[std::string(key)] = std::string(value);
 }
 
-const KeySpec* Settings::Find(std::string_view key) const {
-    for (const KeySpec& spec : m_keys)
-        if (key == spec.name) return &spec;
+const KeyRule* Settings::Find(std::string_view key) const {
+    for (const KeyRule& rule : m_keys)
+        if (key == rule.name) return &rule;
     return nullptr;
 }
 
 std::string Settings::Text(const std::string& key) const {
     if (auto it = m_set.find(key); it != m_set.end()) return it->second;
-    const KeySpec* spec = Find(key);
-    return spec ? spec->fallback : "";
+    const KeyRule* rule = Find(key);
+    return rule ? rule->fallback : "";
 }
 
 double Settings::Number(const std::string& key) const {

@@ -11,7 +11,7 @@
 // a missing file means every default.
 namespace sdk::sim {
 
-struct KeySpec {
+struct KeyRule {
     enum class Kind { Choice, Number, Flag };
     const char* name;
     Kind kind;
@@ -30,7 +30,7 @@ public:
     // Reads `<save dir>/sim/sim.conf`. Problems are printed once per file content.
     static Settings Load();
     // `text` as a sim.conf, checked against `keys`; `source` names it in problems.
-    static Settings Parse(std::string_view text, std::span<const KeySpec> keys, const std::string& source);
+    static Settings Parse(std::string_view text, std::span<const KeyRule> keys, const std::string& source);
 
     // A key's value as written, or its default when unset or refused.
     std::string Text(const std::string& key) const;
@@ -44,13 +44,13 @@ public:
 
 private:
     void Read(std::string_view line, int number, const std::string& source);
-    const KeySpec* Find(std::string_view key) const;
+    const KeyRule* Find(std::string_view key) const;
 
-    std::span<const KeySpec> m_keys;
+    std::span<const KeyRule> m_keys;
     std::map<std::string, std::string> m_set;
     std::vector<std::string> m_problems;
 };
 
-std::span<const KeySpec> SimKeys();
+std::span<const KeyRule> SimKeys();
 
 }  // namespace sdk::sim
