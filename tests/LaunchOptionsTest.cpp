@@ -103,6 +103,12 @@ TEST(BotFlags, DefaultsAndValues) {
     EXPECT_DOUBLE_EQ(set.options.botMaxSeconds, 2.5);
     EXPECT_DOUBLE_EQ(set.options.botMaxWallSeconds, 7.0);
     EXPECT_NE(launchHelp().find("--bot"), std::string::npos);
+
+    // A pool's worker: its stages come from its input.
+    const LaunchParse worker = parse({"--bot", "--stages", "-", "--seeds", "2"});
+    ASSERT_TRUE(worker.ok) << worker.error;
+    EXPECT_TRUE(worker.options.botStagesFromInput);
+    EXPECT_TRUE(worker.options.botStages.empty());
 }
 
 TEST(BotFlags, RefusesBadValuesAndStrayFlags) {
@@ -126,6 +132,7 @@ TEST(BotFlags, RefusesBadValuesAndStrayFlags) {
         {{"--max-wall-seconds", "5"}, "--max-wall-seconds needs --bot"},
         {{"--bot", "--stages", "1", "--max-seconds", "5s"}, "bad value for --max-seconds"},
         {{"--bot=1", "--stages", "1"}, "--bot takes no value"},
+        {{"--bot", "--stages", "-", "--jobs", "2"}, "--stages - plays in one process"},
     };
     for (const Case& c : cases) {
         const LaunchParse p = parse(c.args);

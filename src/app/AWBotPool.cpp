@@ -9,15 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <string>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "app/AWBotSaveDir.h"
+#include "app/AWBotStages.h"
 #include "app/LaunchOptions.h"
 
 extern char** environ;
@@ -25,31 +24,44 @@ extern char** environ;
 namespace {
 
 struct Worker {
-    std::vector<int> stages;  // in the order they are asked for
+    size_t number = 0;  // from 1, for messages
     std::unique_ptr<AWBotSaveDir> saveDir;
     pid_t pid = -1;
-    int fd = -1;
-    std::string pending;              // the unfinished last line
-    std::vector<std::string> blocks;  // per stage: its attempt lines and dumps
-    int current = -1;                 // index of the stage whose lines arrive
-    size_t complete = 0;              // stages whose lines have all arrived
-    bool ended = false;
-    bool lost = false;       // its lines went out of turn; the rest is not filed
-    bool fellShort = false;  // a stage of it lacked attempts (told once)
+    int out = -1;                 // its standard output
+    int in = -1;                  // its standard input, closed when it is given nothing more
+    std::string pending;          // the unfinished last line
+    std::optional<size_t> stage;  // the stage it plays, as an index into the stages asked for
+    bool lost = false;            // its lines went out of turn; nothing more of it is filed
+    bool fellShort = false;       // a stage of it lacked attempts (told once)
+    bool endedEarly = false;      // it ended before it was told to
 };
 
+struct StageBlock {
+    std::string lines;  // its attempt lines and dumps
+    uint32_t attempts = 0;
+    size_t worker = 0;
+    bool done = false;
+};
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
 std::vector<std::string> WorkerArguments(const LaunchOptions& options, const Worker& worker) {
-    std::string stages;
-    for (const int stage : worker.stages)
-        stages += (stages.empty() ? "" : ",") + std::to_string(stage);
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.17g", options.botMaxSeconds);
-    char wallSeconds[32];
-    std::snprintf(wallSeconds, sizeof wallSeconds, "%.17g", options.botMaxWallSeconds);
-    std::vector<std::string> args = {"vellora",       "--bot",      "--stages",
-                                     stages,          "--seeds",    std::to_string(options.botSeeds),
-                                     "--max-seconds", seconds,      "--max-wall-seconds",
-                                     wallSeconds,     "--save-dir", worker.saveDir->Path()};
+    std::vector<std::string> args = {"vellora",
+                                     "--bot",
+                                     "--stages",
+                                     "-",
+                                     "--seeds",
+                                     std::to_string(options.botSeeds),
+                                     "--max-seconds",
+                                     Number(options.botMaxSeconds),
+                                     "--max-wall-seconds",
+                                     Number(options.botMaxWallSeconds),
+                                     "--save-dir",
+                                     worker.saveDir->Path()};
     if (!options.assetsDir.empty()) args.insert(args.end(), {"--assets", options.assetsDir});
     if (!options.lang.empty()) args.insert(args.end(), {"--lang", options.lang});
     if (options.profile == LaunchOptions::Profile::Tablet) args.insert(args.end(), {"--profile", "tablet"});
@@ -57,183 +69,321 @@ std::vector<std::string> WorkerArguments(const LaunchOptions& options, const Wor
     return args;
 }
 
-// Starts the worker with its standard output on a pipe; false with why set.
-bool Spawn(const LaunchOptions& options, Worker& worker, std::string& why) {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        why = std::string("no pipe: ") + std::strerror(errno);
-        return false;
+// Writes all of text, or fails.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
     }
-    std::vector<std::string> args = WorkerArguments(options, worker);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    const int failed = posix_spawn(&worker.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (failed != 0) {
-        close(pipeFds[0]);
-        worker.pid = -1;
-        why = std::string("cannot start: ") + std::strerror(failed);
-        return false;
-    }
-    worker.fd = pipeFds[0];
     return true;
 }
 
-// Files one complete line under its stage; false with why set for a stage out of turn.
-bool TakeLine(Worker& worker, const std::string& line, std::string& why) {
-    if (worker.lost || line.starts_with("bot: ")) return true;  // the worker's own summary
-    if (const std::optional<BotAttempt> attempt = ParseBotAttempt(line)) {
-        const int expected = worker.current >= 0 ? worker.stages[worker.current] : 0;
-        if (attempt->stage != expected) {
-            const size_t next = static_cast<size_t>(worker.current + 1);
-            if (next >= worker.stages.size() || worker.stages[next] != attempt->stage) {
-                why = "stage " + std::to_string(attempt->stage) + " out of turn";
-                worker.lost = true;
-                return false;
-            }
-            worker.current = static_cast<int>(next);
-            worker.complete = next;
-        }
-    } else if (worker.current < 0) {
-        // Nothing to file it under: pass it on.
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return true;
-    }
-    worker.blocks[static_cast<size_t>(worker.current)] += line + "\n";
-    return true;
+void Close(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
 }
 
-bool Read(Worker& worker, std::string& why) {
-    char buffer[65536];
-    const ssize_t n = read(worker.fd, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (n <= 0) {
-        worker.ended = true;
-        worker.complete = worker.stages.size();
-        close(worker.fd);
-        worker.fd = -1;
-        if (!worker.pending.empty()) return TakeLine(worker, std::exchange(worker.pending, {}), why);
-        return true;
-    }
-    worker.pending.append(buffer, static_cast<size_t>(n));
-    size_t start = 0;
-    for (size_t eol; (eol = worker.pending.find('\n', start)) != std::string::npos; start = eol + 1) {
-        if (!TakeLine(worker, worker.pending.substr(start, eol - start), why)) return false;
-    }
-    worker.pending.erase(0, start);
-    return true;
-}
-
-// How a finished worker ended; empty when it ran to its end (status 0, or 1 for a hang).
-std::string ExitProblem(pid_t pid) {
+// How a finished worker ended; empty when it ran to its end (status 0, or 1 for a hang),
+// or when stopped, by the signal it was sent.
+std::string ExitProblem(pid_t pid, bool stopped) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return std::string("cannot be waited for: ") + std::strerror(errno);
     }
+    if (stopped && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) return {};
     if (WIFSIGNALED(status)) return std::string("was killed by signal ") + std::to_string(WTERMSIG(status));
     if (WIFEXITED(status) && WEXITSTATUS(status) > 1)
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     return {};
 }
 
+// A write to a worker that has died must fail rather than end this process.
+class IgnoreBrokenPipes {
+public:
+    IgnoreBrokenPipes() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &m_Before);
+    }
+    ~IgnoreBrokenPipes() { sigaction(SIGPIPE, &m_Before, nullptr); }
+    IgnoreBrokenPipes(const IgnoreBrokenPipes&) = delete;
+    IgnoreBrokenPipes& operator=(const IgnoreBrokenPipes&) = delete;
+
+private:
+    struct sigaction m_Before {};
+};
+
+class Pool {
+public:
+    Pool(const LaunchOptions& options, const AWBotPoolIO& io, BotTotals& totals)
+        : m_Options(options), m_IO(io), m_Totals(totals), m_Blocks(options.botStages.size()) {}
+
+    int Run(const std::function<bool()>& stopRequested) {
+        const IgnoreBrokenPipes ignore;
+        StartWorkers();
+        Collect(stopRequested);
+        return Finish();
+    }
+
+private:
+    void StartWorkers() {
+        m_Workers.resize(std::min(static_cast<size_t>(m_Options.botJobs), m_Options.botStages.size()));
+        for (size_t w = 0; w < m_Workers.size() && m_Problems.empty(); ++w) {
+            Worker& worker = m_Workers[w];
+            worker.number = w + 1;
+            // Under a given save folder each worker keeps its own; else each gets a temporary one.
+            const std::string given =
+                m_Options.saveDir.empty()
+                    ? std::string()
+                    : (std::filesystem::path(m_Options.saveDir) / ("worker" + std::to_string(worker.number)))
+                          .string();
+            worker.saveDir = std::make_unique<AWBotSaveDir>(given);
+            std::string why;
+            if (worker.saveDir->Path().empty())
+                Problem(worker, ": cannot make its save folder");
+            else if (!Spawn(worker, why))
+                Problem(worker, ": " + why);
+        }
+    }
+
+    // Starts the worker with its standard input and output on pipes; false with why set.
+    bool Spawn(Worker& worker, std::string& why) {
+        int outFds[2];
+        int inFds[2];
+        if (pipe2(outFds, O_CLOEXEC) != 0) {
+            why = std::string("no pipe: ") + std::strerror(errno);
+            return false;
+        }
+        if (pipe2(inFds, O_CLOEXEC) != 0) {
+            why = std::string("no pipe: ") + std::strerror(errno);
+            close(outFds[0]);
+            close(outFds[1]);
+            return false;
+        }
+        std::vector<std::string> args = WorkerArguments(m_Options, worker);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, outFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, inFds[0], STDIN_FILENO);
+        // The worker dies of a broken pipe as usual, whatever this process ignores.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        const int failed =
+            posix_spawn(&worker.pid, m_IO.worker.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        close(outFds[1]);
+        close(inFds[0]);
+        if (failed != 0) {
+            close(outFds[0]);
+            close(inFds[1]);
+            worker.pid = -1;
+            why = std::string("cannot start: ") + std::strerror(failed);
+            return false;
+        }
+        worker.out = outFds[0];
+        worker.in = inFds[1];
+        return true;
+    }
+
+    void Collect(const std::function<bool()>& stopRequested) {
+        std::vector<pollfd> fds;
+        std::vector<Worker*> owners;
+        while (true) {
+            fds.clear();
+            owners.clear();
+            for (Worker& worker : m_Workers) {
+                if (worker.out < 0) continue;
+                fds.push_back({worker.out, POLLIN, 0});
+                owners.push_back(&worker);
+            }
+            if (fds.empty()) return;
+            if (!m_Stopped && stopRequested && stopRequested()) Stop();
+            // A short wait, so that a stop asked for between polls is seen.
+            if (poll(fds.data(), fds.size(), 200) < 0) {
+                if (errno == EINTR) continue;
+                m_Problems.push_back(std::string("poll: ") + std::strerror(errno));
+                return;
+            }
+            for (size_t k = 0; k < fds.size(); ++k)
+                if (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) Read(*owners[k]);
+            PrintReady();
+        }
+    }
+
+    // The workers stop at their next frame, or at once when waiting for a stage, and close their pipes.
+    void Stop() {
+        m_Stopped = true;
+        for (Worker& worker : m_Workers) {
+            Close(worker.in);
+            if (worker.pid > 0) kill(worker.pid, SIGTERM);
+        }
+    }
+
+    void Read(Worker& worker) {
+        char buffer[65536];
+        const ssize_t n = read(worker.out, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        if (n <= 0) {
+            Ended(worker);
+            return;
+        }
+        worker.pending.append(buffer, static_cast<size_t>(n));
+        size_t start = 0;
+        for (size_t eol; (eol = worker.pending.find('\n', start)) != std::string::npos; start = eol + 1)
+            TakeLine(worker, std::string_view(worker.pending).substr(start, eol - start));
+        worker.pending.erase(0, start);
+    }
+
+    void Ended(Worker& worker) {
+        Close(worker.out);
+        if (!worker.pending.empty()) TakeLine(worker, std::exchange(worker.pending, {}));
+        if (worker.stage) FinishStage(worker);
+        if (worker.in >= 0 && !m_Stopped) worker.endedEarly = true;
+        Close(worker.in);
+    }
+
+    // Files one complete line under the worker's stage, or deals it the next stage when it asks.
+    void TakeLine(Worker& worker, std::string_view line) {
+        if (line == kBotWorkerAsk) {
+            Deal(worker);
+            return;
+        }
+        if (worker.lost || line.starts_with("bot: ")) return;  // the worker's own summary
+        const std::optional<BotAttempt> attempt = ParseBotAttempt(line);
+        if (!worker.stage) {
+            if (!attempt) {
+                // Nothing to file it under: pass it on.
+                std::fprintf(m_IO.err, "%.*s\n", static_cast<int>(line.size()), line.data());
+                return;
+            }
+        } else if (!attempt || attempt->stage == m_Options.botStages[*worker.stage]) {
+            StageBlock& block = m_Blocks[*worker.stage];
+            block.lines.append(line).push_back('\n');
+            if (attempt) ++block.attempts;
+            return;
+        }
+        Problem(worker, ": stage " + std::to_string(attempt->stage) + " out of turn");
+        worker.lost = true;
+        if (worker.stage) FinishStage(worker);
+        Close(worker.in);
+    }
+
+    void Deal(Worker& worker) {
+        if (worker.stage) FinishStage(worker);
+        if (worker.in < 0) return;
+        if (!m_Stopped && !worker.lost && m_NextDeal < m_Blocks.size() &&
+            WriteAll(worker.in, std::to_string(m_Options.botStages[m_NextDeal]) + "\n")) {
+            worker.stage = m_NextDeal;
+            m_Blocks[m_NextDeal++].worker = worker.number;
+            return;
+        }
+        // Nothing left for it (or it can no longer be told): the end of its input ends it.
+        Close(worker.in);
+    }
+
+    void FinishStage(Worker& worker) {
+        StageBlock& block = m_Blocks[*std::exchange(worker.stage, std::nullopt)];
+        block.done = true;
+        if (block.attempts != m_Options.botSeeds && !m_Stopped && !std::exchange(worker.fellShort, true))
+            Problem(worker, " gave " + std::to_string(block.attempts) + " of " +
+                                std::to_string(m_Options.botSeeds) + " attempts of stage " +
+                                std::to_string(m_Options.botStages[&block - m_Blocks.data()]));
+    }
+
+    // Prints every finished stage that is next in the order asked for.
+    void PrintReady() {
+        for (; m_NextPrint < m_Blocks.size() && m_Blocks[m_NextPrint].done; ++m_NextPrint) {
+            const std::string& lines = m_Blocks[m_NextPrint].lines;
+            for (size_t start = 0, eol; (eol = lines.find('\n', start)) != std::string::npos;
+                 start = eol + 1) {
+                if (const std::optional<BotAttempt> a = ParseBotAttempt(lines.substr(start, eol - start))) {
+                    m_Totals.Add(*a);
+                    if (a->result == BotAttempt::Result::Hang) m_Status = 1;
+                }
+            }
+            std::fputs(lines.c_str(), m_IO.out);
+        }
+        std::fflush(m_IO.out);
+    }
+
+    int Finish() {
+        for (Worker& worker : m_Workers) {
+            Close(worker.out);
+            Close(worker.in);
+            if (worker.pid < 0) continue;
+            if (const std::string problem = ExitProblem(worker.pid, m_Stopped); !problem.empty())
+                Problem(worker, " " + problem);
+            else if (worker.endedEarly)
+                Problem(worker, " ended before it was told to");
+        }
+        // Every worker ended before the list did.
+        if (!m_Stopped && m_NextDeal < m_Blocks.size())
+            m_Problems.push_back(std::to_string(m_Blocks.size() - m_NextDeal) + " of " +
+                                 std::to_string(m_Blocks.size()) + " stages were not played, from stage " +
+                                 std::to_string(m_Options.botStages[m_NextDeal]));
+        if (m_Stopped) m_Problems.push_back("stopped");
+        for (const std::string& problem : m_Problems)
+            std::fprintf(m_IO.err, "vellora: --bot: %s\n", problem.c_str());
+        return m_Problems.empty() ? m_Status : 1;
+    }
+
+    void Problem(const Worker& worker, const std::string& what) {
+        m_Problems.push_back("worker " + std::to_string(worker.number) + what);
+    }
+
+    const LaunchOptions& m_Options;
+    const AWBotPoolIO& m_IO;
+    BotTotals& m_Totals;
+    std::vector<Worker> m_Workers;
+    std::vector<StageBlock> m_Blocks;  // one per stage, in the order asked for
+    size_t m_NextDeal = 0;             // the next stage to give a worker
+    size_t m_NextPrint = 0;            // the next stage to print
+    bool m_Stopped = false;
+    int m_Status = 0;
+    std::vector<std::string> m_Problems;
+};
+
 }  // namespace
 
 int AWRunBotWorkers(const LaunchOptions& options, const std::function<bool()>& stopRequested,
-                    BotTotals& totals) {
-    const size_t count = std::min(static_cast<size_t>(options.botJobs), options.botStages.size());
-    std::vector<Worker> workers(count);
-    for (size_t i = 0; i < options.botStages.size(); ++i)
-        workers[i % count].stages.push_back(options.botStages[i]);
-    std::vector<std::string> problems;
-    for (size_t w = 0; w < count && problems.empty(); ++w) {
-        Worker& worker = workers[w];
-        worker.blocks.resize(worker.stages.size());
-        // Under a given save folder each worker keeps its own; else each gets a temporary one.
-        const std::string given =
-            options.saveDir.empty()
-                ? std::string()
-                : (std::filesystem::path(options.saveDir) / ("worker" + std::to_string(w + 1))).string();
-        worker.saveDir = std::make_unique<AWBotSaveDir>(given);
-        std::string why;
-        if (worker.saveDir->Path().empty())
-            problems.push_back("worker " + std::to_string(w + 1) + ": cannot make its save folder");
-        else if (!Spawn(options, worker, why))
-            problems.push_back("worker " + std::to_string(w + 1) + ": " + why);
-    }
+                    BotTotals& totals, const AWBotPoolIO& io) {
+    return Pool(options, io, totals).Run(stopRequested);
+}
 
-    int status = 0;
-    bool stopped = false;
-    size_t next = 0;  // the next stage to print, in the order asked for
-    auto printReady = [&] {
-        for (; next < options.botStages.size(); ++next) {
-            Worker& worker = workers[next % count];
-            const size_t local = next / count;
-            if (local >= worker.complete) return;
-            uint32_t attempts = 0;
-            const std::string& block = worker.blocks[local];
-            for (size_t start = 0, eol; (eol = block.find('\n', start)) != std::string::npos;
-                 start = eol + 1) {
-                if (const std::optional<BotAttempt> a = ParseBotAttempt(block.substr(start, eol - start))) {
-                    totals.Add(*a);
-                    ++attempts;
-                    if (a->result == BotAttempt::Result::Hang) status = 1;
-                }
-            }
-            std::fputs(block.c_str(), stdout);
-            if (attempts != options.botSeeds && !stopped && !std::exchange(worker.fellShort, true))
-                problems.push_back("worker " + std::to_string(next % count + 1) + " gave " +
-                                   std::to_string(attempts) + " of " + std::to_string(options.botSeeds) +
-                                   " attempts of stage " + std::to_string(options.botStages[next]));
-        }
-    };
-
-    std::vector<pollfd> fds;
-    std::vector<size_t> owners;
-    while (true) {
-        fds.clear();
-        owners.clear();
-        for (size_t w = 0; w < count; ++w) {
-            if (workers[w].fd < 0) continue;
-            fds.push_back({workers[w].fd, POLLIN, 0});
-            owners.push_back(w);
-        }
-        if (fds.empty()) break;
-        if (!stopped && stopRequested && stopRequested()) {
-            // The workers stop at their next frame and close their pipes.
-            stopped = true;
-            for (const Worker& worker : workers)
-                if (worker.pid > 0) kill(worker.pid, SIGTERM);
-        }
-        // A short wait, so that a stop asked for between polls is seen.
-        if (poll(fds.data(), fds.size(), 200) < 0) {
-            if (errno == EINTR) continue;
-            problems.push_back(std::string("poll: ") + std::strerror(errno));
+bool AWNextWorkerStages(std::vector<int>& stages, std::string& why) {
+    constexpr size_t kMaxLine = 65536;
+    std::printf("%.*s\n", static_cast<int>(kBotWorkerAsk.size()), kBotWorkerAsk.data());
+    std::fflush(stdout);
+    std::string line;
+    for (int c; (c = std::getchar()) != '\n';) {
+        if (c == EOF) {
+            if (line.empty()) return false;
             break;
         }
-        for (size_t k = 0; k < fds.size(); ++k) {
-            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            std::string why;
-            if (!Read(workers[owners[k]], why))
-                problems.push_back("worker " + std::to_string(owners[k] + 1) + ": " + why);
+        // Far longer than any list needs: refused before it fills memory.
+        if (line.size() >= kMaxLine) {
+            why = "an input line longer than " + std::to_string(kMaxLine) + " bytes";
+            return false;
         }
-        printReady();
-        std::fflush(stdout);
+        line.push_back(static_cast<char>(c));
     }
-    for (size_t w = 0; w < count; ++w) {
-        Worker& worker = workers[w];
-        if (worker.fd >= 0) close(worker.fd);
-        if (worker.pid < 0) continue;
-        const std::string problem = ExitProblem(worker.pid);
-        if (!problem.empty()) problems.push_back("worker " + std::to_string(w + 1) + " " + problem);
+    BotStageList list = ParseBotStages(line);
+    if (!list.ok) {
+        why = "input line \"" + line + "\": " + list.error;
+        return false;
     }
-    if (stopped) problems.push_back("stopped");
-    for (const std::string& problem : problems)
-        std::fprintf(stderr, "vellora: --bot: %s\n", problem.c_str());
-    return problems.empty() ? status : 1;
+    stages = std::move(list.stages);
+    return true;
 }

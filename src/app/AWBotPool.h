@@ -1,14 +1,35 @@
 #pragma once
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/AWBotReport.h"
 
 struct LaunchOptions;
 
-// `vellora --bot --jobs N`: the stages dealt in turn to N worker processes (this
-// executable again, each with its own save folder), their lines read through
-// pipes and printed in the order the stages were asked for, with the attempts
-// added to totals. Returns 1 when an attempt hung, a worker failed or a stop
-// was asked for (passed on to the workers), else 0.
+// A worker's request for its next stage list, on a line of its own.
+inline constexpr std::string_view kBotWorkerAsk = "bot: next";
+
+// Where the pool's workers come from and where its lines go: tests put a stand-in worker here.
+struct AWBotPoolIO {
+    std::string worker = "/proc/self/exe";
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+};
+
+// `vellora --bot --jobs N`: N worker processes (the worker program with `--stages -`,
+// each with its own save folder). Each worker is given the next stage, in the order
+// asked for, whenever it asks, so that workers on quick stages take more of them.
+// Their lines, read through pipes, are printed in the order the stages were asked
+// for, with the attempts added to totals. Returns 1 when an attempt hung, a worker
+// failed, a stage was left unplayed or a stop was asked for (passed on to the
+// workers), else 0.
 int AWRunBotWorkers(const LaunchOptions& options, const std::function<bool()>& stopRequested,
-                    BotTotals& totals);
+                    BotTotals& totals, const AWBotPoolIO& io = {});
+
+// A worker's side: asks on stdout and reads its next stage list (as `--stages`
+// takes it) from a line of stdin. False at the end of the input, and false with
+// why set for a line that is no stage list.
+bool AWNextWorkerStages(std::vector<int>& stages, std::string& why);

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AWApplication.h"
 #include "app/AWBotPool.h"
@@ -194,31 +196,51 @@ std::string AWBotSession::Dump() const {
 
 namespace {
 
+// Plays the stage once per seed, printing as it goes; 1 when an attempt hung, else 0.
+int PlayStage(AWBotSession& session, const LaunchOptions& options, int stage, BotTotals& totals) {
+    int status = 0;
+    bool built = true;
+    for (uint32_t seed = 1; seed <= options.botSeeds; ++seed) {
+        // A stage that could not be built is not built again for its other seeds.
+        const BotAttempt attempt = built ? session.Play(stage, seed, seed == 1) : BotAttempt{stage, seed};
+        if (session.Stopped()) break;
+        totals.Add(attempt);
+        std::printf("%s\n", FormatBotAttempt(attempt).c_str());
+        if (built && !session.Error().empty()) {
+            std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
+            built = false;
+        }
+        if (attempt.result == BotAttempt::Result::Hang) {
+            std::fputs(session.Dump().c_str(), stdout);
+            status = 1;
+        }
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+// The next list of stages to play: the one given, once, or a pool worker's next from its input.
+bool NextStages(const LaunchOptions& options, bool& given, std::vector<int>& stages, std::string& why) {
+    if (options.botStagesFromInput) return AWNextWorkerStages(stages, why);
+    stages = options.botStages;
+    return !std::exchange(given, true);
+}
+
 // Plays every stage in this process, printing as it goes.
 int RunHere(const LaunchOptions& options, const std::function<bool()>& stopRequested, BotTotals& totals) {
     AWBotSession session(options.botMaxSeconds, options.botMaxWallSeconds, stopRequested);
     const bool started = session.Start();
     int status = started ? 0 : 1;
     if (!started && !session.Stopped()) std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
-    for (size_t i = 0; started && !session.Stopped() && i < options.botStages.size(); ++i) {
-        const int stage = options.botStages[i];
-        bool built = true;
-        for (uint32_t seed = 1; seed <= options.botSeeds; ++seed) {
-            // A stage that could not be built is not built again for its other seeds.
-            const BotAttempt attempt = built ? session.Play(stage, seed, seed == 1) : BotAttempt{stage, seed};
-            if (session.Stopped()) break;
-            totals.Add(attempt);
-            std::printf("%s\n", FormatBotAttempt(attempt).c_str());
-            if (built && !session.Error().empty()) {
-                std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
-                built = false;
-            }
-            if (attempt.result == BotAttempt::Result::Hang) {
-                std::fputs(session.Dump().c_str(), stdout);
-                status = 1;
-            }
-            std::fflush(stdout);
-        }
+    std::vector<int> stages;
+    std::string why;
+    for (bool given = false; started && !session.Stopped() && NextStages(options, given, stages, why);) {
+        for (size_t i = 0; !session.Stopped() && i < stages.size(); ++i)
+            status = std::max(status, PlayStage(session, options, stages[i], totals));
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "vellora: --bot: %s\n", why.c_str());
+        status = 1;
     }
     if (session.Stopped()) {
         std::fprintf(stderr, "vellora: --bot: stopped\n");

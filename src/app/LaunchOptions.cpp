@@ -77,9 +77,13 @@ bool setProfile(LaunchOptions& o, std::string_view v) {
 }
 
 bool setBotStages(LaunchOptions& o, std::string_view v) {
-    BotStageList list = ParseBotStages(v);
-    if (!list.ok) return false;
-    o.botStages = std::move(list.stages);
+    o.botStagesFromInput = v == "-";
+    o.botStages.clear();
+    if (!o.botStagesFromInput) {
+        BotStageList list = ParseBotStages(v);
+        if (!list.ok) return false;
+        o.botStages = std::move(list.stages);
+    }
     o.botFlag = o.botFlag ? o.botFlag : "--stages";
     return true;
 }
@@ -150,7 +154,9 @@ const std::vector<LaunchFlag>& launchFlags() {
          [](LaunchOptions& o, std::string_view) { return o.dumpUi = true; }},
         {"--bot", nullptr, "the automatic player plays the --stages headless, one line per attempt",
          [](LaunchOptions& o, std::string_view) { return o.bot = true; }},
-        {"--stages", "LIST", "with --bot: stages to play, e.g. 1-30 or 1-3,7,10001", setBotStages},
+        {"--stages", "LIST",
+         "with --bot: stages to play, e.g. 1-30 or 1-3,7,10001; - reads them from stdin, a list a line",
+         setBotStages},
         {"--seeds", "N", "with --bot: attempts per stage, with seeds 1..N (default 1)", setBotSeeds},
         {"--jobs", "N", "with --bot: worker processes (default 1)", setBotJobs},
         {"--max-seconds", "S", "with --bot: game time of an attempt before it counts as a hang (default 900)",
@@ -201,8 +207,12 @@ LaunchParse parseLaunchOptions(int argc, const char* const* argv) {
         }
     }
     const LaunchOptions& o = result.options;
-    if (o.bot && o.botStages.empty()) {
+    if (o.bot && o.botStages.empty() && !o.botStagesFromInput) {
         result.error = "--bot needs --stages";
+        return result;
+    }
+    if (o.botStagesFromInput && o.botJobs > 1) {
+        result.error = "--stages - plays in one process: it takes no --jobs";
         return result;
     }
     if (!o.bot && o.botFlag) {

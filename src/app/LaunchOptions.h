@@ -28,6 +28,8 @@ struct LaunchOptions {
     // `--bot`: the automatic player plays stages headless (see AWBotRunner.h).
     bool bot = false;
     std::vector<int> botStages;
+    // `--stages -`: a pool's worker, which reads its stage lists from stdin (AWBotPool.h).
+    bool botStagesFromInput = false;
     uint32_t botSeeds = 1;  // attempts per stage, seeds 1..N
     int botJobs = 1;
     double botMaxSeconds = 900.0;  // game time of one attempt before it counts as a hang

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AWBotPool.h"
+#include "app/AWBotStages.h"
+#include "app/LaunchOptions.h"
+#include "eng/platform/TempDir.h"
+
+namespace {
+
+std::string Attempt(int stage, int seed) {
+    return "stage " + std::to_string(stage) + " seed " + std::to_string(seed) +
+           " result clear reason 0 moves 1 score 1 stars 1 frames 10\n";
+}
+
+// A stand-in worker in sh: it asks, reads a stage and gives its two attempts, unless
+// the case's own arm of the `case` says otherwise for that stage.
+std::string WorkerScript(const std::string& arm) {
+    // "start:COMMANDS" runs commands first; an arm may follow on the next line.
+    std::string start;
+    std::string own = arm;
+    if (own.starts_with("start:")) {
+        const size_t eol = own.find('\n');
+        start = own.substr(6, eol == std::string::npos ? std::string::npos : eol - 6);
+        own = eol == std::string::npos ? std::string() : own.substr(eol + 1);
+    }
+    return "#!/bin/sh\n"
+           "attempt() { echo \"stage $1 seed $2 result clear reason 0 moves 1 score 1 stars 1 frames 10\"; "
+           "}\n" +
+           start +
+           "\necho 'bot: next'\n"
+           "while read stage; do\n"
+           "  case \"$stage\" in\n" +
+           own +
+           "\n  *) attempt $stage 1; attempt $stage 2;;\n"
+           "  esac\n"
+           "  echo 'bot: next'\n"
+           "done\n";
+}
+
+std::string ReadBack(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    return text;
+}
+
+struct PoolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// stop, when given, is asked with the script's path whether to stop.
+PoolRun RunPool(const std::string& arm, const char* stages, int jobs,
+                const std::function<bool(const std::string&)>& stop = {}) {
+    const eng::TempDir folder("vellora-pool");
+    const std::string script = folder / "worker.sh";
+    std::ofstream(script) << WorkerScript(arm);
+    chmod(script.c_str(), 0755);
+    LaunchOptions options;
+    options.bot = true;
+    options.botStages = ParseBotStages(stages).stages;
+    options.botSeeds = 2;
+    options.botJobs = jobs;
+    options.saveDir = folder / "saves";
+    AWBotPoolIO io;
+    io.worker = script;
+    io.out = std::tmpfile();
+    io.err = std::tmpfile();
+    BotTotals totals;
+    PoolRun run;
+    run.status = AWRunBotWorkers(
+        options, [&] { return stop && stop(script); }, totals, io);
+    run.out = ReadBack(io.out);
+    run.err = ReadBack(io.err);
+    std::fclose(io.out);
+    std::fclose(io.err);
+    return run;
+}
+
+// What each case's workers do, and the lines, status and messages the pool makes of it.
+TEST(BotPool, DealsStagesAsWorkersAskAndPrintsThemInTheOrderAskedFor) {
+    struct Case {
+        const char* name;
+        const char* arm;  // a `case` arm of the worker's script, or "start:" and its first commands
+        const char* stages;
+        int jobs;
+        std::vector<std::pair<int, int>> attempts;  // the lines printed, stage and seed
+        int status;
+        std::vector<const char*> messages;  // each in the pool's stderr
+    };
+    const Case cases[] = {
+        {"the first stage asked for is the slowest",
+         "3) sleep 0.3; attempt 3 1; attempt 3 2;;",
+         "3,1,2",
+         3,
+         {{3, 1}, {3, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}},
+         0,
+         {}},
+        {"a worker dies in the middle of a stage: the other plays the rest",
+         "4) attempt 4 1; kill -9 $$;;",
+         "1-6",
+         2,
+         {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {5, 2}, {6, 1}, {6, 2}},
+         1,
+         {"gave 1 of 2 attempts of stage 4", "was killed by signal 9"}},
+        {"every worker dies",
+         "[3-6]) kill -9 $$;;",
+         "1-6",
+         2,
+         {{1, 1}, {1, 2}, {2, 1}, {2, 2}},
+         1,
+         {"gave 0 of 2 attempts of stage 3", "gave 0 of 2 attempts of stage 4", "was killed by signal 9",
+          "2 of 6 stages were not played, from stage 5"}},
+        {"a stage falls short",
+         "2) attempt 2 1;;",
+         "1-3",
+         2,
+         {{1, 1}, {1, 2}, {2, 1}, {3, 1}, {3, 2}},
+         1,
+         {"gave 1 of 2 attempts of stage 2"}},
+        {"a stage's lines come out of turn: that worker is given nothing more",
+         "2) attempt 5 1;;",
+         "1-4",
+         2,
+         {{1, 1}, {1, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}},
+         1,
+         {"stage 5 out of turn", "gave 0 of 2 attempts of stage 2"}},
+        {"a worker that never asks",
+         "start:mkdir \"$0.first\" 2>/dev/null && exit 1",
+         "1-3",
+         2,
+         {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}},
+         1,
+         {"ended before it was told to"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PoolRun run = RunPool(c.arm, c.stages, c.jobs);
+        std::string lines;
+        for (const auto& [stage, seed] : c.attempts)
+            lines += Attempt(stage, seed);
+        EXPECT_EQ(run.out, lines);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const char* message : c.messages)
+            EXPECT_NE(run.err.find(message), std::string::npos) << message << " in:\n" << run.err;
+        if (c.messages.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST(BotPool, AStopEndsAWorkerAtItsNextRequest) {
+    // The worker ignores the signal and asks again after its slow first stage: the pool,
+    // which sees the stop within a fraction of a second, must give it nothing more.
+    const PoolRun run =
+        RunPool("start:trap '' TERM\n1) touch \"$0.up\"; sleep 1; attempt 1 1; attempt 1 2;;", "1-4", 1,
+                [](const std::string& script) { return std::filesystem::exists(script + ".up"); });
+    EXPECT_EQ(run.out, Attempt(1, 1) + Attempt(1, 2));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellora: --bot: stopped\n");
+}
+
+}  // namespace
