@@ -104,6 +104,16 @@ TEST(BotRun, WorkersGiveTheLinesOfOneProcess) {
     EXPECT_EQ(summary.find('\n'), summary.size() - 1) << pooled.out;
 }
 
+// An attempt starts where a new player's first try of its stage does, whatever the process played before:
+// fourteen clears used to open the in-game offers, whose draw changed which pieces fell in stage 22.
+TEST(BotRun, AnAttemptPlaysAsInAProcessOfItsOwn) {
+    const GameRun alone = RunGame({"--bot", "--stages", "22", "--max-seconds", "120"});
+    const GameRun after = RunGame({"--bot", "--stages", "1-14,22", "--max-seconds", "120"});
+    const std::vector<std::string> lines = AttemptLines(after);
+    ASSERT_EQ(lines.size(), 15u) << after.out << after.err;
+    EXPECT_EQ(AttemptLines(alone), std::vector<std::string>{lines.back()}) << alone.err;
+}
+
 // A stage stuck in frames that take long, or in frames whose game time stands still, hangs by the wall clock.
 TEST(BotRun, AnAttemptPastItsGameOrWallTimeIsAHangFollowedByItsBoards) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "app/AWApplication.h"
 #include "app/AWBotPool.h"
 #include "app/AWBotSaveDir.h"
+#include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
 #include "app/LaunchOptions.h"
 #include "board/AWAutoPlay.h"
@@ -25,6 +26,7 @@
 #include "eng/render/MissingAssets.h"
 #include "tables/GameData.h"
 #include "tables/SaveFile.h"
+#include "tables/SaveLayout.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUISystem.h"
 
@@ -73,6 +75,13 @@ bool AWBotSession::Start() {
     if (AWGameManager* game = AWGameManager::Instance(); game && game->m_pGameData)
         game->m_pGameData->SetDisk(&savefile::Disk::unsynced());
     if (!WaitForMap()) return false;
+    // A new player's record, however far the save folder's player has come.
+    GameData newPlayer;
+    newPlayer.m_nFirstRun = 0;  // start-up just spent it
+    if (!savelayout::Write(newPlayer, true, m_NewSave)) {
+        m_Error = "a new player's save cannot be made";
+        return false;
+    }
     // The game definition switched the automatic player off at start-up.
     AWAutoPlay* bot = AWAutoPlay::Instance();
     bot->Apply_Auto(true);
@@ -84,24 +93,24 @@ bool AWBotSession::Start() {
 
 bool AWBotSession::Build(int stage, bool first) {
     AWGameManager* game = AWGameManager::Instance();
-    if (!game) {
+    if (!game || !game->m_pGameData) {
         m_Error = "stage " + std::to_string(stage) + ": the game is not running";
         return false;
     }
     // The player's tap on the end popup of the attempt before closes it.
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->CloseAll();
+    // A failed build went back to the map; the next stage starts from there.
+    if (first && m_bLeftForMap) {
+        if (!WaitForMap()) return false;
+        // Every opening of the map switches the automatic player off.
+        AWAutoPlay::Instance()->m_bAutoPlay = true;
+    }
+    m_bLeftForMap = false;
+    // Last, so that nothing the attempts before left behind can write over it.
+    if (!StartAsNewPlayer(*game->m_pGameData, stage)) return false;
+    const auto mode = static_cast<eCurrentStage_Mode>(AWStageLaunch::StageMode(stage));
     if (first) {
-        // A failed build went back to the map; the next stage starts from there.
-        if (m_bLeftForMap) {
-            if (!WaitForMap()) return false;
-            // Every opening of the map switches the automatic player off.
-            AWAutoPlay::Instance()->m_bAutoPlay = true;
-        }
-        m_bLeftForMap = false;
-        // A fresh record, so that a stage plays the same whatever this process played before it.
-        if (game->m_pGameData)
-            if (SSD* record = game->m_pGameData->SSD_GetData(stage)) *record = SSD{};
-        game->SetStage(stage, false, static_cast<eCurrentStage_Mode>(AWStageLaunch::StageMode(stage)));
+        game->SetStage(stage, false, mode);
         game->Force_Change(stage);
     } else if (AWBoardManager* boards = AWBoardManager::Instance()) {
         boards->Retry_Stage();
@@ -117,6 +126,23 @@ bool AWBotSession::Build(int stage, bool first) {
         return true;
     m_bLeftForMap = true;
     return false;
+}
+
+bool AWBotSession::StartAsNewPlayer(GameData& data, int stage) {
+    // Every counter, stock and record of a new save: the offers, the ads and the
+    // prices a stage meets read them, and some draw from the game's generator.
+    int32_t version = 0;
+    std::string why;
+    if (!data.ReadImage(m_NewSave, version, why)) {
+        m_Error = "stage " + std::to_string(stage) + ": a new player's save does not read: " + why;
+        return false;
+    }
+    // The stage is the next one to play, as after clearing the one before it.
+    const int mode = AWStageLaunch::StageMode(stage);
+    const int first = savelayout::FirstStage(mode);
+    const int last = AWGameDefine::kStageBase[mode] + AWGameDefine::Instance()->m_nStageCount[mode];
+    data.m_nProgress[mode] = std::clamp(stage, first, std::max(first, last));
+    return true;
 }
 
 BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {

@@ -6,6 +6,7 @@
 
 struct LaunchOptions;
 class AWBoardManager;
+class GameData;
 
 // `vellora --bot`: starts the game once, headless on the virtual clock, switches
 // the automatic player on and plays every listed stage once per seed, printing
@@ -38,6 +39,9 @@ public:
 
 private:
     bool WaitForMap();
+    // Puts data where a new player's first try of the stage starts, whatever this
+    // process played before; false with Error() set when the new save does not read.
+    bool StartAsNewPlayer(GameData& data, int stage);
     bool Build(int stage, bool first);
 
     bool Stop();
@@ -48,4 +52,5 @@ private:
     bool m_bStopped = false;
     std::string m_Error;
     bool m_bLeftForMap = false;  // the last build failed and play went back to the map
+    std::string m_NewSave;       // the save file of a new player, as bytes
 };
