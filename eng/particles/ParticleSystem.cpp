@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
@@ -174,27 +175,33 @@ void ParticleSystem::computeOffset(Vec2& startPos) {
         case PositionType::FREE: {
             const Mat4 toWorld = getNodeToWorldTransform();
             startPos = {toWorld.m[12], toWorld.m[13]};
+            // Bitwise: the same transform inverts to the same offset, to the last bit.
+            if (m_offsetKnown && std::memcmp(toWorld.m, m_offsetWorld.m, sizeof toWorld.m) == 0) break;
             const Mat4 toNode = toWorld.getInversed();
             m_offset = {toNode.m[0], toNode.m[1], toNode.m[4], toNode.m[5], toNode.m[12], toNode.m[13]};
+            m_offsetWorld = toWorld;
+            m_offsetKnown = true;
             break;
         }
         case PositionType::RELATIVE:
             startPos = getPosition();
             m_offset = ParticleOffset::translate(-getPosition());
+            m_offsetKnown = false;
             break;
         case PositionType::GROUPED:
             startPos = Vec2::ZERO;
             m_offset = ParticleOffset::none();
+            m_offsetKnown = false;
             break;
     }
 }
 
 void ParticleSystem::update(float dt) {
+    // A step reads the offset only to emit (the start position) and for the floor.
     Vec2 startPos;
-    computeOffset(startPos);
+    if (m_emitter.isActive() || m_emitter.isFloorEnabled()) computeOffset(startPos);
     m_emitter.step(dt, startPos, m_offset);
-    updateParticleQuads();
-    postStep();
+    m_quadsStale = true;
     if (m_autoRemoveOnFinish && !m_emitter.isActive() && m_emitter.count() == 0 && getParent()) {
         unscheduleUpdate();
         // Held until the frame ends: the scheduler is still inside this call.
@@ -202,6 +209,18 @@ void ParticleSystem::update(float dt) {
         autorelease();
         removeFromParentAndCleanup(true);
     }
+}
+
+void ParticleSystem::draw(Renderer*, const Mat4&, uint32_t) { refreshQuads(); }
+
+void ParticleSystem::refreshQuads() {
+    if (!m_quadsStale) return;
+    m_quadsStale = false;
+    // Where the emitter is now: a node moved after its step still shows free particles in place.
+    Vec2 startPos;
+    computeOffset(startPos);
+    updateParticleQuads();
+    postStep();
 }
 
 void ParticleSystem::updateParticleQuads() {}

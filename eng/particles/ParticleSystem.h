@@ -133,16 +133,20 @@ public:
     float getRotatePerSecond() const { return settings().rotatePerSecond; }
     void setRotatePerSecond(float degrees) { settings().rotatePerSecond = degrees; }
 
-    // One simulation step: emit, age and move, then the quad hooks.
+    // One simulation step: emit, age and move. The quads follow when drawn.
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
     const char* typeName() const override { return "ParticleSystem"; }
 
 protected:
     ParticleSystem();
 
+    // Runs the two hooks below when a step happened since they last ran. Drawing
+    // calls it (a derived draw must too), so a headless bot never builds geometry.
+    void refreshQuads();
     // Turns the live particles into whatever is drawn; nothing here.
     virtual void updateParticleQuads();
     // After the quads are written (an emitter with GL buffers uploads them here).
@@ -170,6 +174,10 @@ private:
     void loadDefinitionTexture(const std::string& file, const std::string& dirname);
 
     ParticleOffset m_offset;
+    // The world transform m_offset was inverted from (FREE only): most emitters stand still.
+    Mat4 m_offsetWorld;
+    bool m_offsetKnown = false;
+    bool m_quadsStale = false;
 };
 
 }  // namespace eng

@@ -108,6 +108,7 @@ void ParticleSystemQuad::updateParticleQuads() {
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer || !m_texture || m_emitter.count() == 0) return;
+    refreshQuads();
     m_quadCommand.init(getGlobalZOrder(), m_texture, nullptr, drawnBlendFunc(), m_quads.data(),
                        static_cast<size_t>(m_emitter.count()), transform, flags);
     renderer->addCommand(&m_quadCommand);

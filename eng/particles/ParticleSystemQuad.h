@@ -32,7 +32,11 @@ public:
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-    const std::vector<V3F_C4B_T2F_Quad>& quads() const { return m_quads; }
+    // The quads as they will be drawn (brought up to the last step first).
+    const std::vector<V3F_C4B_T2F_Quad>& quads() {
+        refreshQuads();
+        return m_quads;
+    }
     const char* typeName() const override { return "ParticleSystemQuad"; }
 
 protected:

@@ -334,6 +334,50 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhetherParticlesFollowTheEmitter) 
     EXPECT_NEAR(free->quads()[0].bl.vertices.y + 5.f, -30.f, 0.01f);
 }
 
+TEST_F(ParticleSystemTest, ADrawShowsTheLastStepWhereTheEmitterIsNow) {
+    // Steps that nobody draws build no quads; the next draw must still show the
+    // last step, placed for where the emitter stands at the draw.
+    eng::Image image;
+    image.initFilled(4, 4, eng::Color4B::WHITE);
+    eng::Texture2D* texture = eng::Texture2D::createWithImage(image);
+    ASSERT_NE(texture, nullptr);
+    struct Case {
+        ParticleSystem::PositionType type;
+        eng::Vec2 origin;  // the world point the particle's own position counts from at the draw
+    };
+    for (const Case& c : {Case{ParticleSystem::PositionType::FREE, {100.f, 200.f}},
+                          Case{ParticleSystem::PositionType::GROUPED, {300.f, 0.f}}}) {
+        SCOPED_TRACE(int(c.type));
+        ValueMap d = still(5.f, 1);
+        d["speed"] = 60.f;  // one point a frame to the right
+        ProbeSystem* system = ProbeSystem::make(d);
+        system->setTexture(texture);
+        system->setEmissionRate(1000.f);
+        system->setPositionType(c.type);
+        eng::Node* parent = eng::Node::create();
+        parent->setPosition(100.f, 200.f);
+        parent->addChild(system);
+        eng::Renderer renderer;
+        renderer.setRecordingEnabled(true);
+
+        system->update(kFrame);
+        renderer.beginFrame();
+        parent->visit(&renderer, eng::Mat4::IDENTITY, 0);
+        for (int i = 0; i < 5; ++i)
+            system->update(kFrame);
+        parent->setPosition(300.f, 0.f);  // after the last step, before the draw
+        renderer.beginFrame();
+        parent->visit(&renderer, eng::Mat4::IDENTITY, 0);
+        renderer.render();
+
+        ASSERT_EQ(renderer.getDrawRecords().size(), 1u);
+        const eng::Rect& bounds = renderer.getDrawRecords()[0].bounds;
+        ASSERT_FLOAT_EQ(system->particle(0).pos.x, 6.f);
+        EXPECT_NEAR(bounds.origin.x, c.origin.x + 6.f - 5.f, 0.01f);
+        EXPECT_NEAR(bounds.origin.y, c.origin.y - 5.f, 0.01f);
+    }
+}
+
 TEST_F(ParticleSystemTest, QuadsShowTheTextureRectangleAndTheDrawnBlend) {
     eng::Image image;
     image.initFilled(64, 32, eng::Color4B::WHITE);
@@ -450,7 +494,10 @@ TEST_F(ParticleSystemTest, DerivedEmittersGetEveryHook) {
             calls.push_back("texture");
             ParticleSystem::setTexture(t);
         }
-        void draw(eng::Renderer*, const eng::Mat4&, uint32_t) override { calls.push_back("draw"); }
+        void draw(eng::Renderer*, const eng::Mat4&, uint32_t) override {
+            refreshQuads();
+            calls.push_back("draw");
+        }
 
     protected:
         void updateParticleQuads() override {
@@ -482,10 +529,12 @@ TEST_F(ParticleSystemTest, DerivedEmittersGetEveryHook) {
     sheet->autorelease();
     sheet->setEmissionRate(1000.f);
     sheet->update(kFrame);
-    sheet->setTotalParticles(8);
     sheet->visit(nullptr, eng::Mat4::IDENTITY, 0);
+    sheet->visit(nullptr, eng::Mat4::IDENTITY, 0);
+    sheet->setTotalParticles(8);
+    // The quads are built for a draw that follows a step, once.
     EXPECT_EQ(sheet->calls,
-              (std::vector<std::string>{"init 3", "texture", "quads 3", "post", "total 8", "draw"}));
+              (std::vector<std::string>{"init 3", "texture", "quads 3", "post", "draw", "draw", "total 8"}));
     EXPECT_NE(sheet->getTexture(), nullptr) << "the texture named by the definition, next to it";
     EXPECT_FLOAT_EQ(sheet->lastCentreX, 0.f) << "quads are in the emitter's own space";
     eng::TextureCache::instance().removeAllTextures();
