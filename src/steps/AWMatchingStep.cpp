@@ -32,11 +32,17 @@ void AWMatchingStep::Step_Init() {
     m_MergeCopies.reserve(cells);
     m_DoneCopies.reserve(cells);
     m_Copy.reserve(cells);
+    m_Marked.reserve(cells);
     m_H.reserve(cells);
     m_V.reserve(cells);
 }
 
 void AWMatchingStep::Drop() {
+    // A walk moves, spawns or slides a piece only into an empty cell that can hold one; on a board without
+    // such a cell every walked cell just passes the walk up its chain, so the walk would change nothing.
+    const auto& cells = m_Board->m_Cells;
+    if (std::none_of(cells.begin(), cells.end(), [](const AWCell* cell) { return cell->IsNowItemEmpty(); }))
+        return;
     for (AWCell* cell : m_Board->m_DropStartCells)
         cell->DropItemRow(nullptr);
 }
@@ -61,8 +67,12 @@ void AWMatchingStep::Step_Update(float) {
 }
 
 void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
-    for (int pass = kPasses - 1; pass >= 0; --pass) {
-        for (AWCell* cell : cells) {
+    // The passes only ever clear the mark, so the cells marked now are all a pass can look at.
+    m_Marked.clear();
+    for (AWCell* cell : cells)
+        if (cell->m_MatchCheck) m_Marked.push_back(cell);
+    for (int pass = kPasses - 1; pass >= 0 && !m_Marked.empty(); --pass) {
+        for (AWCell* cell : m_Marked) {
             if (!cell->m_MatchCheck || cell->m_DropAnim || cell->m_ItemBrusting || !cell->IsNowItemMatch())
                 continue;
             cell->FindRun(SQR_DIR::Left, SQR_DIR::Right, m_H);
@@ -81,7 +91,7 @@ void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
             m_Board->m_bMatched = true;
         }
     }
-    for (AWCell* cell : cells)
+    for (AWCell* cell : m_Marked)
         cell->m_MatchCheck = false;
     // The burst may change the list's cells' pieces; it walks a copy.
     m_Copy.assign(cells.begin(), cells.end());

@@ -47,6 +47,8 @@ private:
     void eatCopiesDestroy();
 
     List<AWCell*> m_Copy;
+    // The cells marked for a match check when CheckMatchCondition began.
+    std::vector<AWCell*> m_Marked;
     std::vector<AWBlock*> m_MergeCopies;
     std::vector<AWBlock*> m_DoneCopies;
     std::vector<AWBlock*> m_EatCopies;

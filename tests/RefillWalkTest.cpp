@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/AWBoard.h"
+#include "board/AWCell.h"
+#include "eng/base/Random.h"
+#include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/PlaySupport.h"
+#include "pieces/AWBlock.h"
+#include "steps/AWMatchingStep.h"
+
+namespace {
+
+// What a refill leaves in each cell: the piece's kind and colour, a fall under way, the side it slides from.
+std::string Picture(const AWBoard* board) {
+    std::string out;
+    for (const AWCell* cell : board->m_Cells) {
+        if (const AWBlock* piece = cell->m_Item)
+            out += std::to_string(static_cast<int>(piece->m_BlockType)) + ":" +
+                   std::to_string(static_cast<int>(piece->m_ColorType));
+        else
+            out += "-";
+        out += cell->m_DropAnim ? "v" : "";
+        out += std::to_string(static_cast<int>(cell->m_SideDropDir)) + (cell->X == 8 ? "\n" : " ");
+    }
+    return out;
+}
+
+class RefillWalkTest : public ::testing::Test {
+protected:
+    BoardWorld world;
+    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
+
+    using Refill = std::function<void(AWBoard*)>;
+
+    // The board of grid, settled, with the cells emptied; then each frame a refill and the engine's frame.
+    std::vector<std::string> Frames(const std::string& grid, const std::vector<std::pair<int, int>>& emptied,
+                                    const Refill& refill) {
+        eng::seedSharedRandom(7);
+        AWBoard* board = world.Build(grid);
+        play::StartPlay(world, board);
+        EXPECT_GE(play::Settle(world, board, 600, true), 0) << play::BusyCells(board);
+        for (const auto& [x, y] : emptied)
+            BoardWorld::Cell(board, x, y)->ItemDestroy();
+        std::vector<std::string> frames;
+        for (int frame = 0; frame < 90; ++frame) {
+            refill(board);
+            frames.push_back(Picture(board));
+            world.harness.step(1.f / 60.f);
+        }
+        world.Remove(board);
+        return frames;
+    }
+};
+
+// The matching step skips its walk on a frame where no cell could take a piece; every frame must
+// leave the board as walking each chain from its start leaves it.
+TEST_F(RefillWalkTest, TheStepsRefillLeavesWhatAWalkOfEveryChainLeaves) {
+    struct Case {
+        const char* name;
+        std::string grid;
+        std::vector<std::pair<int, int>> emptied;
+    };
+    const std::string full = play::PatternGrid();
+    const Case cases[] = {
+        {"nothing to fill", full, {}},
+        {"a column's bottom", full, {{4, 8}, {4, 7}}},
+        {"under a hole", play::PatternGrid({{{3, 4}, "."}}), {{3, 5}, {3, 8}}},
+        // Only the upper diagonals feed the cell under the block, one piece every few frames.
+        {"side drop under a block", play::PatternGrid({{{5, 3}, "x"}}), {{5, 4}, {5, 5}}},
+        {"a cell out of every spawn line", "spawn 0 1 2 3 5 6 7 8\n" + full, {{4, 0}}},
+    };
+    const Refill step = [](AWBoard* board) {
+        dynamic_cast<AWMatchingStep*>(board->m_Steps.at(StepType::Matching))->Drop();
+    };
+    const Refill everyChain = [](AWBoard* board) {
+        for (AWCell* start : board->m_DropStartCells)
+            start->DropItemRow(nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> expected = Frames(c.grid, c.emptied, everyChain);
+        const std::vector<std::string> got = Frames(c.grid, c.emptied, step);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t frame = 0; frame < got.size(); ++frame)
+            ASSERT_EQ(got[frame], expected[frame]) << "frame " << frame;
+    }
+}
+
+}  // namespace
