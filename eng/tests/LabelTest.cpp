@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override {
         m_pool.clear();
+        eng::TtfFont::setGlyphImages(true);
         eng::TtfFont::clearCache();
         eng::BMFont::clearCache();
         eng::FontMap::instance().reset();
@@ -195,6 +196,23 @@ TEST_F(LabelTest, SetStringRelayoutsOnlyOnChange) {
     EXPECT_EQ(label->getQuads().data(), quads);
     // The same text always measures the same.
     EXPECT_EQ(Label::createWithTTF("1000", kTtf, 24.f)->getContentSize(), label->getContentSize());
+}
+
+TEST_F(LabelTest, WithoutGlyphImagesTextMeasuresTheSameAndGetsItsImagesWhenTurnedOn) {
+    // A size no other test uses, so that every glyph is new to the font.
+    constexpr float kSize = 27.f;
+    eng::TtfFont::setGlyphImages(false);
+    Label* headless = Label::createWithTTF("Go 120", kTtf, kSize);
+    headless->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
+    EXPECT_TRUE(headless->getQuads().empty());
+    eng::TtfFont::setGlyphImages(true);
+    Label* drawn = Label::createWithTTF("Go 120", kTtf, kSize);
+    drawn->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
+    EXPECT_EQ(headless->getContentSize(), drawn->getContentSize());
+    // The glyphs met while images were off are drawn now: outline and fill of the five letters.
+    EXPECT_EQ(drawn->getQuads().size(), 10u);
+    headless->setString("120 Go");
+    EXPECT_EQ(headless->getQuads().size(), 10u);
 }
 
 TEST_F(LabelTest, SystemFontsResolveThroughTheMap) {

@@ -88,6 +88,12 @@ TtfFont* TtfFont::get(const std::string& fontName, float size, int outline) {
 
 void TtfFont::clearCache() { ttfCache().clear(); }
 
+namespace {
+bool g_glyphImages = true;
+}  // namespace
+
+void TtfFont::setGlyphImages(bool on) { g_glyphImages = on; }
+
 TtfFont::TtfFont(std::vector<FontFace*> faces, float size, int outline)
     : m_faces(std::move(faces)), m_size(size) {
     m_outline = outline;
@@ -106,6 +112,8 @@ int TtfFont::faceSlotFor(char32_t cp) const {
 }
 
 void TtfFont::render(Entry& e) {
+    if (!g_glyphImages || !e.face || e.rendered) return;
+    e.rendered = true;
     GlyphAtlas& atlas = GlyphAtlas::shared();
     if (e.face->rasterize(e.index, m_size, 0, m_scratch))
         e.glyph.fill = place(m_scratch, atlas.add(m_scratch));
@@ -114,7 +122,10 @@ void TtfFont::render(Entry& e) {
 }
 
 TtfFont::Entry& TtfFont::entry(char32_t cp) {
-    if (auto it = m_glyphs.find(cp); it != m_glyphs.end()) return it->second;
+    if (auto it = m_glyphs.find(cp); it != m_glyphs.end()) {
+        render(it->second);
+        return it->second;
+    }
     Entry e;
     const char32_t shown = cp == '\t' ? U' ' : cp;  // a tab is as wide as a blank
     if (!isInvisible(shown)) {
@@ -129,7 +140,10 @@ TtfFont::Entry& TtfFont::entry(char32_t cp) {
 const FontGlyph& TtfFont::glyphAt(int slot, uint32_t index) {
     if (slot < 0 || static_cast<size_t>(slot) >= m_faces.size()) slot = 0;
     const uint64_t key = (static_cast<uint64_t>(slot) << 32) | index;
-    if (auto it = m_shapedGlyphs.find(key); it != m_shapedGlyphs.end()) return it->second.glyph;
+    if (auto it = m_shapedGlyphs.find(key); it != m_shapedGlyphs.end()) {
+        render(it->second);
+        return it->second.glyph;
+    }
     Entry e;
     e.face = m_faces[static_cast<size_t>(slot)];
     e.index = index;

@@ -70,6 +70,10 @@ public:
     static TtfFont* get(const std::string& fontName, float size, int outline = 0);
     // Destroys every TTF font; only while no label uses one (tests).
     static void clearCache();
+    // A process that never draws (the bot) turns glyph images off: layout needs only the
+    // advances, and rasterising is most of what a new label costs. A glyph met while they
+    // were off gets its image when it is next asked for with them on.
+    static void setGlyphImages(bool on);
 
     const FontGlyph& glyph(char32_t cp) override;
     float kerning(char32_t left, char32_t right) override;
@@ -93,6 +97,7 @@ private:
         FontGlyph glyph;
         FontFace* face = nullptr;
         uint32_t index = 0;
+        bool rendered = false;
     };
     Entry& entry(char32_t cp);
 

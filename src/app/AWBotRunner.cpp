@@ -24,6 +24,7 @@
 #include "eng/core/Engine.h"
 #include "eng/particles/ParticleRandom.h"
 #include "eng/render/MissingAssets.h"
+#include "eng/text/Font.h"
 #include "tables/GameData.h"
 #include "tables/SaveFile.h"
 #include "tables/SaveLayout.h"
@@ -303,8 +304,9 @@ int AWRunBot(const LaunchOptions& options, const std::function<void(const Launch
         here.headless = true;
         configurePlatform(here);
         eng::Engine::instance().setClock(eng::Engine::Clock::Virtual);
-        // Nothing looks at the scene: frames skip the draw traversal.
+        // Nothing looks at the scene: frames skip the draw traversal, and text needs no glyph images.
         eng::Engine::instance().setSkipHeadlessVisit(true);
+        eng::TtfFont::setGlyphImages(false);
         status = RunHere(here, stopRequested, totals);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
