@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "app/AWBotSaveDir.h"
@@ -99,6 +100,16 @@ std::string ExitProblem(pid_t pid, bool stopped) {
     return {};
 }
 
+std::string DefaultWorker() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path headless = self.parent_path() / "vellora-headless";
+        if (access(headless.c_str(), X_OK) == 0) return headless.string();
+    }
+    return "/proc/self/exe";
+}
+
 // A write to a worker that has died must fail rather than end this process.
 class IgnoreBrokenPipes {
 public:
@@ -118,7 +129,11 @@ private:
 class Pool {
 public:
     Pool(const LaunchOptions& options, const AWBotPoolIO& io, BotTotals& totals)
-        : m_Options(options), m_IO(io), m_Totals(totals), m_Blocks(options.botStages.size()) {}
+        : m_Options(options),
+          m_IO(io),
+          m_Program(io.worker.empty() ? DefaultWorker() : io.worker),
+          m_Totals(totals),
+          m_Blocks(options.botStages.size()) {}
 
     int Run(const std::function<bool()>& stopRequested) {
         const IgnoreBrokenPipes ignore;
@@ -180,7 +195,7 @@ private:
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         const int failed =
-            posix_spawn(&worker.pid, m_IO.worker.c_str(), &actions, &attributes, argv.data(), environ);
+            posix_spawn(&worker.pid, m_Program.c_str(), &actions, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(outFds[1]);
@@ -345,6 +360,7 @@ private:
 
     const LaunchOptions& m_Options;
     const AWBotPoolIO& m_IO;
+    const std::string m_Program;  // what each worker runs
     BotTotals& m_Totals;
     std::vector<Worker> m_Workers;
     std::vector<StageBlock> m_Blocks;  // one per stage, in the order asked for

@@ -14,7 +14,9 @@ inline constexpr std::string_view kBotWorkerAsk = "bot: next";
 
 // Where the pool's workers come from and where its lines go: tests put a stand-in worker here.
 struct AWBotPoolIO {
-    std::string worker = "/proc/self/exe";
+    // Empty: `vellora-headless` beside this executable, which starts without loading
+    // any of SDL's libraries, or else this executable itself.
+    std::string worker;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
 };
