@@ -22,6 +22,8 @@ constexpr eCSV_DataType kLoadOrder[AWCSVSystem::kTableCount] = {
 };
 
 bool IsDelimiter(char c, const char* delimiters) {
+    // The tables split on one character: no string search for every character of them.
+    if (delimiters[0] != '\0' && delimiters[1] == '\0') return c == delimiters[0];
     return c != '\0' && std::strchr(delimiters, c) != nullptr;
 }
 
