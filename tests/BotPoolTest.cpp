@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,8 @@ std::string Attempt(int stage, int seed) {
            " result clear reason 0 moves 1 score 1 stars 1 frames 10\n";
 }
 
-// A stand-in worker in sh: it asks, reads a stage and gives its two attempts, unless
-// the case's own arm of the `case` says otherwise for that stage.
+// A stand-in worker in sh: it asks, reads "STAGE seed SEED" and gives that attempt, unless
+// the case's own arm of the `case` on "STAGE:SEED" says otherwise.
 std::string WorkerScript(const std::string& arm) {
     // "start:COMMANDS" runs commands first; an arm may follow on the next line.
     std::string start;
@@ -36,10 +37,10 @@ std::string WorkerScript(const std::string& arm) {
            "}\n" +
            start +
            "\necho 'bot: next'\n"
-           "while read stage; do\n"
-           "  case \"$stage\" in\n" +
+           "while read stage word seed; do\n"
+           "  case \"$stage:$seed\" in\n" +
            own +
-           "\n  *) attempt $stage 1; attempt $stage 2;;\n"
+           "\n  *) attempt $stage $seed;;\n"
            "  esac\n"
            "  echo 'bot: next'\n"
            "done\n";
@@ -88,8 +89,19 @@ PoolRun RunPool(const std::string& arm, const char* stages, int jobs,
     return run;
 }
 
+// Every attempt of the stages, seeds 1 and 2, but those left out.
+std::vector<std::pair<int, int>> AttemptsOf(std::vector<int> stages,
+                                            std::vector<std::pair<int, int>> without = {}) {
+    std::vector<std::pair<int, int>> attempts;
+    for (const int stage : stages)
+        for (const int seed : {1, 2})
+            if (std::find(without.begin(), without.end(), std::pair(stage, seed)) == without.end())
+                attempts.emplace_back(stage, seed);
+    return attempts;
+}
+
 // What each case's workers do, and the lines, status and messages the pool makes of it.
-TEST(BotPool, DealsStagesAsWorkersAskAndPrintsThemInTheOrderAskedFor) {
+TEST(BotPool, DealsAttemptsAsWorkersAskAndPrintsThemInTheOrderAskedFor) {
     struct Case {
         const char* name;
         const char* arm;  // a `case` arm of the worker's script, or "start:" and its first commands
@@ -100,47 +112,54 @@ TEST(BotPool, DealsStagesAsWorkersAskAndPrintsThemInTheOrderAskedFor) {
         std::vector<const char*> messages;  // each in the pool's stderr
     };
     const Case cases[] = {
-        {"the first stage asked for is the slowest",
-         "3) sleep 0.3; attempt 3 1; attempt 3 2;;",
+        {"the first attempt asked for is the slowest",
+         "3:1) sleep 0.3; attempt 3 1;;",
          "3,1,2",
          3,
-         {{3, 1}, {3, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}},
+         AttemptsOf({3, 1, 2}),
          0,
          {}},
-        {"a worker dies in the middle of a stage: the other plays the rest",
-         "4) attempt 4 1; kill -9 $$;;",
+        {"a worker dies during an attempt: the other plays the rest",
+         "4:2) kill -9 $$;;",
          "1-6",
          2,
-         {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {5, 2}, {6, 1}, {6, 2}},
+         AttemptsOf({1, 2, 3, 4, 5, 6}, {{4, 2}}),
          1,
-         {"gave 1 of 2 attempts of stage 4", "was killed by signal 9"}},
+         {"gave no attempt line for stage 4 seed 2", "was killed by signal 9"}},
         {"every worker dies",
-         "[3-6]) kill -9 $$;;",
+         "[3-6]:*) kill -9 $$;;",
          "1-6",
          2,
-         {{1, 1}, {1, 2}, {2, 1}, {2, 2}},
+         AttemptsOf({1, 2}),
          1,
-         {"gave 0 of 2 attempts of stage 3", "gave 0 of 2 attempts of stage 4", "was killed by signal 9",
-          "2 of 6 stages were not played, from stage 5"}},
-        {"a stage falls short",
-         "2) attempt 2 1;;",
+         {"gave no attempt line for stage 3 seed 1", "gave no attempt line for stage 3 seed 2",
+          "was killed by signal 9", "6 of 12 attempts were not played, from stage 4 seed 1"}},
+        {"an attempt falls short",
+         "2:1) ;;",
          "1-3",
          2,
-         {{1, 1}, {1, 2}, {2, 1}, {3, 1}, {3, 2}},
+         AttemptsOf({1, 2, 3}, {{2, 1}}),
          1,
-         {"gave 1 of 2 attempts of stage 2"}},
-        {"a stage's lines come out of turn: that worker is given nothing more",
-         "2) attempt 5 1;;",
+         {"gave no attempt line for stage 2 seed 1"}},
+        {"an attempt comes out of turn: that worker is given nothing more",
+         "2:1) attempt 5 1;;",
          "1-4",
          2,
-         {{1, 1}, {1, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}},
+         AttemptsOf({1, 2, 3, 4}, {{2, 1}}),
          1,
-         {"stage 5 out of turn", "gave 0 of 2 attempts of stage 2"}},
+         {"stage 5 seed 1 out of turn", "gave no attempt line for stage 2 seed 1"}},
+        {"an attempt given twice",
+         "2:1) attempt 2 1; attempt 2 1;;",
+         "1-4",
+         2,
+         AttemptsOf({1, 2, 3, 4}),
+         1,
+         {"stage 2 seed 1 out of turn"}},
         {"a worker that never asks",
          "start:mkdir \"$0.first\" 2>/dev/null && exit 1",
          "1-3",
          2,
-         {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}},
+         AttemptsOf({1, 2, 3}),
          1,
          {"ended before it was told to"}},
     };
@@ -160,13 +179,38 @@ TEST(BotPool, DealsStagesAsWorkersAskAndPrintsThemInTheOrderAskedFor) {
     }
 }
 
+TEST(BotPool, AWorkersInputLinesReadBackAsWritten) {
+    struct Case {
+        const char* line;
+        std::vector<int> stages;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"7 seed 2", {7}, 2}, {"1,2,3,9", {1, 2, 3, 9}, 0}, {"10001 seed 4294967295", {10001}, ~0u}};
+    for (const Case& c : cases) {
+        AWBotWork work;
+        std::string why;
+        ASSERT_TRUE(ParseBotWork(c.line, work, why)) << c.line << ": " << why;
+        EXPECT_EQ(work.stages, c.stages) << c.line;
+        EXPECT_EQ(work.seed, c.seed) << c.line;
+        EXPECT_EQ(FormatBotWork(work), c.line);
+    }
+    for (const char* line :
+         {"", "x", "7 seed", "7 seed 0", "7 seed -1", "7 seed 2 ", "7 seed 4294967296", "seed 2"}) {
+        AWBotWork work;
+        std::string why;
+        EXPECT_FALSE(ParseBotWork(line, work, why)) << line;
+        EXPECT_NE(why.find(std::string("\"") + line + "\""), std::string::npos) << why;
+    }
+}
+
 TEST(BotPool, AStopEndsAWorkerAtItsNextRequest) {
-    // The worker ignores the signal and asks again after its slow first stage: the pool,
+    // The worker ignores the signal and asks again after its slow first attempt: the pool,
     // which sees the stop within a fraction of a second, must give it nothing more.
     const PoolRun run =
-        RunPool("start:trap '' TERM\n1) touch \"$0.up\"; sleep 1; attempt 1 1; attempt 1 2;;", "1-4", 1,
+        RunPool("start:trap '' TERM\n1:1) touch \"$0.up\"; sleep 1; attempt 1 1;;", "1-4", 1,
                 [](const std::string& script) { return std::filesystem::exists(script + ".up"); });
-    EXPECT_EQ(run.out, Attempt(1, 1) + Attempt(1, 2));
+    EXPECT_EQ(run.out, Attempt(1, 1));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellora: --bot: stopped\n");
 }

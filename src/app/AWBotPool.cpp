@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -28,21 +29,27 @@ struct Worker {
     size_t number = 0;  // from 1, for messages
     std::unique_ptr<AWBotSaveDir> saveDir;
     pid_t pid = -1;
-    int out = -1;                 // its standard output
-    int in = -1;                  // its standard input, closed when it is given nothing more
-    std::string pending;          // the unfinished last line
-    std::optional<size_t> stage;  // the stage it plays, as an index into the stages asked for
-    bool lost = false;            // its lines went out of turn; nothing more of it is filed
-    bool fellShort = false;       // a stage of it lacked attempts (told once)
-    bool endedEarly = false;      // it ended before it was told to
+    int out = -1;                   // its standard output
+    int in = -1;                    // its standard input, closed when it is given nothing more
+    std::string pending;            // the unfinished last line
+    std::optional<size_t> attempt;  // the attempt it plays, as an index into the pool's attempts
+    bool lost = false;              // its lines went out of turn; nothing more of it is filed
+    bool fellShort = false;         // it ended an attempt without its line (told once)
+    bool endedEarly = false;        // it ended before it was told to
 };
 
-struct StageBlock {
-    std::string lines;  // its attempt lines and dumps
-    uint32_t attempts = 0;
-    size_t worker = 0;
+// One attempt of the run, with what its worker printed for it.
+struct AttemptBlock {
+    int stage = 0;
+    uint32_t seed = 0;
+    std::string lines;   // its attempt line and, after a hang, the dump
+    bool given = false;  // its attempt line arrived
     bool done = false;
 };
+
+std::string Name(const AttemptBlock& block) {
+    return "stage " + std::to_string(block.stage) + " seed " + std::to_string(block.seed);
+}
 
 std::string Number(double value) {
     char text[32];
@@ -132,8 +139,12 @@ public:
         : m_Options(options),
           m_IO(io),
           m_Program(io.worker.empty() ? DefaultWorker() : io.worker),
-          m_Totals(totals),
-          m_Blocks(options.botStages.size()) {}
+          m_Totals(totals) {
+        // In the order one process plays them.
+        for (const int stage : options.botStages)
+            for (uint32_t seed = 1; seed <= options.botSeeds; ++seed)
+                m_Blocks.push_back({stage, seed, {}, false, false});
+    }
 
     int Run(const std::function<bool()>& stopRequested) {
         const IgnoreBrokenPipes ignore;
@@ -144,7 +155,7 @@ public:
 
 private:
     void StartWorkers() {
-        m_Workers.resize(std::min(static_cast<size_t>(m_Options.botJobs), m_Options.botStages.size()));
+        m_Workers.resize(std::min(static_cast<size_t>(m_Options.botJobs), m_Blocks.size()));
         for (size_t w = 0; w < m_Workers.size() && m_Problems.empty(); ++w) {
             Worker& worker = m_Workers[w];
             worker.number = w + 1;
@@ -237,7 +248,7 @@ private:
         }
     }
 
-    // The workers stop at their next frame, or at once when waiting for a stage, and close their pipes.
+    // The workers stop at their next frame, or at once when waiting for work, and close their pipes.
     void Stop() {
         m_Stopped = true;
         for (Worker& worker : m_Workers) {
@@ -264,12 +275,12 @@ private:
     void Ended(Worker& worker) {
         Close(worker.out);
         if (!worker.pending.empty()) TakeLine(worker, std::exchange(worker.pending, {}));
-        if (worker.stage) FinishStage(worker);
+        if (worker.attempt) FinishAttempt(worker);
         if (worker.in >= 0 && !m_Stopped) worker.endedEarly = true;
         Close(worker.in);
     }
 
-    // Files one complete line under the worker's stage, or deals it the next stage when it asks.
+    // Files one complete line under the worker's attempt, or deals it the next attempt when it asks.
     void TakeLine(Worker& worker, std::string_view line) {
         if (line == kBotWorkerAsk) {
             Deal(worker);
@@ -277,47 +288,49 @@ private:
         }
         if (worker.lost || line.starts_with("bot: ")) return;  // the worker's own summary
         const std::optional<BotAttempt> attempt = ParseBotAttempt(line);
-        if (!worker.stage) {
+        if (!worker.attempt) {
             if (!attempt) {
                 // Nothing to file it under: pass it on.
                 std::fprintf(m_IO.err, "%.*s\n", static_cast<int>(line.size()), line.data());
                 return;
             }
-        } else if (!attempt || attempt->stage == m_Options.botStages[*worker.stage]) {
-            StageBlock& block = m_Blocks[*worker.stage];
-            block.lines.append(line).push_back('\n');
-            if (attempt) ++block.attempts;
-            return;
+        } else {
+            AttemptBlock& block = m_Blocks[*worker.attempt];
+            if (!attempt || (!block.given && attempt->stage == block.stage && attempt->seed == block.seed)) {
+                block.lines.append(line).push_back('\n');
+                block.given = block.given || attempt;
+                return;
+            }
         }
-        Problem(worker, ": stage " + std::to_string(attempt->stage) + " out of turn");
+        Problem(worker, ": stage " + std::to_string(attempt->stage) + " seed " +
+                            std::to_string(attempt->seed) + " out of turn");
         worker.lost = true;
-        if (worker.stage) FinishStage(worker);
+        if (worker.attempt) FinishAttempt(worker);
         Close(worker.in);
     }
 
     void Deal(Worker& worker) {
-        if (worker.stage) FinishStage(worker);
+        if (worker.attempt) FinishAttempt(worker);
         if (worker.in < 0) return;
-        if (!m_Stopped && !worker.lost && m_NextDeal < m_Blocks.size() &&
-            WriteAll(worker.in, std::to_string(m_Options.botStages[m_NextDeal]) + "\n")) {
-            worker.stage = m_NextDeal;
-            m_Blocks[m_NextDeal++].worker = worker.number;
-            return;
+        if (!m_Stopped && !worker.lost && m_NextDeal < m_Blocks.size()) {
+            const AttemptBlock& block = m_Blocks[m_NextDeal];
+            if (WriteAll(worker.in, FormatBotWork({{block.stage}, block.seed}) + "\n")) {
+                worker.attempt = m_NextDeal++;
+                return;
+            }
         }
         // Nothing left for it (or it can no longer be told): the end of its input ends it.
         Close(worker.in);
     }
 
-    void FinishStage(Worker& worker) {
-        StageBlock& block = m_Blocks[*std::exchange(worker.stage, std::nullopt)];
+    void FinishAttempt(Worker& worker) {
+        AttemptBlock& block = m_Blocks[*std::exchange(worker.attempt, std::nullopt)];
         block.done = true;
-        if (block.attempts != m_Options.botSeeds && !m_Stopped && !std::exchange(worker.fellShort, true))
-            Problem(worker, " gave " + std::to_string(block.attempts) + " of " +
-                                std::to_string(m_Options.botSeeds) + " attempts of stage " +
-                                std::to_string(m_Options.botStages[&block - m_Blocks.data()]));
+        if (!block.given && !m_Stopped && !std::exchange(worker.fellShort, true))
+            Problem(worker, " gave no attempt line for " + Name(block));
     }
 
-    // Prints every finished stage that is next in the order asked for.
+    // Prints every finished attempt that is next in the order asked for.
     void PrintReady() {
         for (; m_NextPrint < m_Blocks.size() && m_Blocks[m_NextPrint].done; ++m_NextPrint) {
             const std::string& lines = m_Blocks[m_NextPrint].lines;
@@ -346,8 +359,8 @@ private:
         // Every worker ended before the list did.
         if (!m_Stopped && m_NextDeal < m_Blocks.size())
             m_Problems.push_back(std::to_string(m_Blocks.size() - m_NextDeal) + " of " +
-                                 std::to_string(m_Blocks.size()) + " stages were not played, from stage " +
-                                 std::to_string(m_Options.botStages[m_NextDeal]));
+                                 std::to_string(m_Blocks.size()) + " attempts were not played, from " +
+                                 Name(m_Blocks[m_NextDeal]));
         if (m_Stopped) m_Problems.push_back("stopped");
         for (const std::string& problem : m_Problems)
             std::fprintf(m_IO.err, "vellora: --bot: %s\n", problem.c_str());
@@ -363,9 +376,9 @@ private:
     const std::string m_Program;  // what each worker runs
     BotTotals& m_Totals;
     std::vector<Worker> m_Workers;
-    std::vector<StageBlock> m_Blocks;  // one per stage, in the order asked for
-    size_t m_NextDeal = 0;             // the next stage to give a worker
-    size_t m_NextPrint = 0;            // the next stage to print
+    std::vector<AttemptBlock> m_Blocks;  // in the order one process plays them
+    size_t m_NextDeal = 0;               // the next attempt to give a worker
+    size_t m_NextPrint = 0;              // the next attempt to print
     bool m_Stopped = false;
     int m_Status = 0;
     std::vector<std::string> m_Problems;
@@ -378,7 +391,7 @@ int AWRunBotWorkers(const LaunchOptions& options, const std::function<bool()>& s
     return Pool(options, io, totals).Run(stopRequested);
 }
 
-bool AWNextWorkerStages(std::vector<int>& stages, std::string& why) {
+bool AWNextWorkerWork(AWBotWork& work, std::string& why) {
     constexpr size_t kMaxLine = 65536;
     std::printf("%.*s\n", static_cast<int>(kBotWorkerAsk.size()), kBotWorkerAsk.data());
     std::fflush(stdout);
@@ -395,11 +408,36 @@ bool AWNextWorkerStages(std::vector<int>& stages, std::string& why) {
         }
         line.push_back(static_cast<char>(c));
     }
-    BotStageList list = ParseBotStages(line);
+    return ParseBotWork(line, work, why);
+}
+
+bool ParseBotWork(std::string_view line, AWBotWork& work, std::string& why) {
+    std::string_view stages = line;
+    uint32_t seed = 0;
+    constexpr std::string_view kSeed = " seed ";
+    if (const size_t at = stages.find(kSeed); at != std::string_view::npos) {
+        const std::string_view number = stages.substr(at + kSeed.size());
+        const char* end = number.data() + number.size();
+        const auto [ptr, ec] = std::from_chars(number.data(), end, seed);
+        if (number.empty() || ec != std::errc{} || ptr != end || seed == 0) {
+            why = "input line \"" + std::string(line) + "\": no seed number after \"seed\"";
+            return false;
+        }
+        stages = stages.substr(0, at);
+    }
+    BotStageList list = ParseBotStages(stages);
     if (!list.ok) {
-        why = "input line \"" + line + "\": " + list.error;
+        why = "input line \"" + std::string(line) + "\": " + list.error;
         return false;
     }
-    stages = std::move(list.stages);
+    work = {std::move(list.stages), seed};
     return true;
+}
+
+std::string FormatBotWork(const AWBotWork& work) {
+    std::string line;
+    for (const int stage : work.stages)
+        line += (line.empty() ? "" : ",") + std::to_string(stage);
+    if (work.seed) line += " seed " + std::to_string(work.seed);
+    return line;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,16 +23,26 @@ struct AWBotPoolIO {
 };
 
 // `vellora --bot --jobs N`: N worker processes (the worker program with `--stages -`,
-// each with its own save folder). Each worker is given the next stage, in the order
-// asked for, whenever it asks, so that workers on quick stages take more of them.
-// Their lines, read through pipes, are printed in the order the stages were asked
-// for, with the attempts added to totals. Returns 1 when an attempt hung, a worker
-// failed, a stage was left unplayed or a stop was asked for (passed on to the
-// workers), else 0.
+// each with its own save folder). Each worker is given the next attempt (a stage and
+// a seed, in the order asked for) whenever it asks, so that the work spreads evenly
+// down to the last attempt. Their lines, read through pipes, are printed in the order
+// one process would print them, with the attempts added to totals. Returns 1 when an
+// attempt hung, a worker failed, an attempt was left unplayed or a stop was asked for
+// (passed on to the workers), else 0.
 int AWRunBotWorkers(const LaunchOptions& options, const std::function<bool()>& stopRequested,
                     BotTotals& totals, const AWBotPoolIO& io = {});
 
-// A worker's side: asks on stdout and reads its next stage list (as `--stages`
-// takes it) from a line of stdin. False at the end of the input, and false with
-// why set for a line that is no stage list.
-bool AWNextWorkerStages(std::vector<int>& stages, std::string& why);
+// One line of a worker's input: a stage list as `--stages` takes it, each stage played
+// with every seed, or with " seed N" after it, with that seed only.
+struct AWBotWork {
+    std::vector<int> stages;
+    uint32_t seed = 0;  // 0 for every seed
+};
+
+// A worker's side: asks on stdout and reads its next work from a line of stdin. False at
+// the end of the input, and false with why set for a line that is no work.
+bool AWNextWorkerWork(AWBotWork& work, std::string& why);
+// One such line; false with why set when it is none.
+bool ParseBotWork(std::string_view line, AWBotWork& work, std::string& why);
+// The line ParseBotWork reads as this work.
+std::string FormatBotWork(const AWBotWork& work);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -223,33 +224,48 @@ std::string AWBotSession::Dump() const {
 
 namespace {
 
-// Plays the stage once per seed, printing as it goes; 1 when an attempt hung, else 0.
-int PlayStage(AWBotSession& session, const LaunchOptions& options, int stage, BotTotals& totals) {
-    int status = 0;
-    bool built = true;
-    for (uint32_t seed = 1; seed <= options.botSeeds; ++seed) {
-        // A stage that could not be built is not built again for its other seeds.
-        const BotAttempt attempt = built ? session.Play(stage, seed, seed == 1) : BotAttempt{stage, seed};
-        if (session.Stopped()) break;
-        totals.Add(attempt);
+// Plays attempts on the running game and prints each. An attempt right after the one
+// before it on the same stage retries that stage, any other builds its stage fresh; a
+// stage that could not be built is not built again.
+class AttemptPrinter {
+public:
+    AttemptPrinter(AWBotSession& session, BotTotals& totals) : m_Session(session), m_Totals(totals) {}
+
+    // 1 when the attempt hung, else 0.
+    int Play(int stage, uint32_t seed) {
+        const bool unbuilt = m_Unbuilt.contains(stage);
+        const bool retry = stage == m_LastStage && seed == m_LastSeed + 1;
+        const BotAttempt attempt = unbuilt ? BotAttempt{stage, seed} : m_Session.Play(stage, seed, !retry);
+        if (m_Session.Stopped()) return 0;
+        m_LastStage = stage;
+        m_LastSeed = seed;
+        m_Totals.Add(attempt);
         std::printf("%s\n", FormatBotAttempt(attempt).c_str());
-        if (built && !session.Error().empty()) {
-            std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
-            built = false;
+        if (!unbuilt && !m_Session.Error().empty()) {
+            std::fprintf(stderr, "vellora: --bot: %s\n", m_Session.Error().c_str());
+            m_Unbuilt.insert(stage);
         }
+        int status = 0;
         if (attempt.result == BotAttempt::Result::Hang) {
-            std::fputs(session.Dump().c_str(), stdout);
+            std::fputs(m_Session.Dump().c_str(), stdout);
             status = 1;
         }
         std::fflush(stdout);
+        return status;
     }
-    return status;
-}
 
-// The next list of stages to play: the one given, once, or a pool worker's next from its input.
-bool NextStages(const LaunchOptions& options, bool& given, std::vector<int>& stages, std::string& why) {
-    if (options.botStagesFromInput) return AWNextWorkerStages(stages, why);
-    stages = options.botStages;
+private:
+    AWBotSession& m_Session;
+    BotTotals& m_Totals;
+    int m_LastStage = 0;
+    uint32_t m_LastSeed = 0;
+    std::unordered_set<int> m_Unbuilt;
+};
+
+// The next work: the stages given, once, or a pool worker's next line of input.
+bool NextWork(const LaunchOptions& options, bool& given, AWBotWork& work, std::string& why) {
+    if (options.botStagesFromInput) return AWNextWorkerWork(work, why);
+    work = {options.botStages, 0};
     return !std::exchange(given, true);
 }
 
@@ -259,11 +275,16 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
     const bool started = session.Start();
     int status = started ? 0 : 1;
     if (!started && !session.Stopped()) std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
-    std::vector<int> stages;
+    AttemptPrinter printer(session, totals);
+    AWBotWork work;
     std::string why;
-    for (bool given = false; started && !session.Stopped() && NextStages(options, given, stages, why);) {
-        for (size_t i = 0; !session.Stopped() && i < stages.size(); ++i)
-            status = std::max(status, PlayStage(session, options, stages[i], totals));
+    for (bool given = false; started && !session.Stopped() && NextWork(options, given, work, why);) {
+        for (size_t i = 0; !session.Stopped() && i < work.stages.size(); ++i) {
+            const uint32_t first = work.seed ? work.seed : 1;
+            const uint32_t last = work.seed ? work.seed : options.botSeeds;
+            for (uint32_t seed = first; !session.Stopped() && seed <= last; ++seed)
+                status = std::max(status, printer.Play(work.stages[i], seed));
+        }
     }
     if (!why.empty()) {
         std::fprintf(stderr, "vellora: --bot: %s\n", why.c_str());

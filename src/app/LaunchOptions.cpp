@@ -155,7 +155,7 @@ const std::vector<LaunchFlag>& launchFlags() {
         {"--bot", nullptr, "the automatic player plays the --stages headless, one line per attempt",
          [](LaunchOptions& o, std::string_view) { return o.bot = true; }},
         {"--stages", "LIST",
-         "with --bot: stages to play, e.g. 1-30 or 1-3,7,10001; - reads them from stdin, a list a line",
+         "with --bot: stages to play, e.g. 1-30 or 1-3,7,10001; - reads them from stdin (a pool worker)",
          setBotStages},
         {"--seeds", "N", "with --bot: attempts per stage, with seeds 1..N (default 1)", setBotSeeds},
         {"--jobs", "N", "with --bot: worker processes (default 1)", setBotJobs},
