@@ -365,7 +365,7 @@ eng::Node* AWObjectPool::CreateObj_Particle(int subType) {
 }
 
 AWObjectPool::stObject* AWObjectPool::AddObject(int key, eng::Node* node, bool inUse) {
-    auto* entry = new stObject{inUse, node, key, Snapshot(node)};
+    auto* entry = new stObject{inUse, node, key, Snapshot(node), &m_mapUsage[key]};
     node->retain();
     m_mapObject[key].Add(entry);
     m_mapObjectIndex[node] = entry;
@@ -411,11 +411,12 @@ int AWObjectPool::Reserve(ObjPropType category, int subType, int count) {
 int AWObjectPool::ReserveSprites(const std::string& frameName, int count, const std::string& folder) {
     if (!m_mapSprite.contains(frameName)) CreateSpritePool(frameName, 0, folder);
     List<stSprite*>& list = *m_mapSprite[frameName];
+    stUsage* usage = &m_mapSpriteUsage[frameName];
     while (static_cast<int>(list.size()) < count) {
         eng::Sprite* sprite = MakeSprite(frameName, folder);
         if (!sprite) break;
         sprite->setVisible(false);
-        AddSprite(list, m_mapSpriteIndex, sprite, frameName, false);
+        AddSprite(list, m_mapSpriteIndex, usage, sprite, frameName, false);
     }
     return static_cast<int>(list.size());
 }
@@ -423,12 +424,14 @@ int AWObjectPool::ReserveSprites(const std::string& frameName, int count, const 
 eng::Node* AWObjectPool::GetObjectHandle(ObjPropType category, int subType, eng::Node* parent,
                                          AWBoard* board) {
     const int key = Key(category, subType);
-    if (!m_mapObject.contains(key)) {
+    auto pool = m_mapObject.find(key);
+    if (pool == m_mapObject.end()) {
         // A kind whose class has not arrived yet gets no pool: asking for it allocates nothing.
         if (!HasClass(category, subType)) return nullptr;
         CreatePool(category, subType, 1);
+        pool = m_mapObject.find(key);
     }
-    stObject* found = FirstFree(m_mapObject[key]);
+    stObject* found = FirstFree(pool->second);
     if (!found) {
         eng::Node* node = CreateObj(category, subType);
         if (!node) return nullptr;
@@ -438,7 +441,7 @@ eng::Node* AWObjectPool::GetObjectHandle(ObjPropType category, int subType, eng:
     ApplyDefaults(found->pNode, found->defaults);
     Attach(found->pNode, parent);
     found->bUse = true;
-    MarkUsed(m_mapUsage[key]);
+    MarkUsed(*found->pUsage);
     return found->pNode;
 }
 
@@ -460,7 +463,7 @@ void AWObjectPool::RestoreTaken(eng::Node* node) {
     auto it = m_mapObjectIndex.find(node);
     if (it == m_mapObjectIndex.end()) return;
     stObject* entry = it->second;
-    if (entry->bUse) MarkFree(m_mapUsage[entry->nKey]);
+    if (entry->bUse) MarkFree(*entry->pUsage);
     entry->bUse = false;
     Detach(node);
 }
@@ -482,12 +485,12 @@ eng::Sprite* AWObjectPool::MakeSprite(const std::string& frameName, const std::s
                                : eng::Sprite::create(folder + frameName);
 }
 
-AWObjectPool::stSprite* AWObjectPool::AddSprite(List<stSprite*>& list,
-                                                std::map<eng::Sprite*, stSprite*>& index, eng::Sprite* sprite,
-                                                const std::string& frameName, bool inUse) {
+AWObjectPool::stSprite* AWObjectPool::AddSprite(List<stSprite*>& list, SpriteIndex& index, stUsage* usage,
+                                                eng::Sprite* sprite, const std::string& frameName,
+                                                bool inUse) {
     sprite->setName(frameName);
     sprite->setAnchorPoint({0.5f, 0.5f});
-    auto* entry = new stSprite{inUse, sprite, sprite->getBlendFunc(), Snapshot(sprite)};
+    auto* entry = new stSprite{inUse, sprite, sprite->getBlendFunc(), Snapshot(sprite), usage};
     sprite->retain();
     list.Add(entry);
     index[sprite] = entry;
@@ -497,45 +500,48 @@ AWObjectPool::stSprite* AWObjectPool::AddSprite(List<stSprite*>& list,
 bool AWObjectPool::CreateSpritePool(const std::string& frameName, int count, const std::string& folder) {
     if (m_mapSprite.contains(frameName)) return false;
     auto* list = new List<stSprite*>();
+    stUsage* usage = &m_mapSpriteUsage[frameName];
     for (int i = 0; i < count; ++i) {
         eng::Sprite* sprite = MakeSprite(frameName, folder);
         if (!sprite) continue;
         sprite->setVisible(false);
-        AddSprite(*list, m_mapSpriteIndex, sprite, frameName, false);
+        AddSprite(*list, m_mapSpriteIndex, usage, sprite, frameName, false);
     }
     m_mapSprite.Add(frameName, list);
-    m_mapSpriteUsage[frameName];
     return true;
 }
 
 eng::Sprite* AWObjectPool::GetSpriteHandle(const std::string& frameName, eng::Node* parent,
                                            const std::string& folder) {
-    if (!m_mapSprite.contains(frameName)) CreateSpritePool(frameName, 1, folder);
-    List<stSprite*>& list = *m_mapSprite[frameName];
+    auto pool = m_mapSprite.find(frameName);
+    if (pool == m_mapSprite.end()) {
+        CreateSpritePool(frameName, 1, folder);
+        pool = m_mapSprite.find(frameName);
+    }
+    List<stSprite*>& list = *pool->second;
     stSprite* found = FirstFree(list);
     if (!found) {
         eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
         if (!sprite) return nullptr;
-        found = AddSprite(list, m_mapSpriteIndex, sprite, frameName, false);
+        found = AddSprite(list, m_mapSpriteIndex, &m_mapSpriteUsage[frameName], sprite, frameName, false);
     }
     ApplyDefaults(found->pSprite, found->defaults);
     Attach(found->pSprite, parent);
     found->bUse = true;
-    MarkUsed(m_mapSpriteUsage[frameName]);
+    MarkUsed(*found->pUsage);
     return found->pSprite;
 }
 
 void AWObjectPool::RestoreSprite(const std::string& frameName, eng::Sprite* sprite) {
-    if (!sprite || !m_mapSprite.contains(frameName)) return;
+    if (!sprite) return;
     auto it = m_mapSpriteIndex.find(sprite);
     if (it == m_mapSpriteIndex.end()) return;
     stSprite* entry = it->second;
+    // The entry's own frame always names a pool; only another name needs the look-up.
+    if (frameName != entry->defaults.strName && !m_mapSprite.contains(frameName)) return;
     sprite->stopAllActions();
     ApplyDefaults(sprite, entry->defaults);
-    if (entry->bUse) {
-        auto usage = m_mapSpriteUsage.find(entry->defaults.strName);
-        if (usage != m_mapSpriteUsage.end()) MarkFree(usage->second);
-    }
+    if (entry->bUse) MarkFree(*entry->pUsage);
     entry->bUse = false;
     Detach(sprite);
 }
@@ -547,7 +553,7 @@ bool AWObjectPool::CreateSpritePool_Mask(const std::string& frameName, int count
         eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
         if (!sprite) continue;
         sprite->setVisible(false);
-        AddSprite(*list, m_mapSpriteMaskIndex, sprite, frameName, false);
+        AddSprite(*list, m_mapSpriteMaskIndex, nullptr, sprite, frameName, false);
     }
     m_mapSpriteMask.Add(frameName, list);
     return true;
@@ -565,7 +571,7 @@ eng::Sprite* AWObjectPool::GetSpriteHandle_Mask(const std::string& frameName, en
     }
     eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
     if (!sprite) return nullptr;
-    stSprite* entry = AddSprite(list, m_mapSpriteMaskIndex, sprite, frameName, true);
+    stSprite* entry = AddSprite(list, m_mapSpriteMaskIndex, nullptr, sprite, frameName, true);
     Attach(entry->pSprite, parent);
     return sprite;
 }
@@ -607,8 +613,7 @@ void AWObjectPool::RestoreNode(eng::Node* node) {
     Detach(node);
 }
 
-void AWObjectPool::ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools,
-                                std::map<eng::Sprite*, stSprite*>& index) {
+void AWObjectPool::ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools, SpriteIndex& index) {
     for (auto& [name, list] : pools) {
         for (stSprite* entry : *list) {
             entry->pSprite->release();

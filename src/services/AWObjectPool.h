@@ -3,6 +3,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "eng/base/Math.h"
 #include "eng/render/Types.h"
@@ -52,22 +53,25 @@ public:
         bool bFlippedX = false;
         bool bFlippedY = false;
     };
+    // In use now and the most ever in use at once, per pool.
+    struct stUsage {
+        int nInUse = 0;
+        int nHighWater = 0;
+    };
+    // An entry points at its pool's use count, so that a take or a return looks nothing up by name.
     struct stObject {
         bool bUse = false;
         eng::Node* pNode = nullptr;
         int nKey = 0;
         stDefaults defaults;
+        stUsage* pUsage = nullptr;
     };
     struct stSprite {
         bool bUse = false;
         eng::Sprite* pSprite = nullptr;
         eng::BlendFunc blend = eng::BlendFunc::ALPHA_PREMULTIPLIED;
         stDefaults defaults;
-    };
-    // In use now and the most ever in use at once, per pool.
-    struct stUsage {
-        int nInUse = 0;
-        int nHighWater = 0;
+        stUsage* pUsage = nullptr;
     };
 
     static AWObjectPool* Instance();
@@ -128,25 +132,29 @@ public:
     int GetNodePoolSize() const { return static_cast<int>(m_listNode.size()); }
     stUsage GetNodeUsage() const { return m_NodeUsage; }
 
+    // Every take and return finds its entry by the node: hashed, as the pools hold thousands.
+    using ObjectIndex = std::unordered_map<eng::Node*, stObject*>;
+    using SpriteIndex = std::unordered_map<eng::Sprite*, stSprite*>;
+
     std::map<int, List<stObject*>> m_mapObject;
-    std::map<eng::Node*, stObject*> m_mapObjectIndex;
+    ObjectIndex m_mapObjectIndex;
     DictionaryE<std::string, List<stSprite*>*> m_mapSprite;
-    std::map<eng::Sprite*, stSprite*> m_mapSpriteIndex;
+    SpriteIndex m_mapSpriteIndex;
     DictionaryE<std::string, List<stSprite*>*> m_mapSpriteMask;
-    std::map<eng::Sprite*, stSprite*> m_mapSpriteMaskIndex;
+    SpriteIndex m_mapSpriteMaskIndex;
     List<stObject*> m_listNode;
-    std::map<eng::Node*, stObject*> m_mapNodeIndex;
+    ObjectIndex m_mapNodeIndex;
 
 private:
     AWObjectPool() = default;
     stObject* AddObject(int key, eng::Node* node, bool inUse);
-    stSprite* AddSprite(List<stSprite*>& list, std::map<eng::Sprite*, stSprite*>& index, eng::Sprite* sprite,
+    // usage is null for the mask sprites, whose use is not counted.
+    stSprite* AddSprite(List<stSprite*>& list, SpriteIndex& index, stUsage* usage, eng::Sprite* sprite,
                         const std::string& frameName, bool inUse);
     eng::Sprite* MakeSprite(const std::string& frameName, const std::string& folder) const;
     void MarkUsed(stUsage& usage);
     static void MarkFree(stUsage& usage);
-    static void ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools,
-                             std::map<eng::Sprite*, stSprite*>& index);
+    static void ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools, SpriteIndex& index);
 
     std::map<int, stUsage> m_mapUsage;
     std::map<std::string, stUsage, std::less<>> m_mapSpriteUsage;
