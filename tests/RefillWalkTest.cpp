@@ -12,6 +12,19 @@
 #include "pieces/AWBlock.h"
 #include "steps/AWMatchingStep.h"
 
+struct AWCellTestAccess {
+    // The cell's kept answers next to the ones its panel stack and its chain give now.
+    static std::string Stale(const AWCell* cell) {
+        const AWCell::DropFacts& kept = cell->Facts();
+        std::string out;
+        if (kept.above != cell->WalkPastHoles(SQR_DIR::Top)) out += " above";
+        if (kept.fixedBlocker != cell->IsPanelFixed()) out += " fixed";
+        if (kept.itemExist != cell->IsPanelItemExist()) out += " exist";
+        if (kept.itemDrop != cell->IsPanelItemDrop()) out += " drop";
+        return out;
+    }
+};
+
 namespace {
 
 // What a refill leaves in each cell: the piece's kind and colour, a fall under way, the side it slides from.
@@ -87,6 +100,44 @@ TEST_F(RefillWalkTest, TheStepsRefillLeavesWhatAWalkOfEveryChainLeaves) {
         ASSERT_EQ(got.size(), expected.size());
         for (size_t frame = 0; frame < got.size(); ++frame)
             ASSERT_EQ(got[frame], expected[frame]) << "frame " << frame;
+    }
+}
+
+// Each cell keeps what the refill asks of its panels and of the chain above it; after any change of
+// a stack or a gravity, what it kept must be what it would find.
+TEST_F(RefillWalkTest, WhatACellKeepsForTheRefillFollowsEveryChangeOfTheBoard) {
+    struct Case {
+        const char* name;
+        std::string grid;
+        std::function<void(AWBoard*)> edit;
+    };
+    const auto cell = [](AWBoard* board, int x, int y) { return BoardWorld::Cell(board, x, y); };
+    const std::string full = play::PatternGrid();
+    const Case cases[] = {
+        {"a cage laid on a piece", full,
+         [&](AWBoard* b) { cell(b, 4, 4)->GenPanel(PanelType::Ice_Cage, 1, 0, std::string()); }},
+        {"a cage broken", full + "panel 4 4 Ice_Cage\n",
+         [&](AWBoard* b) { cell(b, 4, 4)->PanelDestroy(PanelType::Ice_Cage); }},
+        {"a cell's whole stack cleared", full + "panel 2 6 Lolly_Cage\n",
+         [&](AWBoard* b) { cell(b, 2, 6)->PanelDestroy(); }},
+        // The cells below now look past it, up to the cell above.
+        {"a hole opened in a column", full,
+         [&](AWBoard* b) { cell(b, 3, 3)->GenPanel(PanelType::Default_Empty, 0, 0, std::string()); }},
+        {"a fixed block taken away", play::PatternGrid({{{5, 3}, "x"}}),
+         [&](AWBoard* b) { cell(b, 5, 3)->PanelDestroy(PanelType::Fixed_Block); }},
+        {"a gravity turned", play::PatternGrid({{{6, 4}, "."}}),
+         [&](AWBoard* b) { cell(b, 6, 5)->SetCardinalDir(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AWBoard* board = world.Build(c.grid);
+        for (const AWCell* each : board->m_Cells)
+            ASSERT_EQ(AWCellTestAccess::Stale(each), "")
+                << "before the change, cell " << each->X << "," << each->Y;
+        c.edit(board);
+        for (const AWCell* each : board->m_Cells)
+            EXPECT_EQ(AWCellTestAccess::Stale(each), "") << "cell " << each->X << "," << each->Y;
+        world.Remove(board);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,6 +71,10 @@ public:
 
     // The cell at column x, row y; null off the board.
     AWCell* GetBoard(int x, int y) const;
+    // A panel of the board came or went or a cell turned its gravity: what the cells keep for the
+    // refill is worked out again (AWCell's drop facts).
+    void PanelsChanged() { ++m_PanelEpoch; }
+    uint64_t PanelEpoch() const { return m_PanelEpoch; }
 
     // A colour in play by the stage's weights (uniform in bonus time); with
     // except set, one of the others, or except itself when no other is left.
@@ -359,4 +364,6 @@ private:
     // Bonus time: the shot on its way and the shots still to leave after it.
     AWCell* m_BonusShotInFlight = nullptr;
     int m_BonusShotsToFire = 0;
+    // Counts from 1: a cell's facts of epoch 0 were never worked out.
+    uint64_t m_PanelEpoch = 1;
 };

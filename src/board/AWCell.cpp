@@ -155,7 +155,9 @@ AWCell::Run AWCell::GetBoardAround2X2Run(int r, bool ringOnly) const {
 }
 
 void AWCell::SetCardinalDir(int dir) {
-    if (dir >= 0 && dir <= 3) m_DropDir = dir;
+    if (dir < 0 || dir > 3) return;
+    m_DropDir = dir;
+    if (m_Board) m_Board->PanelsChanged();
 }
 
 // Set-up and tear-down -------------------------------------------------------------------
@@ -203,6 +205,8 @@ void AWCell::Init(AWBoard* board, int x, int y, AWTableStage* stage) {
     Y = y;
     m_TableStage = stage;
     m_DropDir = stage ? stage->dropDirections[x + y * 9] : 0;
+    // A pooled cell may come from another board, whose count could match this one's.
+    m_DropFacts = {};
     const AWMatchDefine* geometry = AWMatchDefine::Instance();
     m_Pos = {geometry->m_fCellWidth * static_cast<float>(x), -geometry->m_fCellHeight * static_cast<float>(y),
              0.f};
@@ -263,6 +267,7 @@ void AWCell::PanelDestroy() {
         ReturnPanel(panel);
     }
     m_Panels.clear();
+    if (m_Board) m_Board->PanelsChanged();
 }
 
 void AWCell::PanelDestroy(PanelType type) { PanelDestroy(GetPanel(type)); }
@@ -271,6 +276,7 @@ void AWCell::PanelDestroy(AWPanel* panel) {
     if (!panel) return;
     ReturnPanel(panel);
     m_Panels.erase(std::remove(m_Panels.begin(), m_Panels.end(), panel), m_Panels.end());
+    if (m_Board) m_Board->PanelsChanged();
 }
 
 // Panels -----------------------------------------------------------------------------
@@ -329,6 +335,7 @@ AWPanel* AWCell::GenPanel(PanelType type, int defence, int value, const std::str
     AWPanel* panel = MakePanel(type, -static_cast<int>(type), defence, value, extra);
     if (!panel) return nullptr;
     m_Panels.push_back(panel);
+    m_Board->PanelsChanged();
     switch (type) {
         case PanelType::Cake_A:
         case PanelType::Cake_B:
@@ -354,6 +361,7 @@ AWPanel* AWCell::GenPanel(PanelType type, int defence, int value, const std::str
             const AWCell* owner = get(toA, true);
             AWPanel* tree = owner ? owner->GetPanel(PanelType::JewelTree_A) : nullptr;
             if (tree) m_Panels.push_back(tree);
+            m_Board->PanelsChanged();
             return tree;
         }
         case PanelType::Jam:

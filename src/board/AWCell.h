@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -220,6 +221,7 @@ public:
     int Y = 0;
     AWTableStage* m_TableStage = nullptr;
     AWPanel* m_DefaultPanel = nullptr;
+    // Changed only through the cell's panel calls, which tell the board (AWBoard::PanelsChanged).
     std::vector<AWPanel*> m_Panels;
     AWBlock* m_Item = nullptr;
     bool m_CreatorEmpty = false;
@@ -274,7 +276,20 @@ public:
     unsigned m_DropLife = 0;
 
 private:
+    friend struct AWCellTestAccess;
     bool DropItemRowWalk();
+    // What the refill asks of the panel stack and of the chain above every frame of a cascade,
+    // worked out again once a stack or a gravity of the board changes (a panel's flags are set
+    // once, when the pool makes it).
+    struct DropFacts {
+        uint64_t epoch = 0;
+        AWCell* above = nullptr;  // WalkPastHoles(Top)
+        bool fixedBlocker = false;
+        bool itemExist = true;
+        bool itemDrop = true;
+    };
+    const DropFacts& Facts() const;
+    mutable DropFacts m_DropFacts;
     // A refill walk is under way through this cell: directions of fall that form a ring meet it again.
     bool m_bDropWalking = false;
     // Places a new panel from the board's panel manager on the cell.

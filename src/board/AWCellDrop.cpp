@@ -46,8 +46,20 @@ void AWCell::ItemDropAnim(bool spawned, bool side) {
     });
 }
 
+const AWCell::DropFacts& AWCell::Facts() const {
+    // Without a board nothing tells the cell of a change: it asks every time.
+    const uint64_t epoch = m_Board ? m_Board->PanelEpoch() : 0;
+    if (epoch != 0 && m_DropFacts.epoch == epoch) return m_DropFacts;
+    m_DropFacts.epoch = epoch;
+    m_DropFacts.above = WalkPastHoles(SQR_DIR::Top);
+    m_DropFacts.fixedBlocker = HasFixedBlocker();
+    m_DropFacts.itemExist = IsPanelItemExist();
+    m_DropFacts.itemDrop = IsPanelItemDrop();
+    return m_DropFacts;
+}
+
 bool AWCell::DropItemRow(AWCell* below) {
-    if (HasFixedBlocker()) return false;
+    if (Facts().fixedBlocker) return false;
     if (m_WarpIn && below != m_WarpOutCell) return false;
     // Directions of fall (or warps) in a ring would walk it for ever: the ring ends where it closes.
     if (m_bDropWalking) return false;
@@ -58,12 +70,12 @@ bool AWCell::DropItemRow(AWCell* below) {
 }
 
 bool AWCell::DropItemRowWalk() {
-    AWCell* source = m_WarpOut ? m_WarpInCell : WalkPastHoles(SQR_DIR::Top);
+    AWCell* source = m_WarpOut ? m_WarpInCell : Facts().above;
     m_DropTopCell = source;
     m_DropFilled = false;
     m_DropChain = false;
 
-    if (m_Item || !IsPanelItemExist()) {
+    if (m_Item || !Facts().itemExist) {
         if (source) source->DropItemRow(this);
         m_DropFilled = true;
     } else if (!source) {
@@ -95,7 +107,7 @@ bool AWCell::DropItemRowWalk() {
     }
     bool result = m_DropFilled || m_DropChain;
     if (m_Item && !m_Item->m_bDrop) result = false;
-    if (IsWarpUsedUp() || !IsPanelItemExist() || !IsPanelItemDrop()) result = false;
+    if (IsWarpUsedUp() || !Facts().itemExist || !Facts().itemDrop) result = false;
     return result;
 }
 
