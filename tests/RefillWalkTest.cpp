@@ -48,10 +48,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
 
     using Refill = std::function<void(AWBoard*)>;
+    using Edit = std::function<void(AWBoard*)>;
+    static constexpr int kEditFrame = 10;
 
-    // The board of grid, settled, with the cells emptied; then each frame a refill and the engine's frame.
+    // The board of grid, settled, with the cells emptied; then each frame a refill and the engine's frame,
+    // and the edit before the refill of frame kEditFrame.
     std::vector<std::string> Frames(const std::string& grid, const std::vector<std::pair<int, int>>& emptied,
-                                    const Refill& refill) {
+                                    const Edit& edit, const Refill& refill) {
         eng::seedSharedRandom(7);
         AWBoard* board = world.Build(grid);
         play::StartPlay(world, board);
@@ -60,6 +63,7 @@ protected:
             BoardWorld::Cell(board, x, y)->ItemDestroy();
         std::vector<std::string> frames;
         for (int frame = 0; frame < 90; ++frame) {
+            if (frame == kEditFrame && edit) edit(board);
             refill(board);
             frames.push_back(Picture(board));
             world.harness.step(1.f / 60.f);
@@ -69,22 +73,31 @@ protected:
     }
 };
 
-// The matching step skips its walk on a frame where no cell could take a piece; every frame must
+// The matching step skips the walk of a chain in which no cell could take a piece; every frame must
 // leave the board as walking each chain from its start leaves it.
 TEST_F(RefillWalkTest, TheStepsRefillLeavesWhatAWalkOfEveryChainLeaves) {
     struct Case {
         const char* name;
         std::string grid;
         std::vector<std::pair<int, int>> emptied;
+        Edit edit;
     };
     const std::string full = play::PatternGrid();
+    const std::string blocked = play::PatternGrid({{{5, 3}, "x"}});
+    const auto cell = [](AWBoard* board, int x, int y) { return BoardWorld::Cell(board, x, y); };
     const Case cases[] = {
-        {"nothing to fill", full, {}},
-        {"a column's bottom", full, {{4, 8}, {4, 7}}},
-        {"under a hole", play::PatternGrid({{{3, 4}, "."}}), {{3, 5}, {3, 8}}},
+        {"nothing to fill", full, {}, nullptr},
+        {"a column's bottom", full, {{4, 8}, {4, 7}}, nullptr},
+        {"under a hole", play::PatternGrid({{{3, 4}, "."}}), {{3, 5}, {3, 8}}, nullptr},
         // Only the upper diagonals feed the cell under the block, one piece every few frames.
-        {"side drop under a block", play::PatternGrid({{{5, 3}, "x"}}), {{5, 4}, {5, 5}}},
-        {"a cell out of every spawn line", "spawn 0 1 2 3 5 6 7 8\n" + full, {{4, 0}}},
+        {"side drop under a block", blocked, {{5, 4}, {5, 5}}, nullptr},
+        {"a cell out of every spawn line", "spawn 0 1 2 3 5 6 7 8\n" + full, {{4, 0}}, nullptr},
+        // The column below the block now reaches past it: its walk takes in the freed cell.
+        {"a fixed block taken away",
+         blocked,
+         {{5, 6}},
+         [&](AWBoard* b) { cell(b, 5, 3)->PanelDestroy(PanelType::Fixed_Block); }},
+        {"a piece taken in a full board", full, {}, [&](AWBoard* b) { cell(b, 2, 7)->ItemDestroy(); }},
     };
     const Refill step = [](AWBoard* board) {
         dynamic_cast<AWMatchingStep*>(board->m_Steps.at(StepType::Matching))->Drop();
@@ -95,8 +108,8 @@ TEST_F(RefillWalkTest, TheStepsRefillLeavesWhatAWalkOfEveryChainLeaves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> expected = Frames(c.grid, c.emptied, everyChain);
-        const std::vector<std::string> got = Frames(c.grid, c.emptied, step);
+        const std::vector<std::string> expected = Frames(c.grid, c.emptied, c.edit, everyChain);
+        const std::vector<std::string> got = Frames(c.grid, c.emptied, c.edit, step);
         ASSERT_EQ(got.size(), expected.size());
         for (size_t frame = 0; frame < got.size(); ++frame)
             ASSERT_EQ(got[frame], expected[frame]) << "frame " << frame;

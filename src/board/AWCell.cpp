@@ -412,6 +412,8 @@ void AWCell::GenSpecialPanel(PanelType type, int defence, int value, const std::
         default:
             return;
     }
+    // Warps join chains of fall.
+    m_Board->PanelsChanged();
     // A warp end without its pair would swallow pieces or never fill: the stage's log names it and the
     // cell stays plain.
     AWCell* partner = nullptr;

@@ -134,7 +134,8 @@ public:
     void ItemDrop(AWCell* from, bool side);
     void ItemDropAnim(bool spawned, bool side);
     // One fill pass for this cell and the cells it takes from; true while the line above supplies pieces.
-    bool DropItemRow(AWCell* below);
+    // With walked, each cell the pass works on is added to it, in order.
+    bool DropItemRow(AWCell* below, std::vector<AWCell*>* walked = nullptr);
     bool TopSpawnItem();
     bool CreatorSpawnItem(AWCell* source);
     // The upper diagonal that can give a piece, preferring the last side that did.
@@ -277,7 +278,7 @@ public:
 
 private:
     friend struct AWCellTestAccess;
-    bool DropItemRowWalk();
+    bool DropItemRowWalk(std::vector<AWCell*>* walked);
     // What the refill asks of the panel stack and of the chain above every frame of a cascade,
     // worked out again once a stack or a gravity of the board changes (a panel's flags are set
     // once, when the pool makes it).

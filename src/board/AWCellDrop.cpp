@@ -58,25 +58,26 @@ const AWCell::DropFacts& AWCell::Facts() const {
     return m_DropFacts;
 }
 
-bool AWCell::DropItemRow(AWCell* below) {
+bool AWCell::DropItemRow(AWCell* below, std::vector<AWCell*>* walked) {
     if (Facts().fixedBlocker) return false;
     if (m_WarpIn && below != m_WarpOutCell) return false;
     // Directions of fall (or warps) in a ring would walk it for ever: the ring ends where it closes.
     if (m_bDropWalking) return false;
+    if (walked) walked->push_back(this);
     m_bDropWalking = true;
-    const bool dropped = DropItemRowWalk();
+    const bool dropped = DropItemRowWalk(walked);
     m_bDropWalking = false;
     return dropped;
 }
 
-bool AWCell::DropItemRowWalk() {
+bool AWCell::DropItemRowWalk(std::vector<AWCell*>* walked) {
     AWCell* source = m_WarpOut ? m_WarpInCell : Facts().above;
     m_DropTopCell = source;
     m_DropFilled = false;
     m_DropChain = false;
 
     if (m_Item || !Facts().itemExist) {
-        if (source) source->DropItemRow(this);
+        if (source) source->DropItemRow(this, walked);
         m_DropFilled = true;
     } else if (!source) {
         m_DropFilled = TopSpawnItem();
@@ -87,7 +88,7 @@ bool AWCell::DropItemRowWalk() {
             ItemDrop(source, false);
             m_DropFilled = true;
         }
-        m_DropChain = source->DropItemRow(this);
+        m_DropChain = source->DropItemRow(this, walked);
         if (!m_DropChain && !m_Item) {
             AWCell* side = SideDrop(this);
             m_SideDropCell = side;

@@ -33,18 +33,31 @@ void AWMatchingStep::Step_Init() {
     m_DoneCopies.reserve(cells);
     m_Copy.reserve(cells);
     m_Marked.reserve(cells);
+    m_Chains.resize(m_Board->m_DropStartCells.size());
+    for (Chain& chain : m_Chains)
+        chain.cells.reserve(cells);
     m_H.reserve(cells);
     m_V.reserve(cells);
 }
 
 void AWMatchingStep::Drop() {
-    // A walk moves, spawns or slides a piece only into an empty cell that can hold one; on a board without
-    // such a cell every walked cell just passes the walk up its chain, so the walk would change nothing.
-    const auto& cells = m_Board->m_Cells;
-    if (std::none_of(cells.begin(), cells.end(), [](const AWCell* cell) { return cell->IsNowItemEmpty(); }))
-        return;
-    for (AWCell* cell : m_Board->m_DropStartCells)
-        cell->DropItemRow(nullptr);
+    const std::vector<AWCell*>& starts = m_Board->m_DropStartCells;
+    if (m_Chains.size() != starts.size()) m_Chains.resize(starts.size());
+    const uint64_t epoch = m_Board->PanelEpoch();
+    for (size_t i = 0; i < starts.size(); ++i) {
+        Chain& chain = m_Chains[i];
+        // A walk moves, spawns or slides a piece only into an empty cell that can hold one; along a chain
+        // without such a cell every cell just passes the walk on, and it would change nothing.
+        if (chain.start == starts[i] && chain.epoch == epoch &&
+            std::none_of(chain.cells.begin(), chain.cells.end(),
+                         [](const AWCell* cell) { return cell->IsNowItemEmpty(); }))
+            continue;
+        chain.start = starts[i];
+        chain.cells.clear();
+        starts[i]->DropItemRow(nullptr, &chain.cells);
+        // A walk that changed a panel on its way may have passed a different chain.
+        chain.epoch = m_Board->PanelEpoch() == epoch ? epoch : 0;
+    }
 }
 
 void AWMatchingStep::Step_Update(float) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ private:
     List<AWCell*> m_Copy;
     // The cells marked for a match check when CheckMatchCondition began.
     std::vector<AWCell*> m_Marked;
+    // The cells the last walk from each of the board's start cells went through. Which cells a walk
+    // reaches depends on the board's panels, warps and gravities, never on its pieces.
+    struct Chain {
+        const AWCell* start = nullptr;
+        uint64_t epoch = 0;
+        std::vector<AWCell*> cells;
+    };
+    std::vector<Chain> m_Chains;
     std::vector<AWBlock*> m_MergeCopies;
     std::vector<AWBlock*> m_DoneCopies;
     std::vector<AWBlock*> m_EatCopies;
