@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -297,6 +298,8 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
     // Headless frames draw no placeholder, so a missing frame or sheet would otherwise pass unseen.
     for (const std::string& name : eng::MissingAssets::instance().names())
         std::fprintf(stderr, "vellora: --bot: missing asset: %s\n", name.c_str());
+    // A pool's worker leaves the game to the system (see AWRunBot).
+    if (options.botStagesFromInput) return status;
     eng::Engine& engine = eng::Engine::instance();
     engine.end();
     eng::Engine::destroyInstance();
@@ -332,5 +335,11 @@ int AWRunBot(const LaunchOptions& options, const std::function<void(const Launch
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
     std::printf("%s\n", FormatBotSummary(totals, wall.count()).c_str());
+    // A pool's worker ends here, the game still up: the pool waits for its exit, and taking
+    // the game down (which saves nothing) was the last tenth of a worker's time.
+    if (options.botStagesFromInput) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
