@@ -112,6 +112,29 @@ protected:
     std::vector<std::string> TakeCalls() { return std::exchange(g_calls, {}); }
 };
 
+TEST(PopupSystemOnFirstUse, BuildsEachPopupOnceWhenFirstAskedFor) {
+    eng::testkit::Harness harness;
+    eng::Scene* scene = harness.runEmptyScene();
+    AWPopupSystem* popups = AWPopupSystem::create_mgr();
+    scene->addChild(popups, 2);
+    g_calls.clear();
+    popups->SetBuildOnFirstUse(true);
+    popups->Start(kFakeRows);
+    EXPECT_TRUE(popups->m_mapPopup.empty());
+    AWPopupBase* daily = popups->Get(PopupType::Daily);
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(popups->Get(PopupType::Daily), daily);
+    EXPECT_FALSE(popups->IsOpen(PopupType::Daily));
+    popups->Open(PopupType::Daily, 3);
+    EXPECT_TRUE(popups->IsOpen(PopupType::Daily));
+    EXPECT_EQ(g_calls, std::vector<std::string>{"open:1(3)"});
+    // No row, or a set-up that fails: none, as when all are built at start-up.
+    EXPECT_EQ(popups->Get(PopupType::Exit), nullptr);
+    EXPECT_EQ(popups->Get(PopupType::MoreGame), nullptr);
+    EXPECT_EQ(popups->m_mapPopup.size(), 3u);
+    popups->Clear();
+}
+
 TEST_F(PopupSystemTest, APopupOpensAndClosesThroughTheManagerWithTheDimBackground) {
     popups->Open(PopupType::Daily, 7);
     EXPECT_TRUE(popups->IsOpen(PopupType::Daily));

@@ -75,8 +75,11 @@ bool AWBotSession::Start() {
     }
     // An attempt's saves are thrown away with its folder: they need no disk flushes, and
     // with them the bot would measure the disk rather than the game.
-    if (AWGameManager* game = AWGameManager::Instance(); game && game->m_pGameData)
-        game->m_pGameData->SetDisk(&savefile::Disk::unsynced());
+    if (AWGameManager* game = AWGameManager::Instance()) {
+        if (game->m_pGameData) game->m_pGameData->SetDisk(&savefile::Disk::unsynced());
+        // The bot opens five of the 35 popups; building all of them was a fifth of its start-up.
+        game->BuildPopupsOnFirstUse();
+    }
     if (!WaitForMap()) return false;
     // A new player's record, however far the save folder's player has come.
     GameData newPlayer;

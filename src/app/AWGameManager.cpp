@@ -195,6 +195,7 @@ void AWGameManager::Start_After() {
     }
 
     if (AWPopupSystem* popups = AWPopupSystem::create_mgr()) {
+        popups->SetBuildOnFirstUse(m_bPopupsOnFirstUse);
         popups->Start();
         popups->setLocalZOrder(2);
         addChild(popups);

@@ -73,23 +73,29 @@ bool AWPopupSystem::init() {
 
 void AWPopupSystem::Start() { Start(AWPopupFactoryTable()); }
 
+AWPopupBase* AWPopupSystem::Make(std::span<const AWPopupFactoryRow> table, PopupType type) {
+    auto row = std::find_if(table.begin(), table.end(),
+                            [type](const AWPopupFactoryRow& r) { return r.type == type; });
+    if (row == table.end() || !row->make) return nullptr;
+    AWPopupBase* popup = row->make();
+    if (popup && !popup->init(0)) {
+        delete popup;
+        return nullptr;
+    }
+    return popup;  // the manager's own reference, released by Clear
+}
+
 void AWPopupSystem::Start(std::span<const AWPopupFactoryRow> table) {
     if (!m_mapPopup.empty()) return;
+    m_Table = table;
+    if (m_bBuildOnFirstUse) return;
     for (int n = kPopupTypeFirst; n <= kPopupTypeLast; ++n) {
         const auto type = static_cast<PopupType>(n);
-        auto row = std::find_if(table.begin(), table.end(),
-                                [type](const AWPopupFactoryRow& r) { return r.type == type; });
-        if (row == table.end() || !row->make) continue;
-        AWPopupBase* popup = row->make();
-        if (popup && !popup->init(0)) {
-            delete popup;
-            popup = nullptr;
-        }
-        if (popup) popup->autorelease();
-        m_mapPopup[type] = popup;
+        if (std::none_of(table.begin(), table.end(),
+                         [type](const AWPopupFactoryRow& r) { return r.type == type && r.make; }))
+            continue;
+        m_mapPopup[type] = Make(table, type);
     }
-    for (auto& [type, popup] : m_mapPopup)
-        if (popup) popup->retain();
 }
 
 void AWPopupSystem::Clear() {
@@ -100,7 +106,10 @@ void AWPopupSystem::Clear() {
 
 AWPopupBase* AWPopupSystem::Get(PopupType type) {
     auto it = m_mapPopup.find(type);
-    return it == m_mapPopup.end() ? nullptr : it->second;
+    if (it != m_mapPopup.end()) return it->second;
+    // A type that has no popup is remembered too, so it is looked up once.
+    if (m_bBuildOnFirstUse && !m_Table.empty()) return m_mapPopup[type] = Make(m_Table, type);
+    return nullptr;
 }
 
 bool AWPopupSystem::IsOpen(PopupType type) const {

@@ -42,6 +42,9 @@ public:
     void Start();
     // The same from another table (tests build fake popups through it).
     void Start(std::span<const AWPopupFactoryRow> table);
+    // Before Start: each popup is built when first asked for instead. For a process that
+    // opens only a few of them (the bot), which would otherwise build all 35 at start-up.
+    void SetBuildOnFirstUse(bool on) { m_bBuildOnFirstUse = on; }
     void Clear();
 
     // Null for a type without a popup.
@@ -98,4 +101,10 @@ private:
     void HideBanner();
 
     static AWPopupSystem* m_pInstance;
+
+    // The table's popup of that type, set up; null when it has none or its set-up fails.
+    static AWPopupBase* Make(std::span<const AWPopupFactoryRow> table, PopupType type);
+
+    bool m_bBuildOnFirstUse = false;
+    std::span<const AWPopupFactoryRow> m_Table;  // what Get builds from on first use
 };
