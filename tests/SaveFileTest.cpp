@@ -74,26 +74,6 @@ TEST_F(SaveFile, WhatIsSavedLoadsBack) {
     EXPECT_EQ(ReadFile().size(), 25264u);
 }
 
-// The bot's saves skip the syncs, nothing else: the same file and backup, byte for byte.
-TEST_F(SaveFile, WithoutTheSyncsASaveWritesTheSameFiles) {
-    std::string synced[2], unsynced[2];
-    for (savefile::Disk* disk : {&savefile::Disk::real(), &savefile::Disk::unsynced()}) {
-        std::filesystem::remove(Path());
-        std::filesystem::remove(Path(savefile::backupPath(GameData::kFileName)));
-        GameData data;
-        data.SetDisk(disk);
-        data.LoadData_PlayerPrefs();
-        ASSERT_TRUE(data.AddGoid(234));
-        std::string* into = disk == &savefile::Disk::real() ? synced : unsynced;
-        into[0] = ReadFile();
-        into[1] = ReadFile(savefile::backupPath(GameData::kFileName));
-    }
-    EXPECT_EQ(unsynced[0], synced[0]);
-    EXPECT_EQ(unsynced[1], synced[1]);
-    EXPECT_FALSE(unsynced[1].empty());
-    EXPECT_FALSE(Exists(std::string(GameData::kFileName) + ".tmp"));
-}
-
 // The two old layouts differ only in what they lack; everything they hold
 // must come through the conversion, and the file is rewritten at once.
 TEST_F(SaveFile, OldVersionsAreConvertedAndRewritten) {

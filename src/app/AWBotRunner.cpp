@@ -28,7 +28,6 @@
 #include "eng/render/MissingAssets.h"
 #include "eng/text/Font.h"
 #include "tables/GameData.h"
-#include "tables/SaveFile.h"
 #include "tables/SaveLayout.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUISystem.h"
@@ -73,10 +72,10 @@ bool AWBotSession::Start() {
         m_Error = "the game did not start";
         return false;
     }
-    // An attempt's saves are thrown away with its folder: they need no disk flushes, and
-    // with them the bot would measure the disk rather than the game.
+    // An attempt's saves are thrown away with its folder: they stay in memory, or the bot
+    // would measure the disk rather than the game.
     if (AWGameManager* game = AWGameManager::Instance()) {
-        if (game->m_pGameData) game->m_pGameData->SetDisk(&savefile::Disk::unsynced());
+        if (game->m_pGameData) game->m_pGameData->SetDisk(&m_SaveDisk);
         // The bot opens five of the 35 popups; building all of them was a fifth of its start-up.
         game->BuildPopupsOnFirstUse();
     }

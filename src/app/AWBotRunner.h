@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AWBotReport.h"
+#include "tables/MemoryDisk.h"
 
 struct LaunchOptions;
 class AWBoardManager;
@@ -53,4 +54,6 @@ private:
     std::string m_Error;
     bool m_bLeftForMap = false;  // the last build failed and play went back to the map
     std::string m_NewSave;       // the save file of a new player, as bytes
+    // The game's saves from the start on; it outlives the game, which saves as it ends.
+    savefile::MemoryDisk m_SaveDisk;
 };

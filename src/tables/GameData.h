@@ -87,7 +87,7 @@ public:
 
     // The writable folder followed by m_strFileName.
     std::string FilePath() const;
-    // The file system the record writes through (tests stop writes short).
+    // The file system the record writes through (tests stop writes short; the bot keeps its saves in memory).
     void SetDisk(savefile::Disk* disk);
     // A record that only holds a downloaded copy for showing: every save is
     // refused, so it can never write the player's save file.

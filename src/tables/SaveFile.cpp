@@ -12,13 +12,6 @@ namespace savefile {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -34,28 +27,8 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-namespace {
-
-class UnsyncedDisk final : public Disk {
-public:
-    bool writeSynced(const std::string& path, const std::string& bytes) override {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        const bool ok = writeAll(fd, bytes.data(), bytes.size());
-        return ::close(fd) == 0 && ok;
-    }
-    bool syncFolder(const std::string&) override { return true; }
-};
-
-}  // namespace
-
 Disk& Disk::real() {
     static Disk disk;
-    return disk;
-}
-
-Disk& Disk::unsynced() {
-    static UnsyncedDisk disk;
     return disk;
 }
 
@@ -111,6 +84,13 @@ bool Disk::syncFolder(const std::string& folder) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 std::string backupPath(const std::string& path) { return path + ".bak"; }

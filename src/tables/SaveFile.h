@@ -13,9 +13,6 @@ public:
 
     // The process-wide real file system.
     static Disk& real();
-    // The same steps without the syncs, for save folders nobody keeps (the bot's attempts):
-    // writes cost no disk flush, and a crash may lose the last ones, which nobody reads again.
-    static Disk& unsynced();
 
     virtual ReadResult read(const std::string& path, std::string& out);
     // Creates or truncates path, writes every byte, flushes and syncs the file.
@@ -29,6 +26,8 @@ public:
     virtual bool syncFolder(const std::string& folder);
 };
 
+// The folder a path names a file in ("." for a bare name).
+std::string folderOf(const std::string& path);
 std::string backupPath(const std::string& path);
 // Where the backup is made before it takes its name; only a crash leaves one.
 std::string backupTempPath(const std::string& path);
