@@ -129,21 +129,22 @@ void ParticleEmitter::moveParticle(Particle& p, float dt, const ParticleOffset& 
     p.rotation += p.deltaRotation * dt;
 }
 
-void ParticleEmitter::step(float dt, const Vec2& startPos, const ParticleOffset& offset) {
-    if (m_active) {
-        if (settings.emissionRate > 0.f) {
-            const float interval = 1.f / settings.emissionRate;
-            if (m_count < m_total) m_emitCounter += dt;
-            m_emitCounter = std::max(m_emitCounter, 0.f);
-            const float due = m_emitCounter / interval;
-            const int n = static_cast<int>(std::min(static_cast<float>(m_total - m_count), due));
-            emit(n, startPos);
-            m_emitCounter -= interval * static_cast<float>(n);
-        }
-        m_elapsed = std::max(m_elapsed + dt, 0.f);
-        if (settings.duration != ParticleSettings::kDurationInfinity && settings.duration < m_elapsed) stop();
+int ParticleEmitter::advance(float dt) {
+    if (!m_active) return 0;
+    int due = 0;
+    if (settings.emissionRate > 0.f) {
+        const float interval = 1.f / settings.emissionRate;
+        if (m_count < m_total) m_emitCounter += dt;
+        m_emitCounter = std::max(m_emitCounter, 0.f);
+        due = static_cast<int>(std::min(static_cast<float>(m_total - m_count), m_emitCounter / interval));
+        m_emitCounter -= interval * static_cast<float>(due);
     }
+    m_elapsed = std::max(m_elapsed + dt, 0.f);
+    if (settings.duration != ParticleSettings::kDurationInfinity && settings.duration < m_elapsed) stop();
+    return due;
+}
 
+void ParticleEmitter::age(float dt, const ParticleOffset& offset) {
     int i = 0;
     while (i < m_count) {
         Particle& p = m_particles[i];

@@ -99,11 +99,14 @@ public:
     bool isFloorEnabled() const { return m_floorEnabled; }
     float floorY() const { return m_floorY; }
 
-    // Emits what `dt` allows, ages and moves the particles. New particles record
-    // `startPos`; `offset` places particles in the emitter's space for the floor.
-    void step(float dt, const Vec2& startPos, const ParticleOffset& offset);
-    // Emits up to `n` particles now.
+    // One step in three calls, so that the caller works out where the emitter is
+    // only when a particle is born or the floor needs it: `advance` runs the
+    // emission clock and says how many particles are due, `emit` makes them
+    // (they record `startPos`), `age` ages and moves them all (`offset` places
+    // them in the emitter's space for the floor).
+    int advance(float dt);
     void emit(int n, const Vec2& startPos);
+    void age(float dt, const ParticleOffset& offset);
 
 private:
     void initParticle(Particle& p, const Vec2& startPos) const;

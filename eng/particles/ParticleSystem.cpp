@@ -197,10 +197,12 @@ void ParticleSystem::computeOffset(Vec2& startPos) {
 }
 
 void ParticleSystem::update(float dt) {
-    // A step reads the offset only to emit (the start position) and for the floor.
+    const int due = m_emitter.advance(dt);
+    // Where the emitter is matters to a step only for the particles born in it and for the floor.
     Vec2 startPos;
-    if (m_emitter.isActive() || m_emitter.isFloorEnabled()) computeOffset(startPos);
-    m_emitter.step(dt, startPos, m_offset);
+    if (due > 0 || m_emitter.isFloorEnabled()) computeOffset(startPos);
+    m_emitter.emit(due, startPos);
+    m_emitter.age(dt, m_offset);
     m_quadsStale = true;
     if (m_autoRemoveOnFinish && !m_emitter.isActive() && m_emitter.count() == 0 && getParent()) {
         unscheduleUpdate();
