@@ -48,6 +48,9 @@ public:
     // Brings the action to `elapsed` seconds from its start. Composite actions
     // work on elapsed time so that children switch exactly when their time is up.
     virtual void updateAt(float elapsed);
+    // True when bringing the action to a time changes nothing outside it (a
+    // delay): a composite then only keeps the time and leaves it alone.
+    virtual bool onlyWaits() const { return false; }
 
 protected:
     explicit FiniteTimeAction(float duration) : m_duration(duration < 0.f ? 0.f : duration) {}

@@ -55,18 +55,28 @@ Sequence* Sequence::createWithList(std::span<FiniteTimeAction* const> actions) {
 }
 
 Sequence::Sequence(std::span<FiniteTimeAction* const> actions)
-    : ActionInterval(sumOfDurations(actions)), m_actions(withoutNulls(actions)), m_steps(actionMemory()) {
-    m_steps.reserve(m_actions.size());
+    : ActionInterval(sumOfDurations(actions)), m_more(actionMemory()) {
+    size_t count = 0;
+    for (FiniteTimeAction* a : actions)
+        if (a) ++count;
+    if (count > kInlineSteps) m_more.resize(count);
+    m_steps = count > kInlineSteps ? std::span<Step>(m_more) : std::span<Step>(m_inline, count);
     float at = 0.f;
-    for (FiniteTimeAction* a : m_actions) {
+    size_t i = 0;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) continue;
+        a->retain();
         // The same sums as the duration, so the last child ends exactly with the sequence.
         const float end = at + a->getDuration();
-        m_steps.push_back({a, at, end, a->getDuration()});
+        m_steps[i++] = {a, at, end, a->getDuration(), a->onlyWaits()};
         at = end;
     }
 }
 
-Sequence::~Sequence() { releaseAll(m_actions); }
+Sequence::~Sequence() {
+    for (const Step& step : m_steps)
+        step.action->release();
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -76,7 +86,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_childStarted && m_index < m_actions.size()) m_actions[m_index]->stop();
+    if (m_childStarted && m_index < m_steps.size()) m_steps[m_index].action->stop();
     m_childStarted = false;
     ActionInterval::stop();
 }
@@ -92,24 +102,26 @@ void Sequence::updateAt(float now) {
             m_childStarted = true;
         }
         if (now >= step.end) {
-            step.action->updateAt(step.duration);
-            // A callback may have stopped or restarted this sequence.
-            if (generation != m_generation || !m_target) return;
+            if (!step.waits) {
+                step.action->updateAt(step.duration);
+                // A callback may have stopped or restarted this sequence.
+                if (generation != m_generation || !m_target) return;
+            }
             step.action->stop();
             m_childStarted = false;
             ++m_index;
             continue;
         }
-        step.action->updateAt(now - step.start);
+        if (!step.waits) step.action->updateAt(now - step.start);
         return;
     }
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    reversed.reserve(m_actions.size());
-    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    reversed.reserve(m_steps.size());
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }

@@ -30,7 +30,6 @@ public:
     void updateAt(float elapsed) override;
     Sequence* reverse() const override;
     const char* typeName() const override { return "Sequence"; }
-    std::span<FiniteTimeAction* const> getActions() const { return m_actions; }
 
 private:
     struct Step {
@@ -38,15 +37,21 @@ private:
         float start;
         float end;
         float duration;  // the child's own, so that it reaches exactly t = 1
+        bool waits;      // a delay: only its end matters
     };
+    // Most sequences are a delay and a callback or a short path: their steps
+    // live inside the sequence, so a step of it reads one block.
+    static constexpr size_t kInlineSteps = 4;
+
     Sequence(std::span<FiniteTimeAction* const> actions);
 
-    // In action memory, like the sequence itself.
-    std::pmr::vector<FiniteTimeAction*> m_actions;
-    std::pmr::vector<Step> m_steps;  // timing beside the pointer: one array walked per step
+    // What every step reads first, next to the base's fields.
+    std::span<Step> m_steps;
     size_t m_index = 0;
     bool m_childStarted = false;
     uint32_t m_generation = 0;
+    Step m_inline[kInlineSteps];
+    std::pmr::vector<Step> m_more;  // in action memory, for longer sequences
 };
 
 // Children together; lasts as long as the longest.

@@ -244,6 +244,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     DelayTime* reverse() const override;
+    bool onlyWaits() const override { return true; }
     const char* typeName() const override { return "DelayTime"; }
 
 private:
