@@ -170,7 +170,7 @@ void Scheduler::schedule(const SelectorId& selector, SchedulerFunc callback, voi
 void Scheduler::removeTimer(Timer* timer) {
     if (!timer || timer->removed) return;
     timer->removed = true;
-    m_needsCompaction = true;
+    m_timersRemoved = true;
     if (!m_updating) compact();
 }
 
@@ -213,7 +213,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
     // While ticking it is appended and sorted in after the tick, so indices stay put.
     if (m_updating) {
         m_updates.push_back(std::move(entry));
-        m_needsCompaction = true;
+        m_updatesUnsorted = true;
         return;
     }
     auto at = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
@@ -225,7 +225,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
     for (auto& entry : m_updates) {
         if (entry->target == target && !entry->removed) {
             entry->removed = true;
-            m_needsCompaction = true;
+            m_updatesRemoved = true;
         }
     }
     if (!m_updating) compact();
@@ -239,15 +239,12 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 // Targets --------------------------------------------------------------------
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    bool any = false;
     for (auto& timer : m_timers) {
-        if (timer->target == target && !timer->removed) timer->removed = any = true;
+        if (timer->target == target && !timer->removed) timer->removed = m_timersRemoved = true;
     }
     for (auto& entry : m_updates) {
-        if (entry->target == target && !entry->removed) entry->removed = any = true;
+        if (entry->target == target && !entry->removed) entry->removed = m_updatesRemoved = true;
     }
-    if (!any) return;
-    m_needsCompaction = true;
     if (!m_updating) compact();
 }
 
@@ -256,7 +253,7 @@ void Scheduler::unscheduleAll() {
         timer->removed = true;
     for (auto& entry : m_updates)
         entry->removed = true;
-    m_needsCompaction = true;
+    m_timersRemoved = m_updatesRemoved = true;
     if (!m_updating) compact();
 }
 
@@ -312,7 +309,7 @@ void Scheduler::update(float dt) {
     runUpdates(scaled);
     runTimers(scaled);
     m_updating = false;
-    if (m_needsCompaction) compact();
+    if (m_timersRemoved || m_updatesRemoved || m_updatesUnsorted) compact();
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -377,20 +374,29 @@ void Scheduler::compact() {
     static thread_local bool compacting = false;
     if (compacting) return;  // a destroyed callback unscheduled something; the loop below picks it up
     compacting = true;
-    while (m_needsCompaction) {
-        m_needsCompaction = false;
+    // Each list is walked only when something in it changed: every entry read is a cache miss.
+    while (m_timersRemoved || m_updatesRemoved || m_updatesUnsorted) {
         // Move the dead entries out first (keeping the order of the live ones):
         // destroying a callback may re-enter the scheduler.
-        moveOutRemoved(m_timers, m_deadTimers);
-        moveOutRemoved(m_updates, m_deadUpdates);
-        // Entries added during the tick were appended; an insertion sort puts them in place
-        // without a scratch buffer.
-        auto before = [](const UpdateEntry& a, const UpdateEntry& b) {
-            return a.priority != b.priority ? a.priority < b.priority : a.registration < b.registration;
-        };
-        for (size_t i = 1; i < m_updates.size(); ++i) {
-            for (size_t j = i; j > 0 && before(*m_updates[j], *m_updates[j - 1]); --j)
-                std::swap(m_updates[j], m_updates[j - 1]);
+        if (m_timersRemoved) {
+            m_timersRemoved = false;
+            moveOutRemoved(m_timers, m_deadTimers);
+        }
+        if (m_updatesRemoved) {
+            m_updatesRemoved = false;
+            moveOutRemoved(m_updates, m_deadUpdates);
+        }
+        if (m_updatesUnsorted) {
+            m_updatesUnsorted = false;
+            // Entries added during the tick were appended; an insertion sort puts them in place
+            // without a scratch buffer.
+            auto before = [](const UpdateEntry& a, const UpdateEntry& b) {
+                return a.priority != b.priority ? a.priority < b.priority : a.registration < b.registration;
+            };
+            for (size_t i = 1; i < m_updates.size(); ++i) {
+                for (size_t j = i; j > 0 && before(*m_updates[j], *m_updates[j - 1]); --j)
+                    std::swap(m_updates[j], m_updates[j - 1]);
+            }
         }
         for (auto& timer : m_deadTimers) {
             timer->callback = nullptr;

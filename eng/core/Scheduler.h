@@ -128,7 +128,9 @@ private:
     uint64_t m_registrationCounter = 0;
     size_t m_updateEntries = 0;
     bool m_updating = false;
-    bool m_needsCompaction = false;
+    bool m_timersRemoved = false;
+    bool m_updatesRemoved = false;
+    bool m_updatesUnsorted = false;  // updates scheduled during a tick wait at the end of the list
 };
 
 }  // namespace eng
