@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,14 +47,15 @@ std::string defaultWritablePath() {
 }
 
 template <typename Container>
-Container readWhole(const std::string& path) {
+Container readWhole(const std::string& path, size_t maxBytes = SIZE_MAX) {
     Container out;
     if (!isRegularFile(path)) return out;
     std::ifstream in(path, std::ios::binary);
     if (!in) return out;
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    std::streamoff size = in.tellg();
     if (size <= 0) return out;
+    size = static_cast<std::streamoff>(std::min(static_cast<size_t>(size), maxBytes));
     in.seekg(0, std::ios::beg);
     out.resize(static_cast<size_t>(size));
     in.read(reinterpret_cast<char*>(out.data()), size);
@@ -112,6 +115,10 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return readWhole<std::vector<uint8_t>>(resolveForReading(name));
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name, size_t maxBytes) const {
+    return readWhole<std::vector<uint8_t>>(resolveForReading(name), maxBytes);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

@@ -31,6 +31,8 @@ public:
 
     // Whole file content; empty when the file is missing (logged) or empty.
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    // At most the first maxBytes of the file.
+    std::vector<uint8_t> getDataFromFile(const std::string& name, size_t maxBytes) const;
     std::string getStringFromFile(const std::string& name) const;
 
     // The folder for the save file, always ending in "/" and created on first use.

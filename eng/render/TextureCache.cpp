@@ -12,6 +12,11 @@
 
 namespace eng {
 
+namespace {
+// Enough for a PNG's size, which its first chunk holds.
+constexpr size_t kHeadBytes = 4096;
+}  // namespace
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
@@ -35,13 +40,18 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string key = resolve(path);
     if (Texture2D* t = getTextureForKey(key)) return t;
     // Only the header is read now; the pixels are decoded when first drawn.
-    std::vector<uint8_t> encoded = FileUtils::instance().getDataFromFile(key);
+    const FileUtils& files = FileUtils::instance();
+    std::vector<uint8_t> encoded =
+        m_readPixels ? files.getDataFromFile(key) : files.getDataFromFile(key, kHeadBytes);
     std::string error;
     Texture2D* texture = nullptr;
     if (encoded.empty()) {
         error = "missing file " + key;
     } else {
         texture = Texture2D::createWithEncodedImage(std::move(encoded), error);
+        // A header further in than the start read: the whole file, as when pixels are read.
+        if (!texture && !m_readPixels)
+            texture = Texture2D::createWithEncodedImage(files.getDataFromFile(key), error);
         if (!texture) error = key + ": " + error;
     }
     if (!texture) {

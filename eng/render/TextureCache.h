@@ -28,6 +28,11 @@ public:
     std::string getKeyForTexture(const Texture2D* texture) const;
     const std::vector<std::string>& keys() const { return m_order; }
 
+    // A process that never draws (the bot) reads only the start of each image file, for
+    // its size: reading the sheets whole was a tenth of such a process's start-up. Such a
+    // texture shows as missing if it is drawn after all.
+    void setReadPixels(bool on) { m_readPixels = on; }
+
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
@@ -40,6 +45,7 @@ private:
 
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::vector<std::string> m_order;
+    bool m_readPixels = true;
 };
 
 }  // namespace eng

@@ -85,6 +85,11 @@ TEST_F(FileUtilsTest, ReadsBinaryBytesExactly) {
     const auto data = files().getDataFromFile("data/blob.bin");
     EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
     EXPECT_EQ(files().getStringFromFile("data/blob.bin"), bytes);
+    // The start of it only, or all of it when it is shorter.
+    for (const size_t most : {size_t{0}, size_t{3}, size_t{6}, size_t{100}}) {
+        const auto start = files().getDataFromFile("data/blob.bin", most);
+        EXPECT_EQ(std::string(start.begin(), start.end()), bytes.substr(0, most)) << most;
+    }
 }
 
 TEST_F(FileUtilsTest, ExplicitWritableFolderEndsInSlashAndIsCreated) {

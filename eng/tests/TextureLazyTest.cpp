@@ -33,7 +33,10 @@ protected:
     Scene* scene = harness.runEmptyScene();
 
     TextureLazyTest() { FileUtils::instance().setSearchPaths({harness.writablePath()}); }
-    ~TextureLazyTest() override { MissingAssets::instance().setPlaceholdersEnabled(false); }
+    ~TextureLazyTest() override {
+        MissingAssets::instance().setPlaceholdersEnabled(false);
+        TextureCache::instance().setReadPixels(true);
+    }
 
     std::string path(const std::string& name) const { return harness.writablePath() + name; }
 
@@ -97,6 +100,8 @@ TEST_F(TextureLazyTest, OnlyAReadableHeaderMakesATexture) {
         std::vector<uint8_t> bytes;
         bool readable;
     };
+    std::vector<uint8_t> withTail = png;
+    withTail.resize(png.size() + 65536, 0xAB);
     // A PNG's signature and header chunk take its first 33 bytes.
     const Case cases[] = {
         {"not an image", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, false},
@@ -104,32 +109,38 @@ TEST_F(TextureLazyTest, OnlyAReadableHeaderMakesATexture) {
         {"cut inside the header", {png.begin(), png.begin() + 20}, false},
         {"cut after the header", {png.begin(), png.begin() + 33}, true},
         {"whole", png, true},
+        {"whole, with more after it than a header read takes", withTail, true},
     };
-    for (bool placeholders : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (placeholders ? ", placeholders on" : ", placeholders off"));
-            TextureCache::instance().removeAllTextures();
-            MissingAssets::instance().reset();
-            MissingAssets::instance().setPlaceholdersEnabled(placeholders);
-            writeBytes("case.png", c.bytes);
-            Texture2D* texture = TextureCache::instance().addImage("case.png");
-            if (c.readable) {
-                ASSERT_NE(texture, nullptr);
-                EXPECT_EQ(texture->getContentSize(), (Size{20.f, 10.f}));
-                EXPECT_TRUE(texture->hasPendingPixels());
-                EXPECT_TRUE(MissingAssets::instance().names().empty());
-            } else if (placeholders) {
-                ASSERT_NE(texture, nullptr);
-                EXPECT_EQ(texture->getContentSize(), (Size{128.f, 128.f}));
-                EXPECT_FALSE(texture->hasPendingPixels());
-                EXPECT_EQ(MissingAssets::instance().names(), std::vector<std::string>{"case.png"});
-            } else {
-                EXPECT_EQ(texture, nullptr);
-                EXPECT_TRUE(TextureCache::instance().keys().empty());
-                EXPECT_EQ(MissingAssets::instance().names(), std::vector<std::string>{"case.png"});
+    // A process that never draws reads only the start of a file, with the same outcomes.
+    for (const bool pixels : {true, false})
+        for (bool placeholders : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) +
+                             (placeholders ? ", placeholders on" : ", placeholders off") +
+                             (pixels ? "" : ", header only"));
+                TextureCache::instance().setReadPixels(pixels);
+                TextureCache::instance().removeAllTextures();
+                MissingAssets::instance().reset();
+                MissingAssets::instance().setPlaceholdersEnabled(placeholders);
+                writeBytes("case.png", c.bytes);
+                Texture2D* texture = TextureCache::instance().addImage("case.png");
+                if (c.readable) {
+                    ASSERT_NE(texture, nullptr);
+                    EXPECT_EQ(texture->getContentSize(), (Size{20.f, 10.f}));
+                    EXPECT_TRUE(texture->hasPendingPixels());
+                    EXPECT_TRUE(MissingAssets::instance().names().empty());
+                } else if (placeholders) {
+                    ASSERT_NE(texture, nullptr);
+                    EXPECT_EQ(texture->getContentSize(), (Size{128.f, 128.f}));
+                    EXPECT_FALSE(texture->hasPendingPixels());
+                    EXPECT_EQ(MissingAssets::instance().names(), std::vector<std::string>{"case.png"});
+                } else {
+                    EXPECT_EQ(texture, nullptr);
+                    EXPECT_TRUE(TextureCache::instance().keys().empty());
+                    EXPECT_EQ(MissingAssets::instance().names(), std::vector<std::string>{"case.png"});
+                }
             }
         }
-    }
 }
 
 // PNG is the one format the game ships; the decoders of the others are not built (the fuzzer found an

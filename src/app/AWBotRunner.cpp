@@ -26,6 +26,7 @@
 #include "eng/core/Engine.h"
 #include "eng/particles/ParticleRandom.h"
 #include "eng/render/MissingAssets.h"
+#include "eng/render/TextureCache.h"
 #include "eng/text/Font.h"
 #include "tables/GameData.h"
 #include "tables/SaveLayout.h"
@@ -330,9 +331,11 @@ int AWRunBot(const LaunchOptions& options, const std::function<void(const Launch
         here.headless = true;
         configurePlatform(here);
         eng::Engine::instance().setClock(eng::Engine::Clock::Virtual);
-        // Nothing looks at the scene: frames skip the draw traversal, and text needs no glyph images.
+        // Nothing looks at the scene: frames skip the draw traversal, text needs no glyph
+        // images and textures no pixels.
         eng::Engine::instance().setSkipHeadlessVisit(true);
         eng::TtfFont::setGlyphImages(false);
+        eng::TextureCache::instance().setReadPixels(false);
         status = RunHere(here, stopRequested, totals);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
