@@ -84,6 +84,7 @@ void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
     m_Marked.clear();
     for (AWCell* cell : cells)
         if (cell->m_MatchCheck) m_Marked.push_back(cell);
+    bool grouped = false;
     for (int pass = kPasses - 1; pass >= 0 && !m_Marked.empty(); --pass) {
         for (AWCell* cell : m_Marked) {
             if (!cell->m_MatchCheck || cell->m_DropAnim || cell->m_ItemBrusting || !cell->IsNowItemMatch())
@@ -92,6 +93,7 @@ void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
             cell->FindRun(SQR_DIR::Top, SQR_DIR::Bottom, m_V);
             if (!SpecailItemCondition(cell, pass, m_H, m_V)) continue;
             m_bGroupJam = false;
+            grouped = true;
             for (AWCell* member : m_H) {
                 member->m_MatchCheck = false;
                 member->m_MatchBrust = true;
@@ -106,6 +108,8 @@ void AWMatchingStep::CheckMatchCondition(std::vector<AWCell*>& cells) {
     }
     for (AWCell* cell : m_Marked)
         cell->m_MatchCheck = false;
+    // Only a group sets a burst mark, and the burst clears every mark it finds.
+    if (!grouped) return;
     // The burst may change the list's cells' pieces; it walks a copy.
     m_Copy.assign(cells.begin(), cells.end());
     m_Board->MatchBrust(m_Copy);
