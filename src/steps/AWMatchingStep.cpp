@@ -33,7 +33,8 @@ void AWMatchingStep::Step_Init() {
     m_DoneCopies.reserve(cells);
     m_Copy.reserve(cells);
     m_Marked.reserve(cells);
-    m_Chains.resize(m_Board->m_DropStartCells.size());
+    // The start cells are set later in the build; a board has no more of them than cells.
+    m_Chains.resize(cells);
     for (Chain& chain : m_Chains)
         chain.cells.reserve(cells);
     m_H.reserve(cells);
@@ -42,7 +43,7 @@ void AWMatchingStep::Step_Init() {
 
 void AWMatchingStep::Drop() {
     const std::vector<AWCell*>& starts = m_Board->m_DropStartCells;
-    if (m_Chains.size() != starts.size()) m_Chains.resize(starts.size());
+    if (m_Chains.size() < starts.size()) m_Chains.resize(starts.size());
     const uint64_t epoch = m_Board->PanelEpoch();
     for (size_t i = 0; i < starts.size(); ++i) {
         Chain& chain = m_Chains[i];
