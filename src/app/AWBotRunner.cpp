@@ -36,6 +36,8 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Frames between two looks at an attempt's wall time.
+constexpr int64_t kWallCheckFrames = 64;
 
 bool IsMapShown() {
     const AWUISystem* screens = AWUISystem::GetPtr();
@@ -170,7 +172,9 @@ BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {
     const std::chrono::duration<double> wallLimit(m_MaxWallSeconds);
     while (attempt.frames < m_MaxFrames && !engine.isEnded()) {
         if (Stop()) return attempt;
-        if (std::chrono::steady_clock::now() - started > wallLimit) {
+        // Read now and then: a frame takes microseconds, and reading the clock each frame cost more.
+        if (attempt.frames % kWallCheckFrames == 0 &&
+            std::chrono::steady_clock::now() - started > wallLimit) {
             std::fprintf(stderr, "vellora: --bot: stage %d seed %u: %g s of wall time and still playing\n",
                          stage, seed, m_MaxWallSeconds);
             break;
