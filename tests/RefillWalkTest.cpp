@@ -13,7 +13,7 @@
 #include "steps/AWMatchingStep.h"
 
 struct AWCellTestAccess {
-    // The cell's kept answers next to the ones its panel stack and its chain give now.
+    // The cell's kept answers next to the ones its panel stack, its chain and the board give now.
     static std::string Stale(const AWCell* cell) {
         const AWCell::DropFacts& kept = cell->Facts();
         std::string out;
@@ -21,6 +21,10 @@ struct AWCellTestAccess {
         if (kept.fixedBlocker != cell->IsPanelFixed()) out += " fixed";
         if (kept.itemExist != cell->IsPanelItemExist()) out += " exist";
         if (kept.itemDrop != cell->IsPanelItemDrop()) out += " drop";
+        for (int d = 0; d <= static_cast<int>(SQR_DIR::BottomRight); ++d)
+            for (bool abs : {true, false})
+                if (cell->get(static_cast<SQR_DIR>(d), abs) != cell->LookUp(static_cast<SQR_DIR>(d), abs))
+                    out += " neighbour " + std::to_string(d) + (abs ? " on screen" : " by gravity");
         return out;
     }
 };
@@ -116,8 +120,8 @@ TEST_F(RefillWalkTest, TheStepsRefillLeavesWhatAWalkOfEveryChainLeaves) {
     }
 }
 
-// Each cell keeps what the refill asks of its panels and of the chain above it; after any change of
-// a stack or a gravity, what it kept must be what it would find.
+// Each cell keeps its neighbours and what the refill asks of its panels and of the chain above it;
+// after any change of a stack or a gravity, what it kept must be what it would find.
 TEST_F(RefillWalkTest, WhatACellKeepsForTheRefillFollowsEveryChangeOfTheBoard) {
     struct Case {
         const char* name;

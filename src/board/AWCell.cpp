@@ -109,10 +109,26 @@ bool AWCell::Offset(SQR_DIR dir, bool abs, int& dc, int& dr) const {
     }
 }
 
-AWCell* AWCell::get(SQR_DIR dir, bool abs) const {
+AWCell* AWCell::LookUp(SQR_DIR dir, bool abs) const {
     int dc = 0, dr = 0;
     if (!m_Board || !Offset(dir, abs, dc, dr)) return nullptr;
     return m_Board->GetBoard(X + dc, Y + dr);
+}
+
+AWCell* AWCell::get(SQR_DIR dir, bool abs) const {
+    const auto d = static_cast<size_t>(dir);
+    if (!m_Board || d >= kDirs) return nullptr;
+    // The board's cells stay in place while this cell is on it: the neighbours are looked up again
+    // only for another board (Init clears the table) or another gravity.
+    if (m_NearBoard != m_Board || m_NearDropDir != m_DropDir) {
+        for (size_t i = 0; i < kDirs; ++i) {
+            m_Near[i] = LookUp(static_cast<SQR_DIR>(i), true);
+            m_Near[kDirs + i] = LookUp(static_cast<SQR_DIR>(i), false);
+        }
+        m_NearBoard = m_Board;
+        m_NearDropDir = m_DropDir;
+    }
+    return m_Near[abs ? d : kDirs + d];
 }
 
 AWCell::Run AWCell::GetBoardDirRun(SQR_DIR dir, bool abs, int n) const {
@@ -207,6 +223,7 @@ void AWCell::Init(AWBoard* board, int x, int y, AWTableStage* stage) {
     m_DropDir = stage ? stage->dropDirections[x + y * 9] : 0;
     // A pooled cell may come from another board, whose count could match this one's.
     m_DropFacts = {};
+    m_NearBoard = nullptr;
     const AWMatchDefine* geometry = AWMatchDefine::Instance();
     m_Pos = {geometry->m_fCellWidth * static_cast<float>(x), -geometry->m_fCellHeight * static_cast<float>(y),
              0.f};

@@ -291,6 +291,13 @@ private:
     };
     const DropFacts& Facts() const;
     mutable DropFacts m_DropFacts;
+    // The neighbour in each direction (SQR_DIR's values, None included), screen ones first, then the ones
+    // turned by the gravity, for this board and gravity.
+    static constexpr size_t kDirs = 9;
+    AWCell* LookUp(SQR_DIR dir, bool abs) const;
+    mutable std::array<AWCell*, 2 * kDirs> m_Near{};
+    mutable const AWBoard* m_NearBoard = nullptr;
+    mutable int m_NearDropDir = 0;
     // A refill walk is under way through this cell: directions of fall that form a ring meet it again.
     bool m_bDropWalking = false;
     // Places a new panel from the board's panel manager on the cell.
