@@ -17,7 +17,9 @@ std::pmr::memory_resource* actionMemory() {
     return std::pmr::new_delete_resource();
 #else
     // Never destroyed: actions released while statics are torn down still hand their blocks back.
-    static auto* pool = new std::pmr::synchronized_pool_resource(std::pmr::pool_options{0, 512});
+    // Without locks: actions are made and released on the main thread (or by a worker while the
+    // main thread waits for it), and a lock and a thread lookup cost more than the block itself.
+    static auto* pool = new std::pmr::unsynchronized_pool_resource(std::pmr::pool_options{0, 512});
     return pool;
 #endif
 }
