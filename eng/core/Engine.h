@@ -111,6 +111,9 @@ public:
     // Headless runs that never look at the scene (the bot) may skip the per-frame visit; the
     // draw order that input needs is then stamped when input asks for it.
     void setSkipHeadlessVisit(bool skip) { m_skipHeadlessVisit = skip; }
+    // False while nothing this engine runs can be seen (headless, visits skipped): work that
+    // only feeds the picture may be left out.
+    bool showsFrames() const { return !(m_skipHeadlessVisit && !m_renderer); }
     // Stamps the draw order of the running scene if the last frame skipped its visit.
     void ensureTraversalOrder();
     // Makes the window; headless, the view only records the title.

@@ -8,6 +8,7 @@
 
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/Random.h"
+#include "eng/core/Engine.h"
 #include "eng/core/Scene.h"
 #include "eng/particles/ParticleRandom.h"
 #include "eng/particles/ParticleSystemQuad.h"
@@ -475,6 +476,46 @@ TEST(ParticleSystemSceneTest, RunsWhileInTheRunningSceneAndAfterBeingReAdded) {
     harness.advance(0.5);
     EXPECT_NEAR(system->getParticleCount(), 5, 1);
     system->release();
+}
+
+TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingKeepsTheLivesButNotTheMotion) {
+    // The bot skips its visits: particles must still be born, die and end the
+    // effect on the same frames, as the game sees those; only motion is left out.
+    struct Run {
+        std::vector<int> counts;
+        int removedOnFrame = -1;
+        float firstX = 0.f;  // the first particle's left edge on frame 5
+    };
+    auto play = [](bool skipVisits) {
+        eng::testkit::Harness harness;
+        harness.engine().setSkipHeadlessVisit(skipVisits);
+        eng::Scene* scene = harness.runEmptyScene();
+        eng::seedParticleRandom(11);
+        ValueMap d = still(0.3f, 20);
+        d["particleLifespanVariance"] = 0.2f;
+        d["duration"] = 0.4f;
+        d["speed"] = 100.f;
+        auto* system = ParticleSystemQuad::create(d);
+        system->setAutoRemoveOnFinish(true);
+        scene->addChild(system);
+        Run run;
+        for (int frame = 1; frame <= 90 && run.removedOnFrame < 0; ++frame) {
+            harness.runFrames(1);
+            if (system->getParent() == nullptr) {
+                run.removedOnFrame = frame;
+            } else {
+                run.counts.push_back(system->getParticleCount());
+                if (frame == 5) run.firstX = system->quads()[0].bl.vertices.x;
+            }
+        }
+        return run;
+    };
+    const Run shown = play(false);
+    const Run hidden = play(true);
+    ASSERT_GT(shown.removedOnFrame, 0);
+    EXPECT_EQ(hidden.counts, shown.counts);
+    EXPECT_EQ(hidden.removedOnFrame, shown.removedOnFrame);
+    EXPECT_NE(shown.firstX, hidden.firstX) << "shown particles moved, hidden ones did not";
 }
 
 TEST_F(ParticleSystemTest, DerivedEmittersGetEveryHook) {
