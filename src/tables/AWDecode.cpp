@@ -1,6 +1,7 @@
 #include "tables/AWDecode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "eng/base/Log.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // -1 for bytes that carry no value (padding, line breaks, anything else).
-constexpr int Sextet(uint8_t c) {
+constexpr int SextetOf(int c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -19,6 +20,16 @@ constexpr int Sextet(uint8_t c) {
     if (c == '/') return 63;
     return -1;
 }
+
+// Looked up rather than worked out: every table is decoded at start-up, a byte at a time.
+constexpr std::array<int8_t, 256> kSextets = [] {
+    std::array<int8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(SextetOf(c));
+    return table;
+}();
+
+int Sextet(uint8_t c) { return kSextets[c]; }
 
 int32_t ReadLE32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -55,7 +66,7 @@ int AWDecode::base64_decode(const char* text, std::size_t length, uint8_t* out, 
         }
         if (byte >= 0 && written < capacity) out[written++] = static_cast<uint8_t>(byte);
         prev = v;
-        phase = (phase + 1) % 4;
+        phase = (phase + 1) & 3;
     }
     return written;
 }
