@@ -273,6 +273,29 @@ TEST_F(SaveFile, StageCountsOfTheTableDecideWhatIsWritten) {
     EXPECT_EQ(ReadFile().size(), 25264u - 20u * 32u);
 }
 
+// Records missing here and there, or held as empty pointers, are written as empty
+// ones in their place, and the record gains them, as a full set of records would be.
+TEST_F(SaveFile, RecordsWithGapsAreWrittenInStageOrder) {
+    const std::pair<int, int32_t> scores[] = {{1, 11}, {350, 22}, {700, 33}, {10001, 44}, {10415, 55}};
+    GameData full;
+    full.LoadData_PlayerPrefs();
+    GameData gaps;
+    gaps.LoadData_PlayerPrefs();
+    gaps.m_mapSSD.clear();
+    gaps.m_mapSSD[10203];  // an empty pointer
+    for (auto [stage, score] : scores) {
+        full.SSD_GetData(stage)->m_nScore = score;
+        gaps.m_mapSSD[stage] = std::make_unique<SSD>();
+        gaps.m_mapSSD[stage]->m_nScore = score;
+    }
+    std::string fromFull, fromGaps;
+    ASSERT_TRUE(savelayout::Write(full, false, fromFull));
+    ASSERT_TRUE(savelayout::Write(gaps, false, fromGaps));
+    EXPECT_EQ(fromGaps, fromFull);
+    EXPECT_EQ(gaps.m_mapSSD.size(), full.m_mapSSD.size());
+    EXPECT_NE(gaps.SSD_GetData(10203), nullptr);
+}
+
 TEST_F(SaveFile, ACountOutsideTheFileBoundsSavesNothing) {
     GameData data;
     data.LoadData_PlayerPrefs();

@@ -77,11 +77,14 @@ int32_t getWord(std::string_view bytes, std::size_t offset) {
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
-void putWord(std::string& out, int32_t value) {
+// Stores value at p, low byte first, and returns where the next word goes.
+char* putWord(char* p, int32_t value) {
     const auto u = static_cast<uint32_t>(value);
-    const char bytes[kWord] = {static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),
-                               static_cast<char>((u >> 16) & 0xff), static_cast<char>(u >> 24)};
-    out.append(bytes, kWord);
+    p[0] = static_cast<char>(u & 0xff);
+    p[1] = static_cast<char>((u >> 8) & 0xff);
+    p[2] = static_cast<char>((u >> 16) & 0xff);
+    p[3] = static_cast<char>(u >> 24);
+    return p + kWord;
 }
 
 int32_t maxCount(int group) { return group == 0 ? kMaxMainCount : kMaxSideCount; }
@@ -227,21 +230,26 @@ bool Write(GameData& d, bool fresh, std::string& out) {
         sized[group] = counts[group];
     }
     std::copy(std::begin(d.m_nProgress), std::end(d.m_nProgress), std::begin(d.m_nSavedProgress));
-    out.clear();
-    out.reserve(FileSize(sized));
-    putWord(out, kVersion);
+    // Sized once and filled in place: the bot saves a few times an attempt.
+    out.assign(FileSize(sized), '\0');
+    char* p = out.data();
+    p = putWord(p, kVersion);
     const Words words(d, kVersion);
     for (int i = 0; i < words.size(); ++i)
-        putWord(out, *words[i]);
+        p = putWord(p, *words[i]);
     for (int group = 0; group < GameData::kGroups; ++group) {
-        putWord(out, sized[group]);
-        for (int32_t i = 0; i < sized[group]; ++i) {
-            auto& record = d.m_mapSSD[FirstStage(group) + i];
-            if (!record) record = std::make_unique<SSD>();
+        p = putWord(p, sized[group]);
+        const int first = FirstStage(group);
+        // The records are in stage order: one walk, each missing one made where it belongs.
+        auto it = d.m_mapSSD.lower_bound(first);
+        for (int32_t i = 0; i < sized[group]; ++i, ++it) {
+            if (it == d.m_mapSSD.end() || it->first != first + i)
+                it = d.m_mapSSD.emplace_hint(it, first + i, nullptr);
+            if (!it->second) it->second = std::make_unique<SSD>();
             int32_t fields[kRecordWords] = {};
-            if (!fresh) std::memcpy(fields, record.get(), kRecord);
+            if (!fresh) std::memcpy(fields, it->second.get(), kRecord);
             for (int32_t field : fields)
-                putWord(out, field);
+                p = putWord(p, field);
         }
     }
     return true;
