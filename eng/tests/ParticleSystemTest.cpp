@@ -497,6 +497,7 @@ TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingKeepsTheLivesButNotTheMoti
         d["speed"] = 100.f;
         auto* system = ParticleSystemQuad::create(d);
         system->setAutoRemoveOnFinish(true);
+        system->retain();  // kept past its removal, to see when it left
         scene->addChild(system);
         Run run;
         for (int frame = 1; frame <= 90 && run.removedOnFrame < 0; ++frame) {
@@ -508,6 +509,7 @@ TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingKeepsTheLivesButNotTheMoti
                 if (frame == 5) run.firstX = system->quads()[0].bl.vertices.x;
             }
         }
+        system->release();
         return run;
     };
     const Run shown = play(false);
