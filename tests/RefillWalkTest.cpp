@@ -31,10 +31,17 @@ struct AWCellTestAccess {
 
 namespace {
 
-// What a refill leaves in each cell: the piece's kind and colour, a fall under way, the side it slides from.
+std::string At(const AWCell* cell) {
+    return cell ? std::to_string(cell->X) + "," + std::to_string(cell->Y) : "none";
+}
+
+// What a refill leaves in each cell: the piece's kind and colour, a fall under way, the side it slides
+// from, and the fill pass's record (its source, filled, chain and side cell).
 std::string Picture(const AWBoard* board) {
     std::string out;
     for (const AWCell* cell : board->m_Cells) {
+        out += "[" + At(cell->m_DropTopCell) + (cell->m_DropFilled ? " f" : "") +
+               (cell->m_DropChain ? " c" : "") + " " + At(cell->m_SideDropCell) + "]";
         if (const AWBlock* piece = cell->m_Item)
             out += std::to_string(static_cast<int>(piece->m_BlockType)) + ":" +
                    std::to_string(static_cast<int>(piece->m_ColorType));

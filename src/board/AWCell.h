@@ -136,6 +136,13 @@ public:
     // One fill pass for this cell and the cells it takes from; true while the line above supplies pieces.
     // With walked, each cell the pass works on is added to it, in order.
     bool DropItemRow(AWCell* below, std::vector<AWCell*>* walked = nullptr);
+    // What a fill pass records on a cell that holds a piece or cannot hold one, which it only passes on.
+    // Only for a cell of a chain walked at the board's present panel count, whose kept facts are current.
+    void DropPassedOn() {
+        m_DropTopCell = m_WarpOut ? m_WarpInCell : m_DropFacts.above;
+        m_DropFilled = true;
+        m_DropChain = false;
+    }
     bool TopSpawnItem();
     bool CreatorSpawnItem(AWCell* source);
     // The upper diagonal that can give a piece, preferring the last side that did.

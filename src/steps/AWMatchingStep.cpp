@@ -48,11 +48,14 @@ void AWMatchingStep::Drop() {
     for (size_t i = 0; i < starts.size(); ++i) {
         Chain& chain = m_Chains[i];
         // A walk moves, spawns or slides a piece only into an empty cell that can hold one; along a chain
-        // without such a cell every cell just passes the walk on, and it would change nothing.
+        // without such a cell every cell just passes the walk on, and only its record is written.
         if (chain.start == starts[i] && chain.epoch == epoch &&
             std::none_of(chain.cells.begin(), chain.cells.end(),
-                         [](const AWCell* cell) { return cell->IsNowItemEmpty(); }))
+                         [](const AWCell* cell) { return cell->IsNowItemEmpty(); })) {
+            for (AWCell* cell : chain.cells)
+                cell->DropPassedOn();
             continue;
+        }
         chain.start = starts[i];
         chain.cells.clear();
         starts[i]->DropItemRow(nullptr, &chain.cells);
