@@ -107,11 +107,28 @@ TEST(BotRun, WorkersGiveTheLinesOfOneProcess) {
 // An attempt starts where a new player's first try of its stage does, whatever the process played before:
 // fourteen clears used to open the in-game offers, whose draw changed which pieces fell in stage 22.
 TEST(BotRun, AnAttemptPlaysAsInAProcessOfItsOwn) {
-    const GameRun alone = RunGame({"--bot", "--stages", "22", "--max-seconds", "120"});
-    const GameRun after = RunGame({"--bot", "--stages", "1-14,22", "--max-seconds", "120"});
-    const std::vector<std::string> lines = AttemptLines(after);
-    ASSERT_EQ(lines.size(), 15u) << after.out << after.err;
-    EXPECT_EQ(AttemptLines(alone), std::vector<std::string>{lines.back()}) << alone.err;
+    // What each history left behind: the game data (clears open the in-game offers), the
+    // effects' draws of the attempt before's result popup, a pooled ray's refresh clock.
+    struct Case {
+        const char* stages;  // played last: the stage whose lines must be as alone
+        const char* seeds;
+        size_t lastLines;
+    };
+    const Case cases[] = {{"1-14,22", "1", 1}, {"115,108", "1", 1}, {"120,108", "2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stages);
+        const std::string stages(c.stages);
+        const std::string last = stages.substr(stages.rfind(',') + 1);
+        const GameRun alone =
+            RunGame({"--bot", "--stages", last, "--seeds", c.seeds, "--max-seconds", "120"});
+        const GameRun after =
+            RunGame({"--bot", "--stages", stages, "--seeds", c.seeds, "--max-seconds", "120"});
+        const std::vector<std::string> lines = AttemptLines(after);
+        ASSERT_GT(lines.size(), c.lastLines) << after.out << after.err;
+        EXPECT_EQ(AttemptLines(alone),
+                  std::vector<std::string>(lines.end() - static_cast<long>(c.lastLines), lines.end()))
+            << alone.err;
+    }
 }
 
 // A stage stuck in frames that take long, or in frames whose game time stands still, hangs by the wall clock.

@@ -30,10 +30,10 @@ protected:
         if (screen) screen->End_DayNight();
     }
 
-    // The first draw the next Begin_DayNight makes, read from a copy of the effects' generator.
+    // The first draw the next Begin_DayNight makes, read from a copy of the scenery's generator.
     static float NextDraw() {
         const std::mt19937 saved = eng::particleRandom();
-        const float draw = Effect_Float(0.f, 100.f);
+        const float draw = Scenery_Float(0.f, 100.f);
         eng::particleRandom() = saved;
         return draw;
     }

@@ -28,6 +28,7 @@
 #include "eng/render/MissingAssets.h"
 #include "eng/render/TextureCache.h"
 #include "eng/text/Font.h"
+#include "services/RandomSeed.h"
 #include "tables/GameData.h"
 #include "tables/SaveLayout.h"
 #include "ui/AWPopupSystem.h"
@@ -99,7 +100,7 @@ bool AWBotSession::Start() {
     return true;
 }
 
-bool AWBotSession::Build(int stage, bool first) {
+bool AWBotSession::Build(int stage, uint32_t seed, bool first) {
     AWGameManager* game = AWGameManager::Instance();
     if (!game || !game->m_pGameData) {
         m_Error = "stage " + std::to_string(stage) + ": the game is not running";
@@ -116,6 +117,11 @@ bool AWBotSession::Build(int stage, bool first) {
     m_bLeftForMap = false;
     // Last, so that nothing the attempts before left behind can write over it.
     if (!StartAsNewPlayer(*game->m_pGameData, stage)) return false;
+    // Seeded only now: closing the attempt before's popups (its result opens and shuts on the
+    // way) draws from the effects' generator as many times as that attempt had stars.
+    eng::seedSharedRandom(seed);
+    eng::seedParticleRandom(seed);
+    Effect_Seed(seed);
     const auto mode = static_cast<eCurrentStage_Mode>(AWStageLaunch::StageMode(stage));
     if (first) {
         game->SetStage(stage, false, mode);
@@ -158,9 +164,7 @@ BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {
     attempt.stage = stage;
     attempt.seed = seed;
     m_Error.clear();
-    eng::seedSharedRandom(seed);
-    eng::seedParticleRandom(seed);
-    if (!Build(stage, first)) return attempt;
+    if (!Build(stage, seed, first)) return attempt;
 
     eng::Engine& engine = eng::Engine::instance();
     AWBoardManager* boards = AWBoardManager::Instance();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -43,7 +44,7 @@ private:
     // Puts data where a new player's first try of the stage starts, whatever this
     // process played before; false with Error() set when the new save does not read.
     bool StartAsNewPlayer(GameData& data, int stage);
-    bool Build(int stage, bool first);
+    bool Build(int stage, uint32_t seed, bool first);
 
     bool Stop();
 

@@ -20,6 +20,7 @@
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
 #include "sdk/activity/Activity.h"
+#include "services/RandomSeed.h"
 #include "ui/AWUIDump.h"
 
 namespace {
@@ -51,6 +52,7 @@ void configurePlatform(const LaunchOptions& options) {
     if (options.seed) {
         eng::seedSharedRandom(*options.seed);
         eng::seedParticleRandom(*options.seed);
+        Effect_Seed(*options.seed);
     }
     const DeviceProfile device = profileFor(options.profile);
     eng::Device::instance().setDPI(device.dpi);

@@ -43,8 +43,12 @@ public:
     void Trigger();
     // New texture grid, then the refresh job on the node, which asks mesh for rebuilds.
     void Update(AWLineMesh* mesh);
-    // The animation starts again at cell 0.
-    void Reset() { m_nFrame = 0; }
+    // The animation starts again at cell 0, and the refresh clock from nothing: a pooled
+    // bolt's next ray must not inherit how far into an interval the last one ended.
+    void Reset() {
+        m_nFrame = 0;
+        m_fTimer = 0.f;
+    }
     // Makes, before play, the room a bolt's first shape needs: its mesh strip and the
     // texture cells of the widest ray.
     void Prepare();

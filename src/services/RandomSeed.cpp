@@ -19,6 +19,11 @@ int IntFrom(std::mt19937& generator, int a, int b) {
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(draw % range));
 }
 
+std::mt19937& EffectRandom() {
+    static std::mt19937 generator;
+    return generator;
+}
+
 float FloatFrom(std::mt19937& generator, float a, float b) {
     const float u = static_cast<float>(generator());
     return a + (b - a) * (u * (1.0f / 4294967296.0f));
@@ -28,8 +33,11 @@ float FloatFrom(std::mt19937& generator, float a, float b) {
 
 int Random_Int(int a, int b) { return IntFrom(eng::sharedRandom(), a, b); }
 float Random_Float(float a, float b) { return FloatFrom(eng::sharedRandom(), a, b); }
-int Effect_Int(int a, int b) { return IntFrom(eng::particleRandom(), a, b); }
-float Effect_Float(float a, float b) { return FloatFrom(eng::particleRandom(), a, b); }
+int Effect_Int(int a, int b) { return IntFrom(EffectRandom(), a, b); }
+float Effect_Float(float a, float b) { return FloatFrom(EffectRandom(), a, b); }
+void Effect_Seed(uint32_t seed) { EffectRandom().seed(seed); }
+int Scenery_Int(int a, int b) { return IntFrom(eng::particleRandom(), a, b); }
+float Scenery_Float(float a, float b) { return FloatFrom(eng::particleRandom(), a, b); }
 
 int Random_FloatIndex(int n) {
     if (n <= 0) return 0;

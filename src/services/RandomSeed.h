@@ -13,10 +13,19 @@ float Random_Float(float a, float b);
 // answer b itself, which must not index one past the end.
 int Random_FloatIndex(int n);
 
-// The same draws from the particles' generator, for effects: what an effect
-// shows must not shift the game's sequence (and so which pieces fall next).
+// The same draws from the effects' own generator, for effects that play's
+// events start: what an effect shows must not shift the game's sequence (and
+// so which pieces fall next), and since a goal icon's flight holds the turn
+// until it lands, nothing that runs on its own clock may shift the effects'.
 int Effect_Int(int a, int b);
 float Effect_Float(float a, float b);
+void Effect_Seed(uint32_t seed);
+
+// The same draws from the particles' generator, for the scenery (the map's
+// clouds, the top-bar scene): it runs on its own clock, from one stage into
+// the next.
+int Scenery_Int(int a, int b);
+float Scenery_Float(float a, float b);
 
 class RandomSeed {
 public:

@@ -193,8 +193,8 @@ void RunPath(eng::Sprite* sprite, Points path, float d, eng::CallFunc::Function 
 
 // The planet's and the clouds' slow breathing.
 void Breathe(eng::Sprite* sprite) {
-    const float e = Effect_Float(0.5f, 0.7f);
-    const float f = Effect_Float(-0.1f, 0.1f);
+    const float e = Scenery_Float(0.5f, 0.7f);
+    const float f = Scenery_Float(-0.1f, 0.1f);
     sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::ScaleTo::create(e, 1.f, 1.1f - f),
                                                                        eng::ScaleTo::create(e, 1.f, 1.f - f),
                                                                        eng::DelayTime::create(e))));
@@ -204,7 +204,7 @@ void Breathe(eng::Sprite* sprite) {
 
 void AWUIGame::Begin_DayNight() {
     End_DayNight();
-    m_bNightSky = IsNightDraw(Effect_Float(0.f, 100.f));
+    m_bNightSky = IsNightDraw(Scenery_Float(0.f, 100.f));
     if (m_bNightSky)
         Build_NightScene();
     else
@@ -364,39 +364,39 @@ void AWUIGame::End_DayNight() {
 // Motions ----------------------------------------------------------------------------------
 
 void AWUIGame::Animation_Planet(eng::Sprite* sprite, int, float a, float b) {
-    RunPath(sprite, kPlanet, Effect_Float(a, b),
+    RunPath(sprite, kPlanet, Scenery_Float(a, b),
             [this, sprite, a, b] { Animation_Planet_Repeat(sprite, 0, a, b); });
     Breathe(sprite);
 }
 
 void AWUIGame::Animation_Planet_Repeat(eng::Sprite* sprite, int, float a, float b) {
-    RunPath(sprite, kPlanetRepeat, Effect_Float(a, b),
+    RunPath(sprite, kPlanetRepeat, Scenery_Float(a, b),
             [this, sprite, a, b] { Animation_Planet_Repeat(sprite, 0, a, b); });
 }
 
 void AWUIGame::Animation_Moon(eng::Sprite* sprite, int, float a, float b) {
-    RunPath(sprite, kMoon, Effect_Float(a, b),
+    RunPath(sprite, kMoon, Scenery_Float(a, b),
             [this, sprite, a, b] { Animation_Moon_Repeat(sprite, 0, a, b); });
 }
 
 void AWUIGame::Animation_Moon_Repeat(eng::Sprite* sprite, int, float a, float b) {
-    RunPath(sprite, kMoonRepeat, Effect_Float(a, b),
+    RunPath(sprite, kMoonRepeat, Scenery_Float(a, b),
             [this, sprite, a, b] { Animation_Moon_Repeat(sprite, 0, a, b); });
 }
 
 void AWUIGame::Animation_Cloud(eng::Sprite* sprite, int variant, float a, float b) {
-    RunPath(sprite, Variant(kCloud, variant), Effect_Float(a, b),
+    RunPath(sprite, Variant(kCloud, variant), Scenery_Float(a, b),
             [this, sprite, variant, a, b] { Animation_Cloud_Repeat(sprite, variant, a, b); });
     Breathe(sprite);
 }
 
 void AWUIGame::Animation_Cloud_Repeat(eng::Sprite* sprite, int variant, float a, float b) {
-    RunPath(sprite, Variant(kCloudRepeat, variant), Effect_Float(a, b),
+    RunPath(sprite, Variant(kCloudRepeat, variant), Scenery_Float(a, b),
             [this, sprite, variant, a, b] { Animation_Cloud_Repeat(sprite, variant, a, b); });
 }
 
 void AWUIGame::Animation_Dust(eng::Sprite* sprite, int variant, float a, float b) {
-    RunPath(sprite, Variant(kDust, variant), Effect_Float(a, b),
+    RunPath(sprite, Variant(kDust, variant), Scenery_Float(a, b),
             [this, sprite, variant, a, b] { Animation_Dust_Repeat(sprite, variant, a, b); });
     sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::ScaleTo::create(0.4f, 1.2f),
                                                                        eng::ScaleTo::create(0.4f, 1.8f),
@@ -404,12 +404,12 @@ void AWUIGame::Animation_Dust(eng::Sprite* sprite, int variant, float a, float b
 }
 
 void AWUIGame::Animation_Dust_Repeat(eng::Sprite* sprite, int variant, float a, float b) {
-    RunPath(sprite, Variant(kDustRepeat, variant), Effect_Float(a, b),
+    RunPath(sprite, Variant(kDustRepeat, variant), Scenery_Float(a, b),
             [this, sprite, variant, a, b] { Animation_Dust_Repeat(sprite, variant, a, b); });
 }
 
 void AWUIGame::Animation_Model(eng::Sprite* sprite, float a, float b, float c, float d) {
-    const float t = Effect_Float(a, b);
+    const float t = Scenery_Float(a, b);
     sprite->runAction(eng::Sequence::create(
         eng::RotateTo::create(t, d - c), eng::RotateTo::create(t, c),
         eng::CallFunc::create([this, sprite, a, b, c, d] { Animation_Model_Repeat(sprite, a, b, c, d); })));
@@ -420,7 +420,7 @@ void AWUIGame::Animation_Model_Repeat(eng::Sprite* sprite, float a, float b, flo
 }
 
 void AWUIGame::Animation_ModelMuffler(eng::Sprite* sprite, float a, float b, float c) {
-    const float t = Effect_Float(a, b);
+    const float t = Scenery_Float(a, b);
     sprite->runAction(eng::Sequence::create(
         eng::RotateTo::create(t, -c), eng::RotateTo::create(t, c),
         eng::CallFunc::create([this, sprite, a, b, c] { Animation_ModelMuffler_Repeat(sprite, a, b, c); })));

@@ -339,8 +339,8 @@ void AWUIMainMenu::Create_Cloud(eng::Sprite* sprite, float x, float y, float) {
 
 void AWUIMainMenu::RunAction_Cloud(eng::Sprite* sprite) {
     if (!sprite) return;
-    const float d = Effect_Float(0.5f, 0.7f);
-    const float c = Effect_Float(-0.1f, 0.1f);
+    const float d = Scenery_Float(0.5f, 0.7f);
+    const float c = Scenery_Float(-0.1f, 0.1f);
     sprite->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::ScaleTo::create(d, 1.f, 1.1f - c), eng::ScaleTo::create(d, 1.f, 1.f - c),
                               eng::ScaleTo::create(d, 1.f, 1.f - c))));
@@ -357,8 +357,8 @@ void AWUIMainMenu::DriftClouds(float dt) {
         float y = sprite->getPositionY();
         if (x < -right) {
             const float tall = cloud.size.height;
-            x = right + Effect_Float(0.f, 100.f);
-            y = m_fHeight / 2 - tall + Effect_Float(-tall / 2, tall / 2);
+            x = right + Scenery_Float(0.f, 100.f);
+            y = m_fHeight / 2 - tall + Scenery_Float(-tall / 2, tall / 2);
             cloud.fSpeed = kCloudSpeed;
         }
         sprite->setPosition(x, y);
