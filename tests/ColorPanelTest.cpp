@@ -8,6 +8,7 @@
 #include "board/AWCell.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/BuiltBoardTest.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWColorPanels.h"
@@ -15,16 +16,8 @@
 
 namespace {
 
-class ColorPanelTest : public ::testing::Test {
+class ColorPanelTest : public BuiltBoardTest {
 protected:
-    BoardWorld world;
-    AWBoard* board = nullptr;
-    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
-    void TearDown() override { Drop(); }
-    void Drop() {
-        if (board) world.Remove(board);
-        board = nullptr;
-    }
     void Build(const std::string& panels, const std::map<std::pair<int, int>, std::string>& cells = {}) {
         board = world.Build(play::MovableGrid(cells, "spawn none\n" + panels));
         ASSERT_NE(board, nullptr);

@@ -7,6 +7,7 @@
 #include "board/AWCell.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/BuiltBoardTest.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWConveyerBeltPanel.h"
@@ -36,14 +37,8 @@ public:
     HoldingPanel() { m_bItemDrop = false; }
 };
 
-class ConveyorBeltTest : public ::testing::Test {
+class ConveyorBeltTest : public BuiltBoardTest {
 protected:
-    BoardWorld world;
-    AWBoard* board = nullptr;
-    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
-    void TearDown() override {
-        if (board) world.Remove(board);
-    }
     void Build(const std::string& panels, const std::string& pieces = "") {
         board = world.Build(play::PatternGrid({}, panels) + pieces);
         ASSERT_NE(board, nullptr);

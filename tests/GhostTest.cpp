@@ -6,6 +6,7 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/BuiltBoardTest.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWAbilityManager.h"
 #include "pieces/AWBlock.h"
@@ -13,14 +14,8 @@
 
 namespace {
 
-class GhostTest : public ::testing::Test {
+class GhostTest : public BuiltBoardTest {
 protected:
-    BoardWorld world;
-    AWBoard* board = nullptr;
-    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
-    void TearDown() override {
-        if (board) world.Remove(board);
-    }
     // An empty floor but for the given cells; the ghost stands on (4, 4).
     void Build(std::map<std::pair<int, int>, std::string> cells, const std::string& pieces = "") {
         std::map<std::pair<int, int>, std::string> all;

@@ -5,6 +5,7 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/BuiltBoardTest.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
@@ -13,14 +14,8 @@
 
 namespace {
 
-class JellyMonTest : public ::testing::Test {
+class JellyMonTest : public BuiltBoardTest {
 protected:
-    BoardWorld world;
-    AWBoard* board = nullptr;
-    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
-    void TearDown() override {
-        if (board) world.Remove(board);
-    }
     void Build(const std::string& extra = "") {
         board = world.Build(play::MovableGrid({}, "spawn none\nset frogCount 3\n") +
                             "piece 4 4 JellyMon RED\n" + extra);

@@ -6,22 +6,15 @@
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/BuiltBoardTest.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWJewelTreePanel.h"
 
 namespace {
 
-class JewelTreeTest : public ::testing::Test {
+class JewelTreeTest : public BuiltBoardTest {
 protected:
-    BoardWorld world;
-    AWBoard* board = nullptr;
-    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.harness.lastFailure(); }
-    void TearDown() override { Drop(); }
-    void Drop() {
-        if (board) world.Remove(board);
-        board = nullptr;
-    }
     // The tree on (3, 3) to (4, 4) and `plain` red pieces on the bottom row; every other cell empty.
     void Build(int plain) {
         std::map<std::pair<int, int>, std::string> cells;
