@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardDump.h"
 #include "board/AWCell.h"
@@ -410,6 +411,45 @@ TEST_F(MissionGoalTest, ABurstSpecialReportsItsOwnKindThenItsCombination) {
                 << VocabName(MissionKindNames(), kind);
         }
     }
+}
+
+TEST_F(MissionGoalTest, TheTestPlayersToolsCountACombinationGoalAsItsFamilysPiece) {
+    using MK = MissionKind;
+    const std::string head =
+        "goal OrderS Line_Line 2\ngoal OrderS Cross_Cros 1\ngoal OrderS Bomb_Bomb 3\n"
+        "goal OrderS Rainbow_Line 1\ngoal OrderS Cross 4\n";
+    struct Case {
+        bool tools;
+        std::vector<MK> kinds;  // the board's goals, in file order
+    };
+    const Case cases[] = {
+        {false, {MK::Line_Line, MK::Cross_Cros, MK::Bomb_Bomb, MK::Rainbow_Line, MK::Cross}},
+        {true, {MK::Line, MK::Line, MK::Bomb, MK::Rainbow, MK::Cross}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tools ? "tools on" : "tools off");
+        AWAutoPlay::Instance()->m_bTools = c.tools;
+        AWMissionSystem::Instance()->Clear();
+        std::unique_ptr<AWTableStage> record = StageFromGrid(play::PatternGrid({}, head));
+        record->isOrderSMission = true;
+        AWBoard* board = world.Build(std::move(record));
+        AWMission* goals = board->m_Mission;
+        ASSERT_EQ(goals->m_Missions.size(), c.kinds.size());
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            EXPECT_EQ(goals->m_Missions[i]->kind, static_cast<int>(c.kinds[i])) << "goal " << i;
+        if (c.tools) {
+            // The screen shows the merged line goals as one, and a burst line piece counts.
+            EXPECT_EQ(Shown(MK::Line), 3);
+            EXPECT_EQ(Shown(MK::Line_Line), -1);
+            AWCell* cell = BoardWorld::Cell(board, 4, 4);
+            cell->GenItem(false, BlockType::Line_X, ColorType::RED, 0, false, false, false, false, 0);
+            cell->m_Item->MissionApply();
+            EXPECT_EQ(goals->m_Missions[0]->count, 1);
+            EXPECT_EQ(goals->m_Missions[1]->count, 1);
+        }
+        world.Remove(board);
+    }
+    AWAutoPlay::release();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardUtil.h"
 #include "board/AWCell.h"
@@ -27,6 +28,29 @@ constexpr int kTimeBombBurst = 8;
 constexpr int kBombLight = 10;
 constexpr float kBombBurstDelay = 0.3f;
 constexpr float kBombFailDelay = 1.0f;
+
+// A combination goal's kind as the test player's tools count it: the family's
+// own piece, since the test player makes pieces, not pairs.
+MissionKind ToolsGoalKind(int32_t kind) {
+    using MK = MissionKind;
+    switch (static_cast<MK>(kind)) {
+        case MK::Line_Line:
+        case MK::Cross_Line:
+        case MK::Cross_Cros:
+            return MK::Line;
+        case MK::Bomb_Line:
+        case MK::Bomb_Cross:
+        case MK::Bomb_Bomb:
+            return MK::Bomb;
+        case MK::Rainbow_Line:
+        case MK::Rainbow_Cross:
+        case MK::Rainbow_Bomb:
+        case MK::Rainbow_Rainbow:
+            return MK::Rainbow;
+        default:
+            return static_cast<MK>(kind);
+    }
+}
 }  // namespace
 
 AWMission* AWMission::create() {
@@ -89,6 +113,11 @@ void AWMission::CountGoalsFromBoard(AWTableStage& stage) {
     }
 }
 
+void AWMission::MergeCombinationGoals(AWTableStage& stage) {
+    for (MissionInfo* goal : stage.missionInfo)
+        if (goal) goal->kind = static_cast<int32_t>(ToolsGoalKind(goal->kind));
+}
+
 void AWMission::MissionSetting(AWTableStage* stage) {
     MissionFailReason = 0;
     m_bTimeBombExplode = m_bBearEscape = false;
@@ -103,6 +132,7 @@ void AWMission::MissionSetting(AWTableStage* stage) {
     if (stage) {
         CountGoalsFromBoard(*stage);
         if (stage->isFoodMission) SetUpFood(*stage);
+        if (AWAutoPlay::Instance()->m_bTools) MergeCombinationGoals(*stage);
         for (const MissionInfo* goal : stage->missionInfo) {
             if (static_cast<int>(m_Missions.size()) >= kMaxGoals) break;
             if (!goal) continue;

@@ -106,6 +106,8 @@ private:
     AWTableStage* MoveRecord() const;
     // Counts that depend on the board's content replace the file's, family by family.
     void CountGoalsFromBoard(AWTableStage& stage);
+    // With the test player's tools on: combination goals become their family's own piece.
+    static void MergeCombinationGoals(AWTableStage& stage);
     void AddMoves(int n);
     // Every time bomb on the board back to the continue's count.
     void ResetTimeBombs();
