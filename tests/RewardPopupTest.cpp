@@ -12,6 +12,7 @@
 #include "fixtures/board/MixedPopups.h"
 #include "fixtures/board/StageInPlay.h"
 #include "pieces/AWBlock.h"
+#include "popups/ingame/AWPopupInItemFire.h"
 #include "popups/ingame/AWPopupInOver.h"
 #include "popups/lobby/AWPopupBomulBox.h"
 #include "popups/lobby/AWPopupReward.h"
@@ -204,6 +205,194 @@ TEST_F(RewardPopupTest, AResultsBoosterIsInTheStockAndTheSaveBeforeThePopupClose
     stage.Frames(150);
     EXPECT_FALSE(Popups()->IsOpen(PopupType::Reward));
     EXPECT_FALSE(Popups()->IsOpen(PopupType::BomulBox)) << "a booster needs no box";
+}
+
+}  // namespace
+
+namespace {
+
+// The ways a bonus box (or the reward popup before it) can be closed before it is done.
+enum class Way { None, BackKey, Spotlight, StageEnd, OtherPopup };
+
+const char* WayName(Way way) {
+    switch (way) {
+        case Way::None:
+            return "left to finish";
+        case Way::BackKey:
+            return "the back key";
+        case Way::Spotlight:
+            return "a booster's spotlight";
+        case Way::StageEnd:
+            return "the stage lost under it";
+        case Way::OtherPopup:
+            return "a popup that does not stack";
+    }
+    return "";
+}
+
+// The same stage with the popups that do not stack standing in for the rest, and the real
+// spotlight: anything that opens closes the box, as in the game.
+class BonusBoxCloseTest : public ::testing::Test {
+protected:
+    StageInPlay stage;
+    MixedPopups<false, RealPopup<PopupType::Reward, AWPopupReward>,
+                RealPopup<PopupType::BomulBox, AWPopupBomulBox>, RealPopup<PopupType::InOver, AWPopupInOver>,
+                RealPopup<PopupType::InItemFire, AWPopupInItemFire>>
+        table{stage.Ready()};
+    int boxes = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(stage.Ready()) << stage.world.harness.lastFailure();
+        ASSERT_TRUE(stage.Start(play::PatternGrid({}, "moves 20 0 0\ngoal Red 99\n")));
+        vellora::setTraceEnabled(true);
+        vellora::setTraceSink([this](const std::string& line) { boxes += line == "popup open 35" ? 1 : 0; });
+    }
+    void TearDown() override {
+        vellora::setTraceSink({});
+        vellora::setTraceEnabled(false);
+    }
+    static AWPopupSystem* Popups() { return AWPopupSystem::Instance(); }
+    static AWPopupBomulBox* Box() {
+        return dynamic_cast<AWPopupBomulBox*>(Popups()->Get(PopupType::BomulBox));
+    }
+    static GameData* Data() { return AWGameManager::Instance()->m_pGameData; }
+    AWBoard* Board() const { return stage.boards->m_CurBoard; }
+    int Rainbows() const {
+        int n = 0;
+        for (const AWCell* cell : Board()->m_Cells)
+            n += cell->m_Item && cell->m_Item->m_BlockType == BlockType::Rainbow ? 1 : 0;
+        return n;
+    }
+    // The stage as it waits again for a move, its popups and its back key at rest.
+    void Fresh() {
+        ASSERT_TRUE(stage.Retry());
+        stage.Frames(40);
+        boxes = 0;
+    }
+    void CloseBy(Way way) {
+        switch (way) {
+            case Way::None:
+                break;
+            case Way::BackKey:
+                stage.world.harness.backKey();
+                break;
+            case Way::Spotlight:
+                Data()->m_vecItem[0] = std::max(Data()->m_vecItem[0], 1);
+                Board()->m_UIGame->ClickCallback_Item_1();
+                break;
+            case Way::StageEnd:
+                Board()->m_Mission->MissionFailReason = AWMission::kFailNone;
+                Board()->SetMatchState(MatchState::Over);
+                break;
+            case Way::OtherPopup:
+                Popups()->Open(PopupType::InTutorial, 0);
+                break;
+        }
+    }
+};
+
+// Each prize path, closed each way at each moment of the box's show (the closed box
+// appearing, the prize rising, flying, the moves counting) or left alone: the stage gets
+// its prize exactly once.
+TEST_F(BonusBoxCloseTest, ThePrizeArrivesOnceWhateverClosesTheBoxAndWhen) {
+    enum class Path { BalloonPiece, BalloonMoves, FailedStagePiece, FailedStageMoves };
+    const struct {
+        Path path;
+        const char* name;
+    } paths[] = {{Path::BalloonPiece, "a balloon's piece"},
+                 {Path::BalloonMoves, "a balloon's five moves"},
+                 {Path::FailedStagePiece, "a failed stage's piece at the retry"},
+                 {Path::FailedStageMoves, "a failed stage's five moves at the retry"}};
+    // Frames after the box opened; -1: while the reward popup still shows, before its hand-over.
+    const int moments[] = {-1, 0, 10, 50, 95, 120};
+    const Way ways[] = {Way::None, Way::BackKey, Way::Spotlight, Way::StageEnd, Way::OtherPopup};
+    for (const auto& p : paths) {
+        const bool moves = p.path == Path::BalloonMoves || p.path == Path::FailedStageMoves;
+        const bool balloon = p.path == Path::BalloonPiece || p.path == Path::BalloonMoves;
+        for (Way way : ways) {
+            for (int moment : moments) {
+                if ((way == Way::None) != (moment == 0)) continue;  // left alone: once is enough
+                if (moment < 0 && !balloon) continue;  // a failed stage's prize waits without a popup
+                SCOPED_TRACE(std::string(p.name) + ", " + WayName(way) + " at " + std::to_string(moment));
+                Fresh();
+                ASSERT_FALSE(HasFatalFailure());
+                const int limit = Board()->MovesLeft();
+                if (balloon) {
+                    // Source 7 always gives a piece (a rainbow below 50), source 8 without a
+                    // balloon promise five moves.
+                    Popups()->Open(PopupType::Reward, moves ? 8 : 7);
+                    if (moment < 0) {
+                        stage.Frames(30);
+                        CloseBy(way);
+                    }
+                    ASSERT_GE(stage.Run([] { return Popups()->IsOpen(PopupType::BomulBox); }, 200), 0);
+                    // Whatever piece was drawn comes as a rainbow, which no line can take away.
+                    if (!moves) Box()->SetReward(AWPopupReward::kRainbow, 0);
+                } else {
+                    Board()->m_Mission->MissionFailReason = AWMission::kFailNone;
+                    Board()->SetMatchState(MatchState::Over);
+                    ASSERT_GE(stage.Run([] { return Popups()->IsOpen(PopupType::InOver); }, 200), 0);
+                    Popups()->Open(PopupType::Reward, 5);
+                    ASSERT_GE(stage.Run([] { return !Popups()->IsOpen(PopupType::Reward); }, 200), 0);
+                    Box()->SetReward(moves ? AWPopupReward::kFiveMoves : AWPopupReward::kRainbow, 0);
+                    // The retry as the stage-start goals popup ends it: the box opens now.
+                    stage.boards->Retry_Stage();
+                    Popups()->CloseAll();
+                    stage.boards->StartGamePlay();
+                }
+                if (moment >= 0) {
+                    ASSERT_TRUE(Popups()->IsOpen(PopupType::BomulBox));
+                    stage.Frames(moment);
+                    CloseBy(way);
+                }
+                stage.Frames(240);
+                Board()->m_UIGame->UpdateFromPopUp(1);
+                Popups()->CloseAll();
+                stage.Frames(60);
+                EXPECT_EQ(boxes, 1);
+                EXPECT_FALSE(Popups()->IsOpen(PopupType::BomulBox));
+                if (moves) {
+                    // A retry starts from the stage's own moves.
+                    EXPECT_EQ(Board()->MovesLeft(), (balloon ? limit : 20) + 5);
+                    EXPECT_EQ(Board()->m_UIGame->m_pMoveLabel->getString(),
+                              std::to_string(Board()->MovesLeft()));
+                } else {
+                    EXPECT_EQ(Rainbows(), 1);
+                }
+            }
+        }
+    }
+}
+
+// The result's free item is a booster: it is in the stock and the save as the reward popup
+// opens, so however and whenever that popup goes it counts once and needs no box.
+TEST_F(BonusBoxCloseTest, AResultsBoosterCountsOnceHoweverItsRewardPopupCloses) {
+    const Way ways[] = {Way::None, Way::BackKey, Way::OtherPopup};
+    for (Way way : ways) {
+        for (int moment : {0, 30, 110}) {
+            if (way == Way::None && moment != 0) continue;
+            SCOPED_TRACE(std::string(WayName(way)) + " at " + std::to_string(moment));
+            Fresh();
+            ASSERT_FALSE(HasFatalFailure());
+            const std::vector<int> before = Data()->m_vecItem;
+            Popups()->Open(PopupType::Reward, 9);
+            auto* reward = dynamic_cast<AWPopupReward*>(Popups()->Get(PopupType::Reward));
+            const auto entry = static_cast<size_t>(AWPopupReward::StockEntryOf(reward->GetKind()));
+            ASSERT_LT(entry, before.size());
+            stage.Frames(moment);
+            CloseBy(way);
+            stage.Frames(180);
+            EXPECT_FALSE(Popups()->IsOpen(PopupType::Reward));
+            std::vector<int> expected = before;
+            ++expected[entry];
+            EXPECT_EQ(Data()->m_vecItem, expected);
+            GameData disk;
+            disk.LoadData_PlayerPrefs();
+            EXPECT_EQ(disk.m_nItemStock[entry], expected[entry]);
+            EXPECT_EQ(boxes, 0);
+            Popups()->CloseAll();
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "popups/lobby/AWPopupBomulBox.h"
 
+#include <algorithm>
+
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWBoardUtil.h"
@@ -33,6 +35,13 @@ BlockType PieceOf(int kind) {
         default:
             return BlockType::Rainbow;
     }
+}
+
+// The stage record whose limit the moves count down, while the box's stage is in play.
+AWTableStage* MovesRecord(bool inPlay) {
+    AWBoardManager* boards = AWBoardManager::Instance();
+    AWBoard* first = boards && inPlay ? boards->m_FirstBoard : nullptr;
+    return first ? first->m_TableStage : nullptr;
 }
 
 AWUIGame* Game() {
@@ -69,6 +78,15 @@ void AWPopupBomulBox::Open(int param) {
     const AWBoardManager* boards = AWBoardManager::Instance();
     m_pBoard = boards ? boards->m_CurBoard : nullptr;
     m_nBuild = boards ? boards->GetBuildCount() : -1;
+    m_bMovesShown = m_nKind != kFiveMoves;
+    // The prize is the stage's from here on: the show that follows only brings it in.
+    m_pTarget = nullptr;
+    m_bPiecePending = m_nKind >= AWPopupReward::kCrossLine && m_nKind <= AWPopupReward::kRainbow;
+    if (m_bPiecePending) {
+        if (AWBoard* board = Board()) m_pTarget = board->GetNormalItemBoard();
+    } else if (m_nKind == kFiveMoves) {
+        GrantMoves();
+    }
 
     removeAllChildrenWithCleanup(true);
     m_pPrize = failkit::AddSprite(this, AWPopupReward::PictureOf(m_nKind, m_nColorIndex), {0.f, 24.f}, 1);
@@ -96,12 +114,12 @@ void AWPopupBomulBox::StartDelivery() {
     if (m_pOpenBox) m_pOpenBox->setVisible(true);
     if (!m_pPrize) {
         // Nothing to fly: the prize still arrives.
-        if (m_nKind == kFiveMoves)
+        if (m_nKind == kFiveMoves) {
             CountMoves(1);
-        else if (AWBoard* board = Board())
-            PlacePiece(board->GetNormalItemBoard());
-        else
+        } else {
+            PlacePiece(m_pTarget);
             CloseBox();
+        }
         return;
     }
     m_pPrize->setVisible(true);
@@ -114,10 +132,12 @@ void AWPopupBomulBox::Fly(const eng::Vec2& target, std::function<void()> arrived
     AWPlayBoardEffect("object_down");
     if (m_pOpenBox) m_pOpenBox->runAction(eng::FadeOut::create(0.3f));
     const eng::Vec2 start = m_pPrize->getPosition();
-    float d = Random_Float(50.f, 70.f);
+    // The path is for show: it draws from the effects' generator, so that the board's
+    // next pieces do not depend on whether the flight ran.
+    float d = Effect_Float(50.f, 70.f);
     if (start.x > target.x) d = -d;
-    const float h = Random_Float(100.f, 130.f);
-    const float rate = Random_Float(1.7f, 2.f);
+    const float h = Effect_Float(100.f, 130.f);
+    const float rate = Effect_Float(1.7f, 2.f);
     const eng::BezierConfig path{start + eng::Vec2(d, h), target, target};
     m_pPrize->runAction(
         eng::Sequence::create(eng::Spawn::create(eng::EaseIn::create(eng::BezierTo::create(0.5f, path), rate),
@@ -127,21 +147,29 @@ void AWPopupBomulBox::Fly(const eng::Vec2& target, std::function<void()> arrived
 
 void AWPopupBomulBox::DeliverPiece() {
     AWBoard* board = Board();
-    AWCell* cell = board ? board->GetNormalItemBoard() : nullptr;
-    if (!cell) {
+    if (board && m_pTarget && !board->IsNormalItemCell(m_pTarget)) m_pTarget = board->GetNormalItemBoard();
+    if (!board || !m_pTarget) {
         PlacePiece(nullptr);
+        CloseBox();
         return;
     }
-    const eng::Vec3 at = cell->GetPos();
+    const eng::Vec3 at = m_pTarget->GetPos();
     const eng::Vec2 target = convertToNodeSpace(board->convertToWorldSpace({at.x, at.y}));
-    Fly(target, [this, cell] { PlacePiece(cell); });
+    Fly(target, [this] {
+        PlacePiece(m_pTarget);
+        CloseBox();
+    });
 }
 
 void AWPopupBomulBox::PlacePiece(AWCell* cell) {
+    failkit::Remove(m_pPrize);
+    if (!m_bPiecePending) return;
+    m_bPiecePending = false;
     AWBoard* board = Board();
+    if (!board) return;
     // The cell may have changed under the flight: the piece only ever replaces a normal one.
-    if (board && cell && !board->IsNormalItemCell(cell)) cell = board->GetNormalItemBoard();
-    if (board && cell) {
+    if (!board->IsNormalItemCell(cell)) cell = board->GetNormalItemBoard();
+    if (cell) {
         AWPlayBoardEffect("star1");
         const ColorType color =
             m_nKind == AWPopupReward::kRainbow ? ColorType::RED : static_cast<ColorType>(m_nColorIndex + 1);
@@ -149,9 +177,10 @@ void AWPopupBomulBox::PlacePiece(AWCell* cell) {
         AWParticleNormal::PlayAt(kItemChangeEffect, board->m_GameField, board, cell->GetPos());
         cell->m_MatchCheck = true;
     }
-    failkit::Remove(m_pPrize);
-    if (board) board->SetStep(StepType::Matching);
-    CloseBox();
+    // A board waiting for a move examines the piece now; one in the middle of a turn finds the
+    // marked cell at its mission step, and a stage that has ended keeps the piece for a continue.
+    if (board->m_MatchState == MatchState::Playing && board->m_StepType == StepType::Wait)
+        board->SetStep(StepType::Matching);
 }
 
 void AWPopupBomulBox::DeliverMoves() {
@@ -169,18 +198,22 @@ void AWPopupBomulBox::DeliverMoves() {
     });
 }
 
+void AWPopupBomulBox::GrantMoves() {
+    if (AWTableStage* record = MovesRecord(Board() != nullptr))
+        record->limit_Move = stagebounds::AddMoves(record->limit_Move, kMoreMoves);
+}
+
 void AWPopupBomulBox::CountMoves(int step) {
-    AWBoardManager* boards = AWBoardManager::Instance();
-    AWBoard* first = boards && Board() ? boards->m_FirstBoard : nullptr;
-    AWTableStage* record = first ? first->m_TableStage : nullptr;
+    AWTableStage* record = MovesRecord(Board() != nullptr);
     if (!record) {
         CloseBox();
         return;
     }
+    // The moves are in already; the label counts up to them from where it stood.
+    m_bMovesShown = step == kMoreMoves;
     if (AWUIGame* game = Game())
-        game->MoveLimitSetting_Bonus(stagebounds::AddMoves(record->limit_Move, step));
+        game->MoveLimitSetting_Bonus(std::max(0, record->limit_Move - kMoreMoves + step));
     if (step == kMoreMoves) {
-        record->limit_Move = stagebounds::AddMoves(record->limit_Move, kMoreMoves);
         CloseBox();
         return;
     }
@@ -188,11 +221,23 @@ void AWPopupBomulBox::CountMoves(int step) {
                                     eng::CallFunc::create([this, step] { CountMoves(step + 1); })));
 }
 
+void AWPopupBomulBox::ShowMoves() {
+    AWTableStage* record = MovesRecord(Board() != nullptr);
+    AWUIGame* game = Game();
+    if (record && game) game->MoveLimitSetting(record->limit_Move);
+}
+
 void AWPopupBomulBox::CloseBox() {
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Close(PopupType::BomulBox);
 }
 
 void AWPopupBomulBox::Close() {
+    // Closed before the prize arrived (the back key, a popup that does not stack, the stage's
+    // end): it arrives now, without its show.
+    PlacePiece(m_pTarget);
+    if (!m_bMovesShown) ShowMoves();
+    m_bMovesShown = true;
+    m_pTarget = nullptr;
     removeAllChildrenWithCleanup(true);
     m_pPrize = m_pClosedBox = m_pOpenBox = nullptr;
     stopAllActions();

@@ -13,7 +13,10 @@ class AWCell;
 
 // The bonus box over the board: it opens and delivers a prize won with a
 // video into the stage in play, a special piece onto a normal cell or five
-// more moves onto the moves counter.
+// more moves onto the moves counter. The prize reaches the stage once per
+// opening whatever closes the box: five moves are added as it opens (the
+// count only shows them arriving), and a piece still in the air when the box
+// closes is placed at once.
 class AWPopupBomulBox : public AWPopupBase {
 public:
     static constexpr int kFiveMoves = 4;
@@ -42,8 +45,13 @@ private:
     void DeliverMoves();
     // The prize flies to target (the popup's space), then `arrived` runs.
     void Fly(const eng::Vec2& target, std::function<void()> arrived);
+    // The piece onto cell (or another normal cell when it holds none now), once per opening.
     void PlacePiece(AWCell* cell);
+    // The five moves into the stage's limit, once per opening.
+    void GrantMoves();
     void CountMoves(int step);
+    // The moves label as the stage holds it, after a count cut short.
+    void ShowMoves();
     // The board the box opened over, while it is still the one in play.
     AWBoard* Board() const;
     void CloseBox();
@@ -55,4 +63,9 @@ private:
     eng::Sprite* m_pOpenBox = nullptr;
     const AWBoard* m_pBoard = nullptr;
     int m_nBuild = -1;
+    // The piece of this opening is still to come, and where it goes.
+    bool m_bPiecePending = false;
+    AWCell* m_pTarget = nullptr;
+    // The moves label shows the stage's moves, not the count or the moves before the prize.
+    bool m_bMovesShown = true;
 };
