@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/AWParticle.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "fixtures/startup/LobbyGame.h"
@@ -12,6 +13,7 @@
 #include "popups/lobby/AWPopupFlyGold.h"
 #include "popups/lobby/AWPopupShop.h"
 #include "services/AWFontSystem.h"
+#include "services/AWObjectPool.h"
 #include "tables/GameData.h"
 #include "ui/AWUIMainMenu.h"
 #include "ui/AWUITime.h"
@@ -161,6 +163,33 @@ TEST_F(FlyGoldTest, AFlightAskedForWhileOneIsUnderWayFliesAfterIt) {
     EXPECT_EQ(SavedGold(), before + total);
     EXPECT_EQ(GoldLines(from).size(), 3u);
     EXPECT_EQ(Map()->GoldCounter().Shown(), before + total);
+}
+
+// The gold shine (a pooled effect) and the coins go back to their pools whenever the
+// flying gold or the all-clear popup closes, so that the next opening starts without them.
+TEST_F(FlyGoldTest, TheShineAndTheCoinsGoBackWhenTheirPopupClosesAtAnyMoment) {
+    AWObjectPool* pool = AWObjectPool::Instance();
+    const int shine = AWObjectPool::Key(ObjPropType::Particle, 42);
+    game.Data()->m_nAllClearTaken = 1;
+    for (PopupType type : {PopupType::FlyGold, PopupType::AllClear}) {
+        // The shine lasts 1 s, the last coin lands at 1.25 s.
+        for (int moment : {0, 1, 15, 45, 59, 70}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " closed at frame " +
+                         std::to_string(moment));
+            const int shines = pool->GetUsage(shine).nInUse;
+            const int coins = pool->GetSpriteUsage(AWCoinFlight::kFrame).nInUse;
+            game.Popups()->Open(type, 0);
+            game.harness.runFrames(moment);
+            game.Popups()->Close(type);
+            game.harness.runFrames(LobbyGame::kSettle);
+            EXPECT_EQ(pool->GetUsage(shine).nInUse, shines);
+            EXPECT_EQ(pool->GetSpriteUsage(AWCoinFlight::kFrame).nInUse, coins);
+            const eng::Node* popup = game.Popups()->Get(type);
+            EXPECT_TRUE(
+                std::none_of(popup->getChildren().begin(), popup->getChildren().end(),
+                             [](const eng::Node* child) { return child->getTag() == AWParticle::kTag; }));
+        }
+    }
 }
 
 // The daily reward -------------------------------------------------------------------------

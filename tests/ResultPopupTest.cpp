@@ -14,6 +14,7 @@
 #include "app/Trace.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "effects/AWParticle.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "fixtures/board/PlaySupport.h"
@@ -278,6 +279,17 @@ protected:
 
     // Plays stage kStage to its result and waits until its buttons take touches.
     void PlayToResult() {
+        PlayToResultOpening();
+        ASSERT_FALSE(HasFatalFailure());
+        // Untouchable until the coin has arrived and the group has shown.
+        ASSERT_NE(Result()->m_pMapButton, nullptr);
+        EXPECT_FALSE(Result()->m_pMapButton->isTouchEnabled());
+        ASSERT_GE(Run([&] { return Result()->m_bGoldArrived && Result()->m_bGroupShown; }, 400), 0);
+        Frames(2);
+        EXPECT_TRUE(Result()->m_pMapButton->isTouchEnabled());
+    }
+    // The same up to the frame the result opens.
+    void PlayToResultOpening() {
         Popups()->CloseAll();
         Play(kStage, {Grid()});
         ASSERT_EQ(boards->m_Boards.size(), 1u) << boards->m_strBuildError;
@@ -291,12 +303,6 @@ protected:
         EXPECT_TRUE(board->m_bBonusTimeDone);
         // The banner does not stack: the result took its place.
         EXPECT_FALSE(Popups()->IsOpen(PopupType::InClearStage));
-        // Untouchable until the coin has arrived and the group has shown.
-        ASSERT_NE(Result()->m_pMapButton, nullptr);
-        EXPECT_FALSE(Result()->m_pMapButton->isTouchEnabled());
-        ASSERT_GE(Run([&] { return Result()->m_bGoldArrived && Result()->m_bGroupShown; }, 400), 0);
-        Frames(2);
-        EXPECT_TRUE(Result()->m_pMapButton->isTouchEnabled());
     }
 };
 
@@ -405,6 +411,33 @@ TEST_F(ResultPopupTest, AClearShowsTheBannersFireworksTheStarBurstsAndTheGoldBox
     AWObjectPool* pool = AWObjectPool::Instance();
     for (int kind : {35, 36, 41})
         EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(ObjPropType::Particle, kind)).nInUse, 0) << kind;
+}
+
+// The star bursts and the gold box's coins are pooled effects under the result: closed at any
+// moment of them, the result gives every one back, so none shows at its next opening.
+TEST_F(ResultPopupTest, EveryEffectUnderTheResultGoesBackWheneverItCloses) {
+    AWCSVSystem::Instance()->m_mapRewardGold.Add(kStage, 50);
+    AWObjectPool* pool = AWObjectPool::Instance();
+    // The pop-in ends at 0.3 s, the stars burst from 0.55 s for 1.5 s each, the box opens at
+    // 1.8 s and its coins fall for 2 s.
+    for (int moment : {0, 30, 45, 80, 108, 109, 140, 200, 240}) {
+        SCOPED_TRACE("closed at frame " + std::to_string(moment));
+        if (AWUISystem::Instance()->GetCurState() != UIState::Game) {
+            AWGameManager::Instance()->OnChange();
+            Frames(2);
+        }
+        *Data()->SSD_GetData(kStage) = SSD{};
+        PlayToResultOpening();
+        ASSERT_FALSE(HasFatalFailure());
+        Frames(moment);
+        Popups()->Close(PopupType::InClear);
+        Frames(20);
+        for (int kind : {35, 41})
+            EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(ObjPropType::Particle, kind)).nInUse, 0) << kind;
+        const auto& left = Result()->getChildren();
+        EXPECT_TRUE(std::none_of(left.begin(), left.end(),
+                                 [](const eng::Node* child) { return child->getTag() == AWParticle::kTag; }));
+    }
 }
 
 TEST_F(ResultPopupTest, ReplayingWithNoNewStarsPaysNothingAndArmsTheButtonsAtOnce) {

@@ -1,5 +1,6 @@
 #include "ui/AWPopupBase.h"
 
+#include "effects/AWParticle.h"
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
 #include "eng/text/Label.h"
@@ -29,7 +30,12 @@ void AWPopupBase::Open(int) {
 
 void AWPopupBase::OnOpen() {}
 
-void AWPopupBase::Close() { setVisible(false); }
+void AWPopupBase::Close() {
+    setVisible(false);
+    // A pooled effect still playing under the popup would stay with it, taken and stopped once
+    // the manager detaches the popup, and show again at its next opening.
+    AWParticle::RestoreChildren(this);
+}
 
 void AWPopupBase::Close_After() {}
 

@@ -882,8 +882,7 @@ void AWPopupInClear::Close() {
     for (eng::Sprite* star : m_vecStars)
         pool->RestoreSprite(kStarFrame, star);
     m_vecStars.clear();
-    for (AWParticleNormal* effect : m_listEffectScoreResult)
-        effect->Restore();
+    // The base's close gave the bursts back with every other effect under the popup.
     m_listEffectScoreResult.clear();
     if (m_pBox) m_pBox->removeFromParentAndCleanup(true);
     m_pBox = nullptr;

@@ -25,7 +25,6 @@ void AWPopupInClearStage::Close() {
     // Closed before the landing: the banner goes back now and bonus time is left to the caller.
     stopAllActions();
     ReturnBanner();
-    AWParticle::RestoreChildren(this);
     AWPopupBase::Close();
 }
 
