@@ -59,7 +59,7 @@ protected:
 
 TEST(BeltSettingTest, ReadsEachKeyAndTakesEveryOtherWordAsBottomOrEnd) {
     struct Case {
-        const char* text;
+        std::string text;
         AWBeltSetting expect;
         bool reads;
     };
@@ -71,11 +71,15 @@ TEST(BeltSettingTest, ReadsEachKeyAndTakesEveryOtherWordAsBottomOrEnd) {
         {"", {2, 3, 3, 0}, true},
         {"{\"Type\":", {2, 3, 3, 0}, false},
         {"[1, 2]", {2, 3, 3, 0}, false},
+        // 118,000 arrays fit in a stage file and overflowed the stack of a recursive parse.
+        {"{\"Type\": " + std::string(118000, '['), {2, 3, 3, 0}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         AWBeltSetting got;
-        EXPECT_EQ(AWParseBeltSetting(c.text, got), c.reads);
+        std::string why;
+        EXPECT_EQ(AWParseBeltSetting(c.text, got, &why), c.reads);
+        EXPECT_EQ(why.empty(), c.reads) << why;
         EXPECT_EQ(got.type, c.expect.type);
         EXPECT_EQ(got.dirIn, c.expect.dirIn);
         EXPECT_EQ(got.dirOut, c.expect.dirOut);
@@ -101,7 +105,7 @@ TEST(BeltSettingTest, ALayoutThatDoesNotCloseOrLeavesTheBoardIsAProblem) {
          "leads off the board"},
         {"an end of another number",
          Belt(2, 4, "Start", "Left", "Right") + Belt(3, 4, "End", "Left", "Right", 2), "has no end"},
-        {"an unreadable text", "panel 2 4 ConveyerBelt 1 0 {Type\n", "not a JSON object"},
+        {"an unreadable text", "panel 2 4 ConveyerBelt 1 0 {Type\n", "settings do not read: Missing a name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

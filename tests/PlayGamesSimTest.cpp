@@ -13,6 +13,7 @@
 #include "fixtures/startup/PlayGamesGame.h"
 #include "fixtures/startup/SimConf.h"
 #include "sdk/playgames/PlayGames.h"
+#include "sdk/playgames/PlayGamesFiles.h"
 #include "sdk/sim/SimFiles.h"
 #include "sdk/sim/SimSettings.h"
 
@@ -289,3 +290,64 @@ TEST_F(PlayGamesSimTest, ACommitCutAtAnyPointLeavesTheOldOrTheNewCopyWhole) {
 }
 
 }  // namespace
+
+// The simulator's own files, as any bytes may leave them: 150,000 nested arrays in
+// playgames.json overflowed the stack at sign-in, and the .meta file at a cloud load.
+TEST(PlayGamesFilesTest, TextThatIsNoObjectIsRefusedWithItsReason) {
+    const std::string deep = "{\"achievements\": " + std::string(200000, '[');
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;  // null: it reads
+    } cases[] = {
+        {"200,000 deep", deep, "nested deeper than"},
+        {"an array", "[]", "not an object"},
+        {"cut short", "{\"achievements\": {\"a\": {\"time\": 1}", "at byte"},
+        {"junk after the object", "{} x", "at byte"},
+        {"members of the wrong type", "{\"achievements\": [], \"leaderboards\": {\"b\": {\"best\": -1}}}",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pg::Kept kept;
+        std::string why;
+        EXPECT_EQ(pg::ParseKept(c.text, kept, why), c.why == nullptr);
+        std::string description = "stale";
+        std::string metaWhy;
+        EXPECT_EQ(pg::ParseMetaDescription(c.text, description, metaWhy), c.why == nullptr);
+        EXPECT_EQ(description, "");
+        if (!c.why) {
+            EXPECT_TRUE(kept.unlocked.empty());
+            EXPECT_TRUE(kept.best.empty());
+            continue;
+        }
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(metaWhy, why);
+    }
+}
+
+TEST(PlayGamesFilesTest, WhatIsWrittenReadsBackTheSame) {
+    pg::Kept kept;
+    kept.unlocked = {{"ach_1", 12.5}, {std::string("odd\0\"id", 7), 0.0}};
+    kept.best = {{"lb_best", {18446744073709551615u, 3.25}}};
+    pg::Kept back;
+    std::string why;
+    ASSERT_TRUE(pg::ParseKept(pg::KeptText(kept), back, why)) << why;
+    EXPECT_EQ(back.unlocked, kept.unlocked);
+    EXPECT_EQ(back.best, kept.best);
+
+    std::string description;
+    ASSERT_TRUE(pg::ParseMetaDescription(pg::MetaText("Stage 6 \"x\"\n", 1.5, 25264), description, why))
+        << why;
+    EXPECT_EQ(description, "Stage 6 \"x\"\n");
+}
+
+TEST_F(PlayGamesSimTest, AKeptFileNestedTooDeepIsLeftAsIfThereWereNone) {
+    std::filesystem::create_directories(sdk::sim::simDir());
+    const std::string deep(200000, '[');
+    ASSERT_TRUE(sdk::sim::WriteWhole(sdk::sim::simDir() + "playgames.json", deep));
+    Start();
+    ASSERT_TRUE(SignIn());
+    services->UnlockAchievement("ach_stage_1");
+    EXPECT_EQ(LogCount("unlock ach_stage_1"), 1);
+}

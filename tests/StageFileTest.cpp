@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "eng/base/Json.h"
 #include "tables/AWCommon.h"
 #include "tables/AWTableStage.h"
 
@@ -361,20 +362,31 @@ TEST_F(StageFile, TextThatIsNoObjectFails) {
     }
 }
 
-TEST_F(StageFile, DeepNestingNeedsNoRecursion) {
-    const int depth = 200000;
-    const std::string deep =
-        "{\"x\": " + std::string(depth, '[') + std::string(depth, ']') + ", \"limit_Move\": 3}";
-    AWTableStage stage;
-    ASSERT_TRUE(stage.LoadFromText(deep));
-    EXPECT_EQ(stage.limit_Move, 3);
-
-    // Nested where the loader looks: the unexpected shapes are skipped.
-    const std::string nested = "{\"missionInfo\": " + std::string(depth, '[') + std::string(depth, ']') +
-                               ", \"panels\": [[[[{}]]]]}";
-    AWTableStage other;
-    ASSERT_TRUE(other.LoadFromText(nested));
-    EXPECT_TRUE(other.missionInfo.empty());
+// A document nested past the reader's depth is refused whole with its reason, wherever the
+// nesting is: where the loader looks or in a key it never reads.
+TEST_F(StageFile, NestingPastTheLimitIsRefusedWithItsReason) {
+    const auto nest = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const int limit = eng::json::kMaxDepth;
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"an unread key at the limit", "{\"x\": " + nest(limit - 1) + ", \"limit_Move\": 3}", true},
+        {"an unread key past it", "{\"x\": " + nest(limit) + ", \"limit_Move\": 3}", false},
+        {"200,000 deep where goals are read", "{\"missionInfo\": " + nest(200000) + "}", false},
+        {"the panels' layers nested on", "{\"panels\": [{\"listinfo\": " + nest(200000) + "}]}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AWTableStage stage;
+        std::string why;
+        ASSERT_EQ(stage.LoadFromText(c.text, nullptr, &why), c.loads) << why;
+        if (c.loads)
+            EXPECT_EQ(stage.limit_Move, 3);
+        else
+            EXPECT_NE(why.find("nested deeper than"), std::string::npos) << why;
+    }
 }
 
 }  // namespace

@@ -35,9 +35,11 @@ TEST(WeightTable, RowsAndTotals) {
 }
 
 TEST(WeightTable, FilesThatAreNoObjectFail) {
-    for (const char* text : {"", "[[1, 2]]", "{\"List_Prob\": [[1, 2]]", "7"}) {
+    for (const std::string& text :
+         {std::string(), std::string("[[1, 2]]"), std::string("{\"List_Prob\": [[1, 2]]"), std::string("7"),
+          "{\"List_Prob\": " + std::string(150000, '[')}) {
         MysteryData table;
-        EXPECT_FALSE(table.LoadFromText(text)) << text;
+        EXPECT_FALSE(table.LoadFromText(text)) << text.substr(0, 40);
     }
     S_TreeData empty;
     EXPECT_TRUE(empty.LoadFromText("\xEF\xBB\xBF{\"List_Prob\": 5} trailing"));

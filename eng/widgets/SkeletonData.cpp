@@ -1,13 +1,13 @@
 #include "eng/widgets/SkeletonData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
 
+#include "eng/base/Json.h"
 #include "eng/platform/FileUtils.h"
 #include "eng/render/SpriteFrame.h"
 #include "eng/render/Texture2D.h"
@@ -209,10 +209,9 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view skeletonJson,
     if (!parseAtlas(atlasText, atlasFolder, frames, error)) return nullptr;
 
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(skeletonJson.data(), skeletonJson.size());
-    if (doc.HasParseError()) {
-        error = "skeleton: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at offset " +
-                std::to_string(doc.GetErrorOffset());
+    std::string why;
+    if (!json::parse(skeletonJson, doc, why, json::Trailing::Ignored)) {
+        error = "skeleton: " + why;
         return nullptr;
     }
     if (!doc.IsObject()) {

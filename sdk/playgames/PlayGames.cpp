@@ -1,9 +1,5 @@
 #include "sdk/playgames/PlayGames.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,6 +9,7 @@
 #include <thread>
 
 #include "eng/base/Log.h"
+#include "sdk/playgames/PlayGamesFiles.h"
 #include "sdk/sim/SimFiles.h"
 #include "sdk/sim/SimLog.h"
 #include "sdk/sim/SimSettings.h"
@@ -37,9 +34,7 @@ struct State {
     sim::LogFile file{"playgames.log"};
     sim::Settings settings = sim::Settings::Parse("", sim::SimKeys(), "defaults");
     bool authorized = false;
-    // Achievement id -> loop time of the unlock; leaderboard id -> best score and its time.
-    std::map<std::string, double> unlocked;
-    std::map<std::string, std::pair<uint64_t, double>> best;
+    Kept kept;
     std::set<uint64_t> open;
     uint64_t nextOpenId = 1;
     std::thread::id mainThread;
@@ -108,55 +103,14 @@ std::string CloudPath(const std::string& name, const char* extension) {
     return sim::simDir() + kCloudFolder + name + extension;
 }
 
-std::string Json(const std::function<void(rapidjson::PrettyWriter<rapidjson::StringBuffer>&)>& fill) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
-    fill(w);
-    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
-}
-
 // The loop clock to the millisecond, as the logs show it.
 double Now() { return std::round(sim::LoopNow() * 1000.0) / 1000.0; }
-
-void Key(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, const std::string& key) {
-    w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
-}
-
-// Called with the state's mutex held.
-std::string KeptText(const State& s) {
-    return Json([&](auto& w) {
-        w.StartObject();
-        w.Key("achievements");
-        w.StartObject();
-        for (const auto& [id, time] : s.unlocked) {
-            Key(w, id);
-            w.StartObject();
-            w.Key("time");
-            w.Double(time);
-            w.EndObject();
-        }
-        w.EndObject();
-        w.Key("leaderboards");
-        w.StartObject();
-        for (const auto& [id, score] : s.best) {
-            Key(w, id);
-            w.StartObject();
-            w.Key("best");
-            w.Uint64(score.first);
-            w.Key("time");
-            w.Double(score.second);
-            w.EndObject();
-        }
-        w.EndObject();
-        w.EndObject();
-    });
-}
 
 void SaveKept() {
     std::string text;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        text = KeptText(state());
+        text = KeptText(state().kept);
     }
     if (!sim::WriteWhole(sim::simDir() + kKeptFile, text))
         eng::logError("vellora: cannot write the simulator file %s%s", sim::simDir().c_str(), kKeptFile);
@@ -166,44 +120,27 @@ void LoadKept() {
     const std::string path = sim::simDir() + kKeptFile;
     std::string text;
     if (sim::ReadWhole(path, text) != sim::ReadOutcome::Ok) return;
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        eng::logError("vellora: %s is not a JSON object; the simulator starts without it", path.c_str());
+    Kept kept;
+    std::string why;
+    if (!ParseKept(text, kept, why)) {
+        eng::logError("vellora: %s is not a JSON object (%s); the simulator starts without it", path.c_str(),
+                      why.c_str());
         return;
     }
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (auto a = doc.FindMember("achievements"); a != doc.MemberEnd() && a->value.IsObject()) {
-        for (const auto& m : a->value.GetObject()) {
-            double time = 0.0;
-            if (m.value.IsObject())
-                if (auto t = m.value.FindMember("time"); t != m.value.MemberEnd() && t->value.IsNumber())
-                    time = t->value.GetDouble();
-            s.unlocked[m.name.GetString()] = time;
-        }
-    }
-    if (auto l = doc.FindMember("leaderboards"); l != doc.MemberEnd() && l->value.IsObject()) {
-        for (const auto& m : l->value.GetObject()) {
-            if (!m.value.IsObject()) continue;
-            auto b = m.value.FindMember("best");
-            if (b == m.value.MemberEnd() || !b->value.IsUint64()) continue;
-            double time = 0.0;
-            if (auto t = m.value.FindMember("time"); t != m.value.MemberEnd() && t->value.IsNumber())
-                time = t->value.GetDouble();
-            s.best[m.name.GetString()] = {b->value.GetUint64(), time};
-        }
-    }
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().kept = std::move(kept);
 }
 
 std::string StoredDescription(const std::string& name) {
+    const std::string path = CloudPath(name, ".meta");
     std::string text;
-    if (sim::ReadWhole(CloudPath(name, ".meta"), text) != sim::ReadOutcome::Ok) return "";
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return "";
-    auto d = doc.FindMember("description");
-    return d != doc.MemberEnd() && d->value.IsString() ? d->value.GetString() : "";
+    if (sim::ReadWhole(path, text) != sim::ReadOutcome::Ok) return "";
+    std::string description;
+    std::string why;
+    if (!ParseMetaDescription(text, description, why))
+        eng::logError("vellora: %s is not a JSON object (%s); the snapshot opens without its description",
+                      path.c_str(), why.c_str());
+    return description;
 }
 
 // On the SDK's thread, on the way back from a screen of its own.
@@ -273,17 +210,7 @@ CommitResponse Commit(const SnapshotMetadata& metadata, const SnapshotMetadataCh
         record("commit " + name + " failed: cannot write");
         return response;
     }
-    const double time = Now();
-    const std::string meta = Json([&](auto& w) {
-        w.StartObject();
-        w.Key("description");
-        w.String(change.description.c_str(), static_cast<rapidjson::SizeType>(change.description.size()));
-        w.Key("time");
-        w.Double(time);
-        w.Key("bytes");
-        w.Uint64(bytes.size());
-        w.EndObject();
-    });
+    const std::string meta = MetaText(change.description, Now(), bytes.size());
     // The data is in; a description that did not follow loses nothing.
     if (!sim::WriteWhole(CloudPath(name, ".meta"), meta))
         record("commit " + name + ": description not written");
@@ -381,7 +308,7 @@ void GameServices::UnlockAchievement(const std::string& id) {
     bool added = false;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        added = state().unlocked.try_emplace(id, Now()).second;
+        added = state().kept.unlocked.try_emplace(id, Now()).second;
     }
     record("unlock " + id + (added ? "" : " (already unlocked)"));
     if (added) SaveKept();
@@ -396,7 +323,7 @@ void GameServices::SubmitScore(const std::string& leaderboardId, uint64_t score)
     bool better = false;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        auto [it, added] = state().best.try_emplace(leaderboardId, score, Now());
+        auto [it, added] = state().kept.best.try_emplace(leaderboardId, score, Now());
         better = added || score > it->second.first;
         if (better) it->second = {score, Now()};
     }
@@ -527,8 +454,7 @@ void resetForTests() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.settings = sim::Settings::Parse("", sim::SimKeys(), "defaults");
     s.authorized = false;
-    s.unlocked.clear();
-    s.best.clear();
+    s.kept = {};
     s.open.clear();
     s.services.reset();
     ++s.generation;

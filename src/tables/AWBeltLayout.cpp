@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "eng/base/Json.h"
 #include "tables/AWCommon.h"
 #include "tables/AWTableStage.h"
 
@@ -32,13 +33,14 @@ const char* SideName(int side) {
 
 }  // namespace
 
-bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out) {
+bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out, std::string* why) {
     if (text.empty()) return true;
-    std::string body = text;
-    if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    std::string reason;
+    if (!eng::json::parse(text, doc, reason) || !doc.IsObject()) {
+        if (why) *why = reason.empty() ? "not a JSON object" : reason;
+        return false;
+    }
     const rapidjson::Value& root = doc;  // const iterators compare without ambiguity
     auto word = [&root](const char* key, std::string& into) {
         const auto it = root.FindMember(key);
@@ -70,8 +72,9 @@ std::vector<std::string> AWBeltProblems(const AWTableStage& stage) {
         for (const PanelData* panel : stage.panels[index]) {
             if (panel->type != static_cast<int32_t>(PanelType::ConveyerBelt)) continue;
             AWBeltSetting setting;
-            if (!AWParseBeltSetting(panel->addData, setting))
-                out.push_back(CellName(index) + ": the belt's settings are not a JSON object");
+            std::string why;
+            if (!AWParseBeltSetting(panel->addData, setting, &why))
+                out.push_back(CellName(index) + ": the belt's settings do not read: " + why);
             else if (belts.contains(index))
                 out.push_back(CellName(index) + ": holds two belt pieces");
             else

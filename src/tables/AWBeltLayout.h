@@ -16,8 +16,9 @@ struct AWBeltSetting {
 };
 
 // Reads the keys that are present into out; an empty text changes nothing. False
-// (and out as far as it got) when the text is not a JSON object.
-bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out);
+// (and out as far as it got) when the text is not a JSON object; why, when
+// given, then says so in one line.
+bool AWParseBeltSetting(const std::string& text, AWBeltSetting& out, std::string* why = nullptr);
 
 // The (column, row) step of a screen side: top is row - 1.
 void AWBeltSideStep(int side, int& dc, int& dr);

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "eng/base/Json.h"
 #include "eng/base/Log.h"
 #include "tables/AWCommon.h"
 #include "tables/AWTableManager.h"
@@ -370,10 +371,15 @@ AWTableStage::~AWTableStage() {
         delete info;
 }
 
-bool AWTableStage::ParseDocument(std::string_view text, rapidjson::Document& doc) {
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
-    doc.Parse<kFlags>(text.data(), text.size());
-    return !doc.HasParseError() && doc.IsObject();
+bool AWTableStage::ParseDocument(std::string_view text, rapidjson::Document& doc, std::string* why) {
+    std::string reason;
+    if (!eng::json::parse(text, doc, reason, eng::json::Trailing::Ignored)) {
+        if (why) *why = reason;
+        return false;
+    }
+    if (doc.IsObject()) return true;
+    if (why) *why = "the root value is not an object";
+    return false;
 }
 
 int AWTableStage::ColorsInPlay(const int32_t* weights) {
@@ -384,14 +390,19 @@ bool AWTableStage::Load(const std::string& path) {
     std::string text;
     if (!AWTableManager::ReadText(path, text)) return false;
     std::string clamped;
-    if (!LoadFromText(text, &clamped)) return false;
+    std::string why;
+    if (!LoadFromText(text, &clamped, &why)) {
+        // A missing file reads as no text, which the board build names itself.
+        if (!text.empty()) eng::logError("stage: %s: %s", path.c_str(), why.c_str());
+        return false;
+    }
     if (!clamped.empty()) eng::logError("stage: %s: %s", path.c_str(), clamped.c_str());
     return true;
 }
 
-bool AWTableStage::LoadFromText(std::string_view text, std::string* clamped) {
+bool AWTableStage::LoadFromText(std::string_view text, std::string* clamped, std::string* why) {
     rapidjson::Document doc;
-    if (!ParseDocument(text, doc)) return false;
+    if (!ParseDocument(text, doc, why)) return false;
     ReadRoot(doc, clamped);
     return true;
 }

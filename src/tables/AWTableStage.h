@@ -67,16 +67,18 @@ public:
     // be read or its text is not a JSON object.
     bool Load(const std::string& path);
     // Fills the record from the plain JSON text of a stage file. Values outside
-    // their bounds are clamped; clamped, when given, then says which.
-    bool LoadFromText(std::string_view text, std::string* clamped = nullptr);
+    // their bounds are clamped; clamped, when given, then says which. False
+    // when the text is no JSON object, and why, when given, says so.
+    bool LoadFromText(std::string_view text, std::string* clamped = nullptr, std::string* why = nullptr);
     // The game never writes a stage record.
     bool Save() { return true; }
 
-    // Parses the way every stage and weight file is parsed: UTF-8 from memory,
-    // a byte-order mark skipped, no recursion on deep nesting, whatever follows
-    // the root value ignored. False on a parse error or a root that is not an
-    // object.
-    static bool ParseDocument(std::string_view text, rapidjson::Document& doc);
+    // Parses the way every stage and weight file is parsed (eng::json::parse):
+    // UTF-8 from memory, a byte-order mark skipped, no recursion, a document
+    // nested too deep refused, whatever follows the root value ignored. False
+    // on a parse error or a root that is not an object; why, when given, then
+    // says which in one line.
+    static bool ParseDocument(std::string_view text, rapidjson::Document& doc, std::string* why = nullptr);
 
     // The colours a row of kColors weights brings: those weighing above 0.
     static int ColorsInPlay(const int32_t* weights);

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "PackUtil.h"
 #include "Registry.h"
@@ -22,14 +21,9 @@ int Stage(const pack::Args& args) {
     }
     const std::string text = pack::StageText(path, *bytes);
     rapidjson::Document doc;
-    if (!AWTableStage::ParseDocument(text, doc)) {
-        if (doc.HasParseError())
-            diag.error(path, 0,
-                       std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                           " at byte " + std::to_string(doc.GetErrorOffset()) + " of " +
-                           std::to_string(text.size()));
-        else
-            diag.error(path, 0, "the root value is not an object");
+    std::string why;
+    if (!AWTableStage::ParseDocument(text, doc, &why)) {
+        diag.error(path, 0, why + " (the text is " + std::to_string(text.size()) + " bytes)");
         return pack::kContentError;
     }
     pack::StartVocabulary();

@@ -336,8 +336,9 @@ void LintWeights(const pack::fs::path& contentDir, pack::Diagnostics& diag) {
             continue;
         }
         rapidjson::Document doc;
-        if (!AWTableStage::ParseDocument(*text, doc)) {
-            diag.error(file, 0, "not a JSON object");
+        std::string why;
+        if (!AWTableStage::ParseDocument(*text, doc, &why)) {
+            diag.error(file, 0, "not a JSON object: " + why);
             continue;
         }
         const rapidjson::Value& root = doc;  // const iterators compare without ambiguity

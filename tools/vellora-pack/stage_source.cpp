@@ -359,8 +359,9 @@ std::optional<StageSource> ReadJsonStage(const fs::path& file, int number, Diagn
             return std::nullopt;
         }
         auto record = std::make_unique<AWTableStage>();
-        if (!record->LoadFromText(*text)) {
-            diag.error(path, 0, "not a JSON object");
+        std::string why;
+        if (!record->LoadFromText(*text, nullptr, &why)) {
+            diag.error(path, 0, "not a JSON object: " + why);
             return std::nullopt;
         }
         source.boards.push_back({0, std::move(record), path, *text});
