@@ -160,21 +160,16 @@ TEST(BotRun, AnAttemptPastItsGameOrWallTimeIsAHangFollowedByItsBoards) {
     }
 }
 
-TEST(BotRun, AStageWithoutARecordFailsWithReasonZero) {
+// A stage the stage table does not hold was played as a failed attempt and the run passed.
+TEST(BotRun, AStageTheTableDoesNotHoldStopsTheRunBeforeAnyAttempt) {
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(std::string("jobs ") + jobs);
-        const GameRun run =
-            RunGame({"--bot", "--stages", "9999,9998", "--seeds", "2", "--max-seconds", "1", "--jobs", jobs});
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(AttemptLines(run),
-                  (std::vector<std::string>{
-                      "stage 9999 seed 1 result fail reason 0 moves 0 score 0 stars 0 frames 0",
-                      "stage 9999 seed 2 result fail reason 0 moves 0 score 0 stars 0 frames 0",
-                      "stage 9998 seed 1 result fail reason 0 moves 0 score 0 stars 0 frames 0",
-                      "stage 9998 seed 2 result fail reason 0 moves 0 score 0 stars 0 frames 0"}));
-        for (const char* stage : {"stage 9999: no stage record", "stage 9998: no stage record"})
-            EXPECT_NE(run.err.find(stage), std::string::npos) << run.err;
-        EXPECT_TRUE(Summary(run).starts_with("bot: 4 attempts 0 cleared 4 failed 0 hung 0 moves")) << run.out;
+        const GameRun run = RunGame({"--bot", "--stages", "1,9999,9998", "--seeds", "2", "--jobs", jobs});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_TRUE(AttemptLines(run).empty()) << run.out;
+        EXPECT_NE(run.err.find("vellora: --bot: stage 9999 does not exist: the stage table holds stages 1-"),
+                  std::string::npos)
+            << run.err;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AWBotStages.h"
@@ -57,3 +58,24 @@ TEST(BotStages, RefusesBadLists) {
 }
 
 }  // namespace
+
+TEST(BotStages, AStageOutsideItsGroupOfTheTableIsNamed) {
+    const int counts[6] = {130, 15, 0, 0, 0, 0};
+    const struct {
+        std::vector<int> stages;
+        const char* missing;  // empty when every stage is there
+    } cases[] = {
+        {{1, 130, 10001, 10015}, ""},
+        {{1, 131}, "stage 131 does not exist: the stage table holds stages 1-130, 10001-10015"},
+        {{10016}, "stage 10016 does not exist"},
+        {{10101}, "stage 10101 does not exist"},
+        {{700, 9999}, "stage 700 does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_EQ(MissingBotStage(c.stages, counts).substr(0, std::string_view(c.missing).size()), c.missing);
+        EXPECT_EQ(MissingBotStage(c.stages, counts).empty(), *c.missing == '\0');
+    }
+    const int none[6] = {};
+    EXPECT_EQ(MissingBotStage({1}, none), "stage 1 does not exist: the stage table holds no stages");
+}

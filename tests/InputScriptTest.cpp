@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/AWInputScript.h"
+#include "eng/platform/TempDir.h"
 
 namespace {
 
@@ -10,7 +11,10 @@ using Kind = AWInputScript::stInput::Kind;
 
 TEST(InputScriptTest, ReadsTheThreeInputsAndSkipsCommentsAndBlankLines) {
     AWInputScript script;
-    ASSERT_TRUE(script.Parse("# warm-up\n\n0.5 drag 0 4 1 4\r\n1 tap 320 568\n2.25 back\n"))
+    // A byte-order mark first, and comments after an input, were refused as no time.
+    ASSERT_TRUE(
+        script.Parse("\xEF\xBB\xBF# warm-up\n\n0.5 drag 0 4 1 4\r\n1 tap 320 568 # popup-1/ok\n"
+                     "   # aside\n2.25 back#now\n"))
         << script.Error();
     ASSERT_EQ(script.Inputs().size(), 3u);
     const auto& drag = script.Inputs()[0];
@@ -66,7 +70,7 @@ TEST(InputScriptTest, RefusesABadLineByItsNumber) {
 }
 
 // A line can be megabytes of anything: the error shows a short, printable part of it.
-TEST(InputScriptTest, AnErrorShowsEightyPrintableCharactersOfItsLine) {
+TEST(InputScriptTest, AnErrorShowsEightyBytesOfItsLineEscaped) {
     const std::string huge = "0 tap " + std::string(10 * 1024 * 1024, 'x') + "\n";
     const std::string binary = std::string("0 jump \x01\x1b[2J\xff\0!", 15) + "\r\n";
     struct Case {
@@ -75,9 +79,9 @@ TEST(InputScriptTest, AnErrorShowsEightyPrintableCharactersOfItsLine) {
     };
     const Case cases[] = {
         {huge, "0 tap " + std::string(74, 'x') + "..."},
-        {binary,
-         "0 jump ??[2J?"
-         "?!"},
+        {binary, "0 jump \\x01\\x1b[2J\\xff\\x00!"},
+        // A comment is no input; what comes before it is shown.
+        {"0 jump # over\n", "0 jump # over"},
     };
     for (const Case& c : cases) {
         AWInputScript script;
@@ -99,10 +103,21 @@ TEST(InputScriptTest, ASwipeIsReadInDesignPointsWithItsDuration) {
     EXPECT_DOUBLE_EQ(swipe.duration, 0.5);
 }
 
-TEST(InputScriptTest, AMissingFileIsAnError) {
-    AWInputScript script;
-    EXPECT_FALSE(script.Load("/nonexistent/inputs.txt"));
-    EXPECT_NE(script.Error().find("cannot be read"), std::string::npos);
+// A folder reads as an empty script, which played nothing and passed.
+TEST(InputScriptTest, AFileThatCannotBeReadIsAnError) {
+    const eng::TempDir dir("vellora-input");
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"/nonexistent/inputs.txt", ": cannot be read (No such file or directory)"},
+        {dir.path(), ": is a folder, not a script"},
+    };
+    for (const auto& c : cases) {
+        AWInputScript script;
+        EXPECT_FALSE(script.Load(c.path));
+        EXPECT_EQ(script.Error(), c.path + c.why);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ LaunchParse parse(std::vector<std::string> args) {
 TEST(LaunchOptions, AcceptsEveryFlag) {
     const LaunchParse p =
         parse({"--headless", "--frames", "120", "--seed=4294967295", "--save-dir", "/tmp/s", "--assets",
-               "/tmp", "--lang", "ko_KR.UTF-8", "--profile", "tablet", "--trace"});
+               "/tmp", "--lang", "ko_KR.UTF-8", "--profile", "tablet", "--trace", "--input", "play.txt"});
     ASSERT_TRUE(p.ok) << p.error;
     const LaunchOptions& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(LaunchOptions, AcceptsEveryFlag) {
     EXPECT_EQ(o.lang, "ko_KR.UTF-8");
     EXPECT_EQ(o.profile, LaunchOptions::Profile::Tablet);
     EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.inputFile, "play.txt");
 }
 
 // A relative root was resolved twice on the way to the texture cache, and every sheet went missing.
@@ -68,6 +69,7 @@ TEST(LaunchOptions, RefusesUnknownFlagsAndBadValues) {
         {"--lang", "1"},
         {"--assets", "/no/such/folder/anywhere"},
         {"--save-dir", ""},
+        {"--input", ""},
         {"--headless=yes"},
     };
     for (const auto& args : bad) {

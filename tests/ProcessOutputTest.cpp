@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,63 @@ TEST(ProcessOutput, AnAssetFolderWithoutBuiltAssetsStopsWithOneLine) {
         ASSERT_EQ(lines.size(), 1u) << run.err;
         EXPECT_NE(lines[0].find(empty.path()), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("make"), std::string::npos) << lines[0];
+    }
+}
+
+// What a user gets wrong on the command line ends in one line that says what, and exit status 2.
+TEST(ProcessOutput, AFolderOrFileOfTheWrongKindStopsWithOneLine) {
+    const eng::TempDir dir("vellora-wrongkind");
+    const std::string file = dir / "save";
+    FILE* made = std::fopen(file.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {"--input of a folder",
+         {"--input", dir.path(), "--save-dir", dir / "s1"},
+         "vellora: --input " + dir.path() + ": is a folder, not a script"},
+        {"a save folder that is a file",
+         {"--save-dir", file},
+         "vellora: the save folder " + file + " is a file, not a folder; name another with --save-dir"},
+        {"a save folder under a file",
+         {"--save-dir", file + "/deeper"},
+         "vellora: the save folder " + file + "/deeper cannot be made"},
+        {"the bot's save folder that is a file",
+         {"--bot", "--stages", "1", "--save-dir", file},
+         "vellora: the save folder " + file + " is a file"},
+        {"control bytes on the command line",
+         {"--frames", "1\x1b[2J"},
+         "vellora: bad value for --frames: \"1\\x1b[2J\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--headless", "--frames", "10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        const std::vector<std::string> lines = LinesOf(run.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].substr(0, c.line.size()), c.line) << run.err;
+        // Only the usage line may follow a line about the command line.
+        EXPECT_LE(lines.size(), 2u) << run.err;
+    }
+}
+
+// --lang names the device's language: one the game does not start in is said, and the run goes on.
+TEST(ProcessOutput, ADeviceLanguageTheGameDoesNotStartInIsSaid) {
+    const eng::TempDir save("vellora-lang");
+    for (const char* code : {"de", "ru", "xx"}) {
+        SCOPED_TRACE(code);
+        const GameRun run =
+            RunGame({"--headless", "--frames", "10", "--lang", code, "--save-dir", save.path()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const bool said = run.err.find("vellora: --lang " + std::string(code) + ": the device language") !=
+                          std::string::npos;
+        EXPECT_EQ(said, std::string(code) != "de") << run.err;
     }
 }
 

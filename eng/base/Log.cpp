@@ -15,9 +15,70 @@ std::atomic<bool> g_logEnabled{true};
 void writeLine(const char* prefix, const char* format, va_list args) {
     char buffer[2048];
     std::vsnprintf(buffer, sizeof buffer, format, args);
-    std::fprintf(stderr, "%s%s\n", prefix, buffer);
+    std::fprintf(stderr, "%s%s\n", prefix, printable(buffer).c_str());
+}
+
+void escape(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
 }
 }  // namespace
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of a printable character at bytes[i]
+// (U+00A0 and up), or 0.
+size_t printableSequence(std::string_view bytes, size_t i) {
+    const auto at = [&](size_t k) {
+        return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u;
+    };
+    const unsigned lead = at(0);
+    // The second byte's range rules out overlong forms, surrogates and U+0080 to U+009F.
+    unsigned lo = 0x80, hi = 0xbf;
+    size_t length = 0;
+    if (lead == 0xc2) {
+        length = 2, lo = 0xa0;
+    } else if (lead >= 0xc3 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) lo = 0xa0;
+        if (lead == 0xed) hi = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) lo = 0x90;
+        if (lead == 0xf4) hi = 0x8f;
+    } else {
+        return 0;
+    }
+    if (at(1) < lo || at(1) > hi) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (at(k) < 0x80 || at(k) > 0xbf) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const size_t n = printableSequence(bytes, i)) {
+            out.append(bytes.substr(i, n));
+            i += n;
+        } else {
+            escape(out, c);
+            ++i;
+        }
+    }
+    return out;
+}
 
 void log(const char* format, ...) {
     if (!g_logEnabled.load(std::memory_order_relaxed)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -124,7 +125,8 @@ bool Harness::runUntil(const std::function<bool()>& predicate, int maxFrames) {
     if (predicate()) return true;
     m_lastFailure = "runUntil: the condition did not hold within " + std::to_string(maxFrames) +
                     " frames (frame " + std::to_string(frameCount()) + ")\n" + dumpTree();
-    logError("%s", m_lastFailure.c_str());
+    // Not logError: the tree dump is meant to keep its lines.
+    std::fprintf(stderr, "error: %s\n", m_lastFailure.c_str());
     return false;
 }
 

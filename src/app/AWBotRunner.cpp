@@ -13,6 +13,7 @@
 #include "app/AWApplication.h"
 #include "app/AWBotPool.h"
 #include "app/AWBotSaveDir.h"
+#include "app/AWBotStages.h"
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
 #include "app/LaunchOptions.h"
@@ -22,13 +23,16 @@
 #include "board/AWBoardManager.h"
 #include "board/AWMission.h"
 #include "board/AWStageLaunch.h"
+#include "eng/base/Log.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
 #include "eng/particles/ParticleRandom.h"
+#include "eng/platform/FileUtils.h"
 #include "eng/render/MissingAssets.h"
 #include "eng/render/TextureCache.h"
 #include "eng/text/Font.h"
 #include "services/RandomSeed.h"
+#include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
 #include "tables/SaveLayout.h"
 #include "ui/AWPopupSystem.h"
@@ -254,7 +258,7 @@ public:
         m_Totals.Add(attempt);
         std::printf("%s\n", FormatBotAttempt(attempt).c_str());
         if (!unbuilt && !m_Session.Error().empty()) {
-            std::fprintf(stderr, "vellora: --bot: %s\n", m_Session.Error().c_str());
+            std::fprintf(stderr, "vellora: --bot: %s\n", eng::printable(m_Session.Error()).c_str());
             m_Unbuilt.insert(stage);
         }
         int status = 0;
@@ -281,12 +285,23 @@ bool NextWork(const LaunchOptions& options, bool& given, AWBotWork& work, std::s
     return !std::exchange(given, true);
 }
 
+// The first stage of the command line that the stage table does not hold; the pool's
+// workers are checked by their parent.
+std::string MissingStage(const LaunchOptions& options) {
+    if (options.botStagesFromInput) return {};
+    eng::FileUtils::instance().setSearchPaths({launchAssetRoot(options)});
+    int counts[AWGameDefine::kStageModeCount] = {};
+    AWCSVSystem::ReadStageCounts(counts);
+    return MissingBotStage(options.botStages, counts);
+}
+
 // Plays every stage in this process, printing as it goes.
 int RunHere(const LaunchOptions& options, const std::function<bool()>& stopRequested, BotTotals& totals) {
     AWBotSession session(options.botMaxSeconds, options.botMaxWallSeconds, stopRequested);
     const bool started = session.Start();
     int status = started ? 0 : 1;
-    if (!started && !session.Stopped()) std::fprintf(stderr, "vellora: --bot: %s\n", session.Error().c_str());
+    if (!started && !session.Stopped())
+        std::fprintf(stderr, "vellora: --bot: %s\n", eng::printable(session.Error()).c_str());
     AttemptPrinter printer(session, totals);
     AWBotWork work;
     std::string why;
@@ -299,7 +314,7 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
         }
     }
     if (!why.empty()) {
-        std::fprintf(stderr, "vellora: --bot: %s\n", why.c_str());
+        std::fprintf(stderr, "vellora: --bot: %s\n", eng::printable(why).c_str());
         status = 1;
     }
     if (session.Stopped()) {
@@ -308,7 +323,7 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
     }
     // Headless frames draw no placeholder, so a missing frame or sheet would otherwise pass unseen.
     for (const std::string& name : eng::MissingAssets::instance().names())
-        std::fprintf(stderr, "vellora: --bot: missing asset: %s\n", name.c_str());
+        std::fprintf(stderr, "vellora: --bot: missing asset: %s\n", eng::printable(name).c_str());
     // A pool's worker leaves the game to the system (see AWRunBot).
     if (options.botStagesFromInput) return status;
     eng::Engine& engine = eng::Engine::instance();
@@ -322,6 +337,11 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
 
 int AWRunBot(const LaunchOptions& options, const std::function<void(const LaunchOptions&)>& configurePlatform,
              const std::function<bool()>& stopRequested) {
+    // A stage the table does not hold would fail every attempt as if it had been played.
+    if (const std::string missing = MissingStage(options); !missing.empty()) {
+        std::fprintf(stderr, "vellora: --bot: %s\n", missing.c_str());
+        return 2;
+    }
     // The runner's own timing: a tool's figure, never seen by game logic.
     const auto started = std::chrono::steady_clock::now();
     BotTotals totals;

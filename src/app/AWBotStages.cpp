@@ -3,6 +3,8 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "app/AWGameDefine.h"
+
 namespace {
 
 bool ParseStage(std::string_view text, int& out) {
@@ -52,4 +54,25 @@ BotStageList ParseBotStages(std::string_view text) {
     }
     list.ok = true;
     return list;
+}
+
+std::string MissingBotStage(const std::vector<int>& stages, const int (&counts)[6]) {
+    std::string held;
+    for (int group = 0; group < AWGameDefine::kStageModeCount; ++group) {
+        if (counts[group] <= 0) continue;
+        const int first = AWGameDefine::kStageBase[group] + 1;
+        held += (held.empty() ? "" : ", ") + std::to_string(first) + "-" +
+                std::to_string(first + counts[group] - 1);
+    }
+    for (const int stage : stages) {
+        bool found = false;
+        for (int group = 0; group < AWGameDefine::kStageModeCount && !found; ++group) {
+            const int base = AWGameDefine::kStageBase[group];
+            found = stage > base && stage <= base + counts[group];
+        }
+        if (!found)
+            return "stage " + std::to_string(stage) + " does not exist: the stage table holds " +
+                   (held.empty() ? std::string("no stages") : "stages " + held);
+    }
+    return {};
 }

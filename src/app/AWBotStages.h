@@ -16,3 +16,8 @@ struct BotStageList {
 };
 
 BotStageList ParseBotStages(std::string_view text);
+
+// Empty when every stage lies in its group of the stage table (counts: main stages, then
+// side sets 1 to 5); otherwise one line that names the first that does not and what the
+// table holds.
+std::string MissingBotStage(const std::vector<int>& stages, const int (&counts)[6]);

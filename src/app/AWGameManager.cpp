@@ -1,6 +1,7 @@
 #include "app/AWGameManager.h"
 
 #include <string>
+#include <utility>
 
 #include "app/Trace.h"
 #include "board/AWAutoPlay.h"
@@ -145,18 +146,34 @@ void AWGameManager::Close_UILogo() {
     m_pLogo = nullptr;
 }
 
+namespace {
+
+// The device languages the game starts in; any other starts in English.
+constexpr std::pair<std::string_view, eLanguageType> kDeviceLanguages[] = {{"en", eLanguage_EN},
+                                                                           {"ko", eLanguage_KR},
+                                                                           {"in", eLanguage_IN},
+                                                                           {"de", eLanguage_DE},
+                                                                           {"fr", eLanguage_FR}};
+
+}  // namespace
+
+std::optional<int> AWGameManager::LanguageOfDeviceCode(std::string_view code) {
+    for (const auto& [known, language] : kDeviceLanguages)
+        if (code == known) return language;
+    return std::nullopt;
+}
+
+std::string AWGameManager::DeviceLanguageCodes() {
+    std::string codes;
+    for (const auto& [known, language] : kDeviceLanguages)
+        codes += (codes.empty() ? "" : ", ") + std::string(known);
+    return codes;
+}
+
 void AWGameManager::Start_Language() {
     const std::string code = eng::Device::instance().getLanguageCode().substr(0, 2);
-    eLanguageType language = eLanguage_EN;
-    if (code == "ko")
-        language = eLanguage_KR;
-    else if (code == "in")
-        language = eLanguage_IN;
-    else if (code == "de")
-        language = eLanguage_DE;
-    else if (code == "fr")
-        language = eLanguage_FR;
-    AWFontSystem::Instance()->Chage(language);
+    const int language = LanguageOfDeviceCode(code).value_or(eLanguage_EN);
+    AWFontSystem::Instance()->Chage(static_cast<eLanguageType>(language));
 }
 
 void AWGameManager::Start_After() {

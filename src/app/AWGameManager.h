@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AWGameDefine.h"
@@ -54,6 +57,11 @@ public:
     // The second stage, run by the logo 0.1 s after it opened.
     void Start_After();
     void Start_Language();
+    // The text language (eLanguageType) a device language code ("ko") starts the game in;
+    // none for a code the mapping does not know, which starts in English.
+    static std::optional<int> LanguageOfDeviceCode(std::string_view code);
+    // The codes the mapping knows, "en, ko, ...", for messages.
+    static std::string DeviceLanguageCodes();
 
     // Screens and stages ---------------------------------------------------
     void SetStage(int stage, bool returnPopups, eCurrentStage_Mode mode);

@@ -5,8 +5,11 @@
 #include <limits>
 #include <utility>
 
+#include <unistd.h>
+
 #include "app/AWBotStages.h"
-#include "board/AWInputScript.h"
+#include "app/AWGameManager.h"
+#include "eng/base/Log.h"
 #include "eng/platform/Device.h"
 
 namespace {
@@ -143,9 +146,7 @@ const std::vector<LaunchFlag>& launchFlags() {
         {"--input", "FILE",
          "play the timed inputs of FILE (tap, swipe, drag, back), timed from the stage map's first frame "
          "(from play with --stage)",
-         [](LaunchOptions&, std::string_view v) {
-             return !v.empty() && (AWInputScript::RequestedFile() = v, true);
-         }},
+         [](LaunchOptions& o, std::string_view v) { return !(o.inputFile = v).empty(); }},
         {"--dump-board", nullptr, "after the last frame, print every board of the stage in play",
          [](LaunchOptions& o, std::string_view) { return o.dumpBoard = true; }},
         {"--dump-ui", nullptr,
@@ -186,7 +187,7 @@ LaunchParse parseLaunchOptions(int argc, const char* const* argv) {
             if (arg == f.name) flag = &f;
         }
         if (!flag) {
-            result.error = "unknown option " + std::string(argv[i]);
+            result.error = "unknown option " + eng::printable(argv[i]);
             return result;
         }
         if (!flag->valueName) {
@@ -202,7 +203,7 @@ LaunchParse parseLaunchOptions(int argc, const char* const* argv) {
             value = argv[++i];
         }
         if (!flag->apply(result.options, value)) {
-            result.error = "bad value for " + std::string(flag->name) + ": \"" + std::string(value) + "\"";
+            result.error = "bad value for " + std::string(flag->name) + ": \"" + eng::printable(value) + "\"";
             return result;
         }
     }
@@ -261,4 +262,28 @@ std::string checkAssetRoot(const std::string& root) {
                std::string(VELLORA_DEFAULT_ASSET_ROOT) + "), or name a built folder with --assets";
     }
     return {};
+}
+
+std::string checkSaveFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string shown = eng::printable(folder);
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        return "the save folder " + shown + " is a file, not a folder; name another with --save-dir";
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec))
+        return "the save folder " + shown + " cannot be made" +
+               (ec ? " (" + ec.message() + ")" : std::string()) + "; name another with --save-dir";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the save folder " + shown + " cannot be written to; name another with --save-dir";
+    return {};
+}
+
+std::string checkDeviceLanguage(const LaunchOptions& options) {
+    if (options.lang.empty()) return {};
+    const std::string code = eng::Device::normalizeLanguageCode(options.lang);
+    if (AWGameManager::LanguageOfDeviceCode(code)) return {};
+    return "--lang " + eng::printable(options.lang) + ": the device language \"" + code +
+           "\" is none the game starts in (" + AWGameManager::DeviceLanguageCodes() +
+           "); it starts in English, and the language popup offers the others";
 }

@@ -21,6 +21,7 @@ struct LaunchOptions {
     Profile profile = Profile::Phone;
     bool trace = false;
     std::optional<int> stage;  // start this stage once the game has started
+    std::string inputFile;     // a script of timed inputs (AWInputScript)
     bool dumpBoard = false;    // print the boards after the last frame
     bool dumpUi = false;       // print what a player could touch after the last frame
     bool help = false;
@@ -72,3 +73,9 @@ std::string launchAssetRoot(const LaunchOptions& options);
 // Empty when `root` holds a built asset tree; otherwise one line that names the folder
 // and says how to build it.
 std::string checkAssetRoot(const std::string& root);
+// Empty when `folder` is a folder this run can write its saves to (made when missing);
+// otherwise one line that says what is wrong with it.
+std::string checkSaveFolder(const std::string& folder);
+// Empty when the device mapping knows the language of --lang; otherwise one line that
+// says the game starts in English.
+std::string checkDeviceLanguage(const LaunchOptions& options);

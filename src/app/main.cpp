@@ -14,6 +14,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/NullAudioBackend.h"
 #include "eng/backend/sdl/SdlRun.h"
+#include "eng/base/Log.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
 #include "eng/particles/ParticleRandom.h"
@@ -68,7 +69,8 @@ void configurePlatform(const LaunchOptions& options) {
 int main(int argc, char** argv) {
     const LaunchParse parsed = parseLaunchOptions(argc, argv);
     if (!parsed.ok) {
-        std::fprintf(stderr, "vellora: %s\n%s\n", parsed.error.c_str(), launchUsage().c_str());
+        std::fprintf(stderr, "vellora: %s\n%s\n", eng::printable(parsed.error).c_str(),
+                     launchUsage().c_str());
         return 2;
     }
     const LaunchOptions& options = parsed.options;
@@ -79,20 +81,30 @@ int main(int argc, char** argv) {
     vellora::setTraceEnabled(options.trace);
     // Without its assets the game would run with hundreds of missing files; say why once.
     if (const std::string missing = checkAssetRoot(launchAssetRoot(options)); !missing.empty()) {
-        std::fprintf(stderr, "vellora: %s\n", missing.c_str());
+        std::fprintf(stderr, "vellora: %s\n", eng::printable(missing).c_str());
         return 2;
     }
+    // A bot without --save-dir plays in a folder of its own.
+    const std::string saveFolder = options.saveDir.empty() && !options.bot
+                                       ? eng::FileUtils::instance().getWritablePath()
+                                       : options.saveDir;
+    if (const std::string bad = saveFolder.empty() ? "" : checkSaveFolder(saveFolder); !bad.empty()) {
+        std::fprintf(stderr, "vellora: %s\n", bad.c_str());
+        return 2;
+    }
+    if (const std::string unknown = checkDeviceLanguage(options); !unknown.empty())
+        std::fprintf(stderr, "vellora: %s\n", unknown.c_str());
     if (options.bot) {
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
         return AWRunBot(options, configurePlatform, [] { return g_stopRequested != 0; });
     }
     std::optional<AWInputScript> script;
-    if (!AWInputScript::RequestedFile().empty()) {
+    if (!options.inputFile.empty()) {
         // Played from the stage map, or from play when the run goes straight into a stage.
         script.emplace(options.stage ? AWInputScript::Start::Play : AWInputScript::Start::Map);
-        if (!script->Load(AWInputScript::RequestedFile())) {
-            std::fprintf(stderr, "vellora: --input %s\n", script->Error().c_str());
+        if (!script->Load(options.inputFile)) {
+            std::fprintf(stderr, "vellora: --input %s\n", eng::printable(script->Error()).c_str());
             return 2;
         }
     }
@@ -163,7 +175,7 @@ int main(int argc, char** argv) {
     }
 
     if (stageLaunch && !stageLaunch->Error().empty()) {
-        std::fprintf(stderr, "vellora: %s\n", stageLaunch->Error().c_str());
+        std::fprintf(stderr, "vellora: %s\n", eng::printable(stageLaunch->Error()).c_str());
         status = 1;
     }
     if (options.dumpUi) std::fputs(AWDumpUI().c_str(), stdout);

@@ -1,14 +1,17 @@
 #include "board/AWInputScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "eng/base/Log.h"
 #include "eng/core/Engine.h"
 #include "ui/AWUISystem.h"
 
@@ -65,12 +68,11 @@ bool Point(std::string_view x, std::string_view y, eng::Vec2& out) {
 // At most kShownChars of a line, printable: a line can be megabytes of anything.
 std::string Shown(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string out;
-    for (const char c : line.substr(0, kShownChars))
-        out += c >= 0x20 && c < 0x7f ? c : '?';
-    if (line.size() > kShownChars) out += "...";
-    return out;
+    return eng::printable(line.substr(0, kShownChars)) + (line.size() > kShownChars ? "..." : "");
 }
+
+// The part of a line before its comment.
+std::string_view Uncommented(std::string_view line) { return line.substr(0, line.find('#')); }
 
 // Why the words of a line are no input; empty when they are one, read into input.
 std::string ReadInput(const std::vector<std::string_view>& w, AWInputScript::stInput& input) {
@@ -107,20 +109,24 @@ std::string ReadInput(const std::vector<std::string_view>& w, AWInputScript::stI
 
 }  // namespace
 
-std::string& AWInputScript::RequestedFile() {
-    static std::string path;
-    return path;
-}
-
 bool AWInputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        m_Error = path + ": cannot be read";
+    std::error_code ec;
+    // A folder opens for reading and reads as nothing, which would play nothing and pass.
+    if (std::filesystem::is_directory(path, ec)) {
+        m_Error = path + ": is a folder, not a script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char buffer[8192];
+    while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0))
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (!in.is_open() || in.bad()) {
+        m_Error = path + ": cannot be read" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+        return false;
+    }
+    return Parse(text);
 }
 
 bool AWInputScript::Parse(std::string_view text) {
@@ -129,14 +135,16 @@ bool AWInputScript::Parse(std::string_view text) {
     m_Next = 0;
     m_Playing = false;
     m_Swipe = nullptr;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++number;
-        const std::vector<std::string_view> w = Words(line);
-        if (w.empty() || w[0].front() == '#') continue;
+        const std::vector<std::string_view> w = Words(Uncommented(line));
+        if (w.empty()) continue;
         stInput input;
         std::string why = ReadInput(w, input);
         // Inputs run in time order; a line earlier than the one before would be skipped silently,

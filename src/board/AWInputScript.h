@@ -13,7 +13,8 @@ class AWBoard;
 //   <seconds> swipe <x1> <y1> <x2> <y2> <time>   a touch moved in a straight line
 //                                                over <time> seconds, design points
 //   <seconds> back
-// Blank lines and lines starting with '#' are skipped. Times are on the
+// '#' starts a comment to the end of its line; blank lines are skipped, and so
+// is a UTF-8 byte-order mark at the start of the text. Times are on the
 // game's clock and count from the stage map's first frame (shown, its fade
 // finished) or, for a run that goes straight into a stage, from the moment
 // the stage's current board starts play. A swipe holds the touch until it
@@ -35,11 +36,13 @@ public:
 
     explicit AWInputScript(Start start = Start::Play) : m_StartAt(start) {}
 
-    // False with error "line N: why: <at most 80 printable characters of the
-    // line>" on the first line that is not an input. Times and durations are
+    // False with error "line N: why: <at most 80 bytes of the line, control
+    // characters escaped>" on the first line that is not an input. Times and durations are
     // 0 to 86400 seconds, points lie on the screen (0 to 640 across, 0 to
     // 1600 up); nan and inf are no numbers.
     bool Parse(std::string_view text);
+    // Parse of a file's text; false with error "<path>: why" when it is a
+    // folder or cannot be read.
     bool Load(const std::string& path);
     const std::string& Error() const { return m_Error; }
     const std::vector<stInput>& Inputs() const { return m_Inputs; }
@@ -47,9 +50,6 @@ public:
     // Called before each frame with the game's clock: queues the inputs that are due.
     void BeforeFrame(double now);
     bool Done() const { return m_Next >= m_Inputs.size() && !m_Swipe; }
-
-    // The flag's value, kept until main reads it.
-    static std::string& RequestedFile();
 
 private:
     bool Started() const;

@@ -275,25 +275,34 @@ void AWCSVSystem::Update_leaderboard() {
     }
 }
 
-void AWCSVSystem::Update_leveltarget() {
+void AWCSVSystem::Update_leveltarget() { CountStages(Rows(eCSV_DataType::LevelTarget), m_nStageCount); }
+
+void AWCSVSystem::CountStages(const RowList& rows, int (&counts)[AWGameDefine::kStageModeCount]) {
     // Counts start at 0 and stay there for a set without rows.
-    for (int& count : m_nStageCount)
+    for (int& count : counts)
         count = 0;
     const int mainLimit = AWGameDefine::Instance()->m_nStageCount[0];
-    for (const Row& row : Rows(eCSV_DataType::LevelTarget)) {
+    for (const Row& row : rows) {
         const int n = IntCell(row, "index");
         if (n <= mainLimit) {
-            m_nStageCount[0] = std::max(m_nStageCount[0], n);
+            counts[0] = std::max(counts[0], n);
             continue;
         }
         for (int set = 1; set < AWGameDefine::kStageModeCount; ++set) {
             const int base = AWGameDefine::kStageBase[set];
             if (n > base && n <= base + AWGameDefine::kSideSetSpan) {
-                m_nStageCount[set] = std::max(m_nStageCount[set], n - base);
+                counts[set] = std::max(counts[set], n - base);
                 break;
             }
         }
     }
+}
+
+void AWCSVSystem::ReadStageCounts(int (&counts)[AWGameDefine::kStageModeCount]) {
+    AWCSVSystem reader;
+    const int t = static_cast<int>(eCSV_DataType::LevelTarget);
+    reader.Parse(kFilePaths[t], reader.m_vecRows[t], reader.m_mapIndex[t]);
+    CountStages(reader.m_vecRows[t], counts);
 }
 
 int AWCSVSystem::get_score(int id) { return m_mapScore[id]; }

@@ -115,6 +115,11 @@ public:
     void Update_achivement();
     void Update_leaderboard();
     void Update_leveltarget();
+    // The stage count of each group (main stages, side sets 1 to 5) that the
+    // stage-target table's rows give.
+    static void CountStages(const RowList& rows, int (&counts)[AWGameDefine::kStageModeCount]);
+    // The same from the table's file alone, without building the other tables.
+    static void ReadStageCounts(int (&counts)[AWGameDefine::kStageModeCount]);
 
     int get_score(int id);
     void GetTutorial(List<stTutorial*>& list, int level) const;
