@@ -357,6 +357,34 @@ TEST_F(HudTest, LayeredBlockerFliesAsItsFirstLayer) {
         pool->Restore(ObjPropType::Panel, kPlainPanel, panel);
 }
 
+// A damaged piece sheet has no goal icons: the clear waits for the shown goals, which only
+// landings lowered, so every stage froze. Without its icon a goal counts at once.
+TEST_F(HudTest, AGoalWhoseIconCannotBeMadeCountsDownWithoutItsFlight) {
+    AWObjectPool* pool = AWObjectPool::Instance();
+    const struct {
+        const char* name;
+        ObjPropType prop;
+        const char* frame;  // the panel's; null for a stone that draws nothing
+    } cases[] = {
+        {"a panel whose frame no sheet holds", ObjPropType::Panel, "no_such_frame.png"},
+        {"a stone without a sprite", ObjPropType::UnderLayer, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({100, 200, 300}, 20, {{MissionKind::Wafer, 2}});
+        const int landings = Plays("goal");
+        eng::Node* piece =
+            c.frame ? pool->GetObjectHandle(ObjPropType::Panel, kPlainPanel, board->m_GameField, board)
+                    : Piece(200, 200);
+        if (c.frame) dynamic_cast<AWPanel*>(piece)->m_SpriteName = c.frame;
+        ui->GetMissionItemAnim(c.prop, piece, 0, MissionKind::Wafer, false);
+        EXPECT_EQ(ui->GetFlightCount(), 0);
+        EXPECT_EQ(store[0].count, 1);
+        EXPECT_EQ(Plays("goal") - landings, 1);
+        if (c.frame) pool->Restore(ObjPropType::Panel, kPlainPanel, piece);
+    }
+}
+
 TEST_F(HudTest, PauseButtonTakesTouchesOnlyWhileEnabled) {
     Start({100, 200, 300});
     ASSERT_NE(ui->m_pPauseButton, nullptr);

@@ -330,9 +330,13 @@ private:
     void Banner(int textRow);
     // The slot's icon position in the screen's space.
     eng::Vec2 SlotTarget(int slot) const;
-    void FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind);
-    void FlyStone(eng::Node* stone, int slot);
+    // False, with the icon's frame name, when the icon cannot be made.
+    bool FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind, std::string& frame);
+    bool FlyStone(eng::Node* stone, int slot, std::string& frame);
     void LandGoal(int slot, eng::Node* mover);
+    // What a landing does to the goals: the goal copy of the slot counts down.
+    void CountLanding(int slot);
+    void CountWithoutFlight(int slot, const std::string& frame);
     void ReturnFlight(const FlyGoal& flight);
 
     bool m_bStarReached[3] = {false, false, false};

@@ -4,6 +4,7 @@
 #include "board/AWMatchDefine.h"
 #include "board/AWTargetMission.h"
 #include "eng/actions/Actions.h"
+#include "eng/base/Log.h"
 #include "eng/render/Sprite.h"
 #include "eng/render/SpriteFrame.h"
 #include "pieces/AWPanel.h"
@@ -95,16 +96,24 @@ eng::Vec2 AWUIGame::SlotTarget(int slot) const {
 }
 
 void AWUIGame::GetMissionItemAnim(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind, bool) {
-    if (!piece || !GetGoalSlot(slot)) return;
-    if (prop == ObjPropType::UnderLayer)
-        FlyStone(piece, slot);
-    else
-        FlyPiece(prop, piece, slot, kind);
+    if (!GetGoalSlot(slot)) return;
+    std::string frame;
+    const bool flying = piece && (prop == ObjPropType::UnderLayer ? FlyStone(piece, slot, frame)
+                                                                  : FlyPiece(prop, piece, slot, kind, frame));
+    if (!flying) CountWithoutFlight(slot, frame);
 }
 
-void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind) {
+// The clear waits for the goal copy, which only landings lower: an icon that cannot be made
+// (a damaged sheet lacks its frame) would hold the stage for ever.
+void AWUIGame::CountWithoutFlight(int slot, const std::string& frame) {
+    if (eng::firstReport("goal icon " + frame))
+        eng::logError("goals: the goal icon %s cannot be made; its goals count down without their flight",
+                      frame.empty() ? "of a piece that draws nothing" : ("\"" + frame + "\"").c_str());
+    if (m_pCurBoard) CountLanding(slot);
+}
+
+bool AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKind kind, std::string& frame) {
     std::string folder = kPanelFolder;
-    std::string frame;
     if (prop == ObjPropType::Panel) {
         const auto* panel = dynamic_cast<const AWPanel*>(piece);
         frame = PanelIconFrame(panel ? panel->m_SpriteName : std::string());
@@ -112,7 +121,7 @@ void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKin
         frame = AWTargetMission::GetMissionSprite(kind, folder);
     }
     eng::Sprite* sprite = AWObjectPool::Instance()->GetSpriteHandle(frame, this, folder);
-    if (!sprite) return;
+    if (!sprite) return false;
     sprite->setLocalZOrder(kFlyZ);
     sprite->setScale(1.f);
     sprite->setRotation(0.f);
@@ -134,22 +143,23 @@ void AWUIGame::FlyPiece(ObjPropType prop, eng::Node* piece, int slot, MissionKin
         eng::Sequence::create(eng::Spawn::create(eng::EaseIn::create(eng::BezierTo::create(c, path), r),
                                                  eng::ScaleTo::create(c, scale)),
                               eng::CallFunc::create([this, slot, sprite] { LandGoal(slot, sprite); })));
+    return true;
 }
 
-void AWUIGame::FlyStone(eng::Node* stone, int slot) {
+bool AWUIGame::FlyStone(eng::Node* stone, int slot, std::string& frame) {
     const eng::Sprite* stoneSprite = StoneSprite(stone);
-    if (!stoneSprite) return;
+    if (!stoneSprite) return false;
     AWObjectPool* pool = AWObjectPool::Instance();
-    const std::string frame = FrameName(stoneSprite);
+    frame = FrameName(stoneSprite);
     eng::Node* carrier = pool->GetNodeHandle(this);
-    if (!carrier) return;
+    if (!carrier) return false;
     carrier->setLocalZOrder(kFlyZ);
     carrier->setScale(1.f);
     carrier->setRotation(0.f);
     eng::Sprite* sprite = pool->GetSpriteHandle(frame, carrier, kPanelFolder);
     if (!sprite) {
         pool->RestoreNode(carrier);
-        return;
+        return false;
     }
     sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->setLocalZOrder(1);
@@ -183,6 +193,7 @@ void AWUIGame::FlyStone(eng::Node* stone, int slot) {
                                                      "object_down", AWTargetMission::EffectVolume());
                                              }),
                                              fly));
+    return true;
 }
 
 void AWUIGame::LandGoal(int slot, eng::Node* mover) {
@@ -197,12 +208,16 @@ void AWUIGame::LandGoal(int slot, eng::Node* mover) {
         ReturnFlight(flight);
         return;
     }
+    CountLanding(slot);
+    ReturnFlight(flight);
+}
+
+void AWUIGame::CountLanding(int slot) {
     AWSoundManager::Instance()->PlayEffect("goal", AWTargetMission::EffectVolume());
     if (m_GoalHooks.landed)
         m_GoalHooks.landed(m_pCurBoard, slot);
     else
         LowerGoalCopy(slot);
-    ReturnFlight(flight);
 }
 
 void AWUIGame::ReturnFlight(const FlyGoal& flight) {
