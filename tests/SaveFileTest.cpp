@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "fixtures/save/CrashingDisk.h"
 #include "fixtures/save/SaveFolder.h"
 #include "tables/GameData.h"
+#include "tables/MemoryDisk.h"
 #include "tables/SaveFile.h"
 #include "tables/SaveLayout.h"
 
@@ -164,8 +166,6 @@ TEST_F(SaveFile, DamagedFilesAreRejectedWithAReason) {
         {"main count 10000", with(mainCount, 10000)},
         {"side count 100", with(firstSideCount, 100)},
         {"huge side count", with(firstSideCount, 0x7fffffff)},
-        {"negative gold", with(73, -5)},
-        {"negative stock", with(84, -1)},
     };
     for (const Case& c : cases) {
         savelayout::Shape shape;
@@ -178,6 +178,66 @@ TEST_F(SaveFile, DamagedFilesAreRejectedWithAReason) {
     EXPECT_TRUE(savelayout::Check(good, shape, why)) << why;
     EXPECT_TRUE(savelayout::Check(with(mainCount + 1, -7), shape, why))
         << "a record's words are the player's";
+}
+
+// A local save whose values leave their bounds loaded silently (progress 0 locked every
+// stage, stars of -1 reached the map), where the cloud check refused the same bytes. One
+// list of bounds serves both: the cloud refuses, the local save is read clamped and saved.
+TEST_F(SaveFile, AValueOutOfItsBoundsIsClampedLocallyAndRefusedFromTheCloud) {
+    SetCounts({8, 1, 1, 1, 1, 1});
+    const std::size_t progressWord = 1 + 5 + 6 + 60;
+    const std::size_t firstRecord = 110 + 1;
+    const std::size_t stage2 = firstRecord + 8;
+    const struct {
+        const char* name;
+        std::size_t word;
+        int32_t value;
+        const char* line;  // what the log and the cloud's refusal name
+        int32_t kept;      // the value read
+    } cases[] = {
+        {"main progress 0", progressWord, 0, "group 0 progress 0 is outside 1 to 8", 1},
+        {"main progress past the last stage", progressWord, 9, "group 0 progress 9 is outside 1 to 8", 8},
+        {"a side set's progress", 103, 10003, "group 1 progress 10003 is outside 10001 to 10001", 10001},
+        {"stars -1", stage2 + 3, -1, "stage 2 stars -1 is outside 0 to 3", 0},
+        {"stars 2147483647", stage2 + 3, 2147483647, "stage 2 stars 2147483647 is outside 0 to 3", 3},
+        {"score stars", stage2 + 1, 4, "stage 2 score stars 4 is outside 0 to 3", 3},
+        {"a negative failure streak", firstRecord + 2, -3, "stage 1 failure streak -3 is outside 0 to", 0},
+        {"negative plays", firstRecord + 5, -1, "stage 1 plays -1 is outside 0 to", 0},
+        {"negative gold", 73, -5, "gold -5 is outside 0 to", 0},
+        {"a negative star total", 74, -2, "the star total -2 is outside 0 to", 0},
+        {"negative stock", 84, -1, "booster stock 5 -1 is outside 0 to", 0},
+    };
+    const std::string good = freshImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        SetWord(bytes, c.word, c.value);
+        savelayout::Shape shape;
+        std::string why;
+        ASSERT_TRUE(savelayout::Check(bytes, shape, why)) << "no damage: " << why;
+        EXPECT_FALSE(savelayout::CheckCopy(bytes, shape, why));
+        EXPECT_EQ(why.rfind(c.line, 0), 0u) << why;
+
+        WriteFile(bytes);
+        GameData data;
+        data.LoadData_PlayerPrefs();
+        const std::string saved = ReadFile();
+        EXPECT_EQ(WordAt(saved, c.word), c.kept) << "read clamped and saved so at once";
+        EXPECT_TRUE(savelayout::CheckCopy(saved, shape, why)) << why;
+        EXPECT_FALSE(Exists(std::string(GameData::kFileName) + ".corrupt"))
+            << "a value out of bounds is no damage";
+        GameData probe;
+        int32_t version = 0;
+        ASSERT_TRUE(probe.ReadImage(bytes, version, why)) << why;
+        EXPECT_EQ(savelayout::FirstOutOfBounds(probe), "");
+    }
+    // The first is named, the others counted.
+    GameData data;
+    data.m_nProgress[0] = 0;
+    data.m_mapSSD[2] = std::make_unique<SSD>();
+    data.m_mapSSD[2]->m_nStar = -1;
+    EXPECT_EQ(savelayout::ClampToBounds(data), "group 0 progress 0 is outside 1 to 8, now 1 (and 1 more)");
+    EXPECT_EQ(savelayout::ClampToBounds(data), "");
 }
 
 TEST_F(SaveFile, BoundsOfTheCountsAreAccepted) {
@@ -214,6 +274,64 @@ TEST_F(SaveFile, ADamagedMainFileGivesWayToTheBackup) {
     EXPECT_EQ(reread.m_nGold, 500);
 }
 
+// A save cut short was set aside whole and the player started again. Cut at every byte, it
+// keeps its header once that is whole and every stage record whole before the cut; the
+// stages after it start as new.
+TEST_F(SaveFile, ASaveCutAtAnyByteKeepsItsHeaderAndEveryWholeRecordBeforeTheCut) {
+    SetCounts({8, 1, 1, 1, 1, 1});
+    GameData player;
+    player.m_nGold = 1031;
+    player.m_nProgress[0] = 6;
+    const std::set<int> played = {1, 2, 3, 4, 5, 10001, 10101, 10401};
+    for (int stage : played) {
+        player.m_mapSSD[stage] = std::make_unique<SSD>();
+        player.m_mapSSD[stage]->m_nScore = stage * 10;
+        player.m_mapSSD[stage]->m_nStar = 2;
+    }
+    std::string whole;
+    ASSERT_TRUE(savelayout::Write(player, false, whole));
+    const std::size_t header = savelayout::HeaderSize(savelayout::kVersion);
+
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut));
+        // In memory: a thousand saves to the real folder would take seconds.
+        savefile::MemoryDisk disk;
+        ASSERT_TRUE(disk.writeSynced(Path(), whole.substr(0, cut)));
+        GameData data;
+        data.SetDisk(&disk);
+        data.LoadData_PlayerPrefs();
+        const bool headed = cut >= header;
+        EXPECT_EQ(data.m_nGold, headed ? 1031 : 1000);
+        EXPECT_EQ(data.m_nProgress[0], headed ? 6 : 1);
+        // Where each record lies in the file, and whether it is whole before the cut.
+        std::size_t at = header;
+        bool reachable = true;
+        for (int group = 0; group < GameData::kGroups; ++group) {
+            const int count = AWGameDefine::Instance()->m_nStageCount[group];
+            reachable = reachable && at + 4 <= cut;
+            at += 4;
+            for (int i = 0; i < count; ++i, at += 32) {
+                const int stage = savelayout::FirstStage(group) + i;
+                const bool kept = headed && reachable && at + 32 <= cut && played.contains(stage);
+                const SSD* record = data.SSD_GetData(stage);
+                ASSERT_NE(record, nullptr) << "stage " << stage << " is there, as new at worst";
+                EXPECT_EQ(record->m_nScore, kept ? stage * 10 : 0) << "stage " << stage;
+                EXPECT_EQ(record->m_nStar, kept ? 2 : 0) << "stage " << stage;
+            }
+            reachable = reachable && at <= cut;
+        }
+        // The cut file is kept aside, and the save is whole again.
+        std::string aside, saved;
+        EXPECT_EQ(disk.read(Path(std::string(GameData::kFileName) + ".corrupt"), aside),
+                  savefile::ReadResult::Ok);
+        EXPECT_EQ(aside, whole.substr(0, cut));
+        ASSERT_EQ(disk.read(Path(), saved), savefile::ReadResult::Ok);
+        savelayout::Shape shape;
+        std::string why;
+        EXPECT_TRUE(savelayout::Check(saved, shape, why)) << why;
+    }
+}
+
 TEST_F(SaveFile, OnlyWhenNothingLoadsIsAFreshFileWritten) {
     const std::string badMain = "not a save file";
     const std::string badBackup = Fixture("v102.dat").substr(0, 100);
@@ -229,6 +347,41 @@ TEST_F(SaveFile, OnlyWhenNothingLoadsIsAFreshFileWritten) {
     EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".corrupt"), "an older bad file");
     EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".corrupt.1"), badMain);
     EXPECT_EQ(ReadFile(std::string(GameData::kFileName) + ".bak.corrupt"), badBackup);
+}
+
+// Each start after a kill during a save kept the save's leftover aside, and nothing ever
+// removed them. Once a save has reached the disk only the newest is kept.
+TEST_F(SaveFile, LeftoversOfInterruptedSavesGoOnceASaveSucceedsButTheNewest) {
+    const std::string main = GameData::kFileName;
+    {
+        GameData first;
+        first.LoadData_PlayerPrefs();
+    }
+    for (const std::string& left : {main + ".tmp", main + ".bak.tmp"}) {
+        WriteFile("oldest", left + ".corrupt");
+        WriteFile("older", left + ".corrupt.1");
+        WriteFile("the last crash's", left);
+    }
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    for (const std::string& left : {main + ".tmp", main + ".bak.tmp"}) {
+        EXPECT_FALSE(Exists(left));
+        EXPECT_EQ(ReadFile(left + ".corrupt.2"), "the last crash's") << "moved aside at the start";
+    }
+    ASSERT_TRUE(data.Save());
+    for (const std::string& left : {main + ".tmp", main + ".bak.tmp"}) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(ReadFile(left + ".corrupt"), "the last crash's");
+        EXPECT_FALSE(Exists(left + ".corrupt.1"));
+        EXPECT_FALSE(Exists(left + ".corrupt.2"));
+    }
+    // The next crash's leftover is the newest by its name again.
+    WriteFile("a new crash's", main + ".tmp");
+    GameData next;
+    next.LoadData_PlayerPrefs();
+    ASSERT_TRUE(next.Save());
+    EXPECT_EQ(ReadFile(main + ".tmp.corrupt"), "a new crash's");
+    EXPECT_FALSE(Exists(main + ".tmp.corrupt.1"));
 }
 
 TEST_F(SaveFile, ANewerVersionIsReadAsTheCurrentOneAndKeptAside) {

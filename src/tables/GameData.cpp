@@ -126,16 +126,27 @@ void GameData::MoveAside(const std::string& path) {
         eng::logError("save: cannot move %s aside", path.c_str());
 }
 
+bool GameData::KeepInBounds(const std::string& source) {
+    const std::string moved = savelayout::ClampToBounds(*this);
+    if (moved.empty()) return false;
+    eng::logError("save: %s: %s", source.c_str(), moved.c_str());
+    return true;
+}
+
+bool GameData::KeepInBounds() { return KeepInBounds(FilePath()); }
+
 bool GameData::Adopt(const std::string& bytes, const savelayout::Shape& shape, const std::string& source) {
     savelayout::Read(bytes, shape, *this);
+    const bool moved = KeepInBounds(source);
     RefillItems();
-    if (shape.version < savelayout::kVersion) {
-        SaveData_PlayerPrefs_ex(source);
-        return true;
-    }
     if (shape.version > savelayout::kVersion) {
         m_nNewerVersion = shape.version;
         m_strNewerSource = source;
+    }
+    // The file on disk is what a cloud save uploads: it holds what was read.
+    if (shape.version < savelayout::kVersion || moved) {
+        SaveData_PlayerPrefs_ex(source);
+        return true;
     }
     return false;
 }
@@ -156,6 +167,8 @@ void GameData::LoadData_PlayerPrefs() {
     std::string bytes;
     std::string why;
     savelayout::Shape shape;
+    // What a damaged file still holds, should nothing whole be found.
+    std::string damaged, damagedBackup;
     const savefile::ReadResult result = m_pDisk->read(path, bytes);
     if (result == savefile::ReadResult::Ok) {
         if (savelayout::Check(bytes, shape, why)) {
@@ -164,6 +177,7 @@ void GameData::LoadData_PlayerPrefs() {
             return;
         }
         eng::logError("save: %s is damaged: %s", path.c_str(), why.c_str());
+        damaged = std::move(bytes);
         MoveAside(path);
     } else if (result == savefile::ReadResult::Failed) {
         eng::logError("save: cannot read %s", path.c_str());
@@ -178,9 +192,27 @@ void GameData::LoadData_PlayerPrefs() {
             return;
         }
         eng::logError("save: the backup %s is damaged too: %s", backup.c_str(), why.c_str());
+        damagedBackup = std::move(bytes);
         MoveAside(backup);
     }
+    if (Salvage(damaged, path) || Salvage(damagedBackup, path)) return;
     Save_interior(path);
+}
+
+bool GameData::Salvage(const std::string& bytes, const std::string& path) {
+    savelayout::Shape shape;
+    if (!savelayout::Salvage(bytes, shape)) return false;
+    savelayout::Read(bytes, shape, *this);
+    int records = 0;
+    for (const int32_t n : shape.counts)
+        records += n;
+    eng::logError(
+        "save: kept the settings, gold and progress of the damaged file and its %d whole stage records",
+        records);
+    KeepInBounds(path);
+    // The stages past the damage start as new, and the file is whole again at once.
+    SaveData_PlayerPrefs_ex(path);
+    return true;
 }
 
 bool GameData::KeepNewerCopy() {
@@ -204,17 +236,8 @@ bool GameData::Write(const std::string& path, bool fresh) {
                       path.c_str());
         return false;
     }
-    // A negative amount would make the file fail its own checks on the next start.
-    if (m_nGold < 0) {
-        eng::logError("save: gold was %d, saved as 0", m_nGold);
-        m_nGold = 0;
-    }
-    for (int32_t& stock : m_nItemStock) {
-        if (stock < 0) {
-            eng::logError("save: a booster stock was %d, saved as 0", stock);
-            stock = 0;
-        }
-    }
+    // A value out of its bounds would be refused as a cloud copy.
+    KeepInBounds(path);
     std::string image;
     if (!savelayout::Write(*this, fresh, image)) {
         eng::logError("save: a stage count is outside the file's bounds; nothing written");
@@ -225,7 +248,30 @@ bool GameData::Write(const std::string& path, bool fresh) {
         return false;
     }
     VELLORA_TRACE("save %zu bytes", image.size());
-    return savefile::writeAtomic(*m_pDisk, path, image);
+    if (!savefile::writeAtomic(*m_pDisk, path, image)) return false;
+    if (!m_bLeftoversTrimmed && path == FilePath()) {
+        m_bLeftoversTrimmed = true;
+        for (const std::string& left : {path + ".tmp", savefile::backupTempPath(path)})
+            TrimAside(left);
+    }
+    return true;
+}
+
+// Each start after a crash in a save keeps what the crash left as path.corrupt.N; once a save
+// has reached the disk they are of no more use, but for the newest.
+void GameData::TrimAside(const std::string& path) {
+    // MoveAside takes the first free name, so the files run .corrupt, .corrupt.1, ... and
+    // the last one is the newest; kept under the first name, it stays the oldest of the run.
+    std::vector<std::string> aside;
+    for (std::string name = path + ".corrupt"; m_pDisk->exists(name);
+         name = path + ".corrupt." + std::to_string(aside.size()))
+        aside.push_back(name);
+    if (aside.size() < 2) return;
+    for (size_t i = 0; i + 1 < aside.size(); ++i)
+        m_pDisk->remove(aside[i]);
+    if (m_pDisk->rename(aside.back(), aside.front()))
+        eng::logError("save: removed %zu older leftovers of interrupted saves beside %s", aside.size() - 1,
+                      aside.front().c_str());
 }
 
 bool GameData::SaveData_PlayerPrefs() { return Write(FilePath(), false); }
@@ -269,6 +315,7 @@ bool GameData::ReadImage(const std::string& bytes, int32_t& version, std::string
     if (!savelayout::Check(bytes, shape, why)) return false;
     m_mapSSD.clear();
     savelayout::Read(bytes, shape, *this);
+    KeepInBounds(std::string("a save image"));
     RefillItems();
     version = shape.version;
     return true;

@@ -57,9 +57,16 @@ public:
     void Clear();
 
     // Reads the save file. A file that fails its checks is renamed aside
-    // (".corrupt"), then the backup is tried, and only when neither loads is a
-    // fresh file written. Old versions are converted and rewritten.
+    // (".corrupt"), then the backup is tried; when neither is whole, what the
+    // damaged file still holds (savelayout::Salvage) is kept, the rest as new,
+    // and only when nothing is left is a fresh file written. Old versions are
+    // converted and rewritten. Values outside their bounds are clamped, with a
+    // log line.
     void LoadData_PlayerPrefs();
+    // Moves every value outside its bounds (savelayout::ClampToBounds: the
+    // progress by the game definition's stage counts) to the nearest one, with
+    // one log line; true when one moved.
+    bool KeepInBounds();
     // Writes the whole record to its file; false (logged) leaves the previous
     // file in place and the record as it is in memory.
     bool SaveData_PlayerPrefs();
@@ -140,6 +147,11 @@ private:
     // Takes checked bytes into the record; an old version is rewritten at once
     // (true), a newer one remembered so that it is copied aside first.
     bool Adopt(const std::string& bytes, const savelayout::Shape& shape, const std::string& source);
+    // Keeps what a damaged file still holds and saves; false when it holds nothing.
+    bool Salvage(const std::string& bytes, const std::string& path);
+    bool KeepInBounds(const std::string& source);
+    // Removes all but the newest of the files MoveAside made of path.
+    void TrimAside(const std::string& path);
     bool Write(const std::string& path, bool fresh);
     bool KeepNewerCopy();
     void MoveAside(const std::string& path);
@@ -149,6 +161,8 @@ private:
 
     savefile::Disk* m_pDisk;
     bool m_bReadOnly = false;
+    // The leftovers of interrupted saves are trimmed after the first save that succeeds.
+    bool m_bLeftoversTrimmed = false;
     // A file of a newer version is copied aside before it is first overwritten.
     int m_nNewerVersion = 0;
     std::string m_strNewerSource;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "app/AWGameDefine.h"
 #include "tables/GameData.h"
+#include "tables/StageBounds.h"
 
 namespace savelayout {
 
@@ -132,18 +135,6 @@ bool Check(std::string_view bytes, Shape& shape, std::string& why) {
         why = "ends inside the header of version " + std::to_string(version);
         return false;
     }
-    GameData probe;
-    readHeader(bytes, version, probe);
-    if (probe.m_nGold < 0) {
-        why = "gold is negative (" + std::to_string(probe.m_nGold) + ")";
-        return false;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (probe.m_nItemStock[i] < 0) {
-            why = "booster stock " + std::to_string(i) + " is negative";
-            return false;
-        }
-    }
     Shape found{version, {}};
     for (int group = 0; group < GameData::kGroups; ++group) {
         if (bytes.size() - offset < kWord) {
@@ -172,6 +163,91 @@ bool Check(std::string_view bytes, Shape& shape, std::string& why) {
     return true;
 }
 
+bool Salvage(std::string_view bytes, Shape& shape) {
+    if (bytes.size() < kWord) return false;
+    const int32_t version = getWord(bytes, 0);
+    std::size_t offset = HeaderSize(version);
+    if (version < kOldestVersion || bytes.size() < offset) return false;
+    Shape found{version, {}};
+    for (int group = 0; group < GameData::kGroups && bytes.size() - offset >= kWord; ++group) {
+        const int32_t n = getWord(bytes, offset);
+        offset += kWord;
+        if (n < 0 || n > maxCount(group)) break;
+        const std::size_t whole =
+            std::min<std::size_t>(static_cast<std::size_t>(n), (bytes.size() - offset) / kRecord);
+        found.counts[group] = static_cast<int32_t>(whole);
+        if (whole < static_cast<std::size_t>(n)) break;
+        offset += kRecord * whole;
+    }
+    shape = found;
+    return true;
+}
+
+namespace {
+
+// Calls visit(name, value, range) for each bounded value of d, in file order; name() makes
+// the value's name, only wanted for one outside its range.
+template <class Visit>
+void forEachBound(GameData& d, Visit&& visit) {
+    using stagebounds::Range;
+    constexpr Range kNotNegative{0, std::numeric_limits<int32_t>::max()};
+    visit([] { return std::string("gold"); }, d.m_nGold, kNotNegative);
+    visit([] { return std::string("the star total"); }, d.m_nTotalStar, kNotNegative);
+    for (int i = 0; i < 6; ++i)
+        visit([i] { return "booster stock " + std::to_string(i); }, d.m_nItemStock[i], kNotNegative);
+    const int* counts = AWGameDefine::Instance()->m_nStageCount;
+    for (int group = 0; group < GameData::kGroups; ++group) {
+        const int32_t first = FirstStage(group);
+        const Range stages{first, std::max(first, AWGameDefine::kStageBase[group] + counts[group])};
+        visit([group] { return "group " + std::to_string(group) + " progress"; }, d.m_nProgress[group],
+              stages);
+    }
+    for (auto& [stage, record] : d.m_mapSSD) {
+        if (!record) continue;
+        const int id = stage;
+        const auto field = [id](const char* what) {
+            return [id, what] { return "stage " + std::to_string(id) + " " + what; };
+        };
+        visit(field("score stars"), record->m_nScoreStar, stagebounds::kStars);
+        visit(field("failure streak"), record->m_nFailCount, kNotNegative);
+        visit(field("stars"), record->m_nStar, stagebounds::kStars);
+        visit(field("plays"), record->m_nTotalPlayCnt, kNotNegative);
+        visit(field("clears"), record->m_nTotalClearCnt, kNotNegative);
+        visit(field("failures"), record->m_nTotalFailCnt, kNotNegative);
+    }
+}
+
+template <class Name>
+std::string outside(const Name& name, int32_t value, const stagebounds::Range& range) {
+    return name() + " " + std::to_string(value) + " is outside " + range.Text();
+}
+
+}  // namespace
+
+std::string FirstOutOfBounds(GameData& d) {
+    std::string first;
+    forEachBound(d, [&](const auto& name, int32_t& value, const stagebounds::Range& range) {
+        if (first.empty() && !range.Holds(value)) first = outside(name, value, range);
+    });
+    return first;
+}
+
+std::string ClampToBounds(GameData& d) {
+    std::string first;
+    int more = 0;
+    forEachBound(d, [&](const auto& name, int32_t& value, const stagebounds::Range& range) {
+        if (range.Holds(value)) return;
+        const int32_t kept = range.Clamp(value);
+        if (first.empty())
+            first = outside(name, value, range) + ", now " + std::to_string(kept);
+        else
+            ++more;
+        value = kept;
+    });
+    if (more > 0) first += " (and " + std::to_string(more) + " more)";
+    return first;
+}
+
 bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why) {
     Shape found;
     if (!Check(bytes, found, why)) return false;
@@ -181,21 +257,10 @@ bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why) {
         return false;
     }
     GameData probe;
-    readHeader(bytes, found.version, probe);
-    if (probe.m_nTotalStar < 0) {
-        why = "the star total is negative (" + std::to_string(probe.m_nTotalStar) + ")";
+    Read(bytes, found, probe);
+    if (std::string first = FirstOutOfBounds(probe); !first.empty()) {
+        why = std::move(first);
         return false;
-    }
-    const int* counts = AWGameDefine::Instance()->m_nStageCount;
-    for (int group = 0; group < GameData::kGroups; ++group) {
-        const int32_t first = FirstStage(group);
-        const int32_t last = std::max(first, AWGameDefine::kStageBase[group] + counts[group]);
-        const int32_t progress = probe.m_nSavedProgress[group];
-        if (progress < first || progress > last) {
-            why = "group " + std::to_string(group) + " progress " + std::to_string(progress) +
-                  " is outside " + std::to_string(first) + " to " + std::to_string(last);
-            return false;
-        }
     }
     shape = found;
     return true;

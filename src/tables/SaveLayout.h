@@ -28,14 +28,34 @@ std::size_t HeaderSize(int32_t version);
 std::size_t FileSize(const std::array<int32_t, 6>& counts);
 
 // Checks that bytes are one whole save file: a known version, counts within
-// bounds, the exact length those counts give (a newer version may carry more),
-// gold and booster stock not negative. Nothing is read into a record. On false
-// why says what is wrong.
+// bounds and the exact length those counts give (a newer version may carry
+// more). Nothing is read into a record. On false why says what is wrong.
 bool Check(std::string_view bytes, Shape& shape, std::string& why);
 
+// What a file that fails Check still holds: its header, when every word of it
+// is there in a version this game reads, and in each group the stage records
+// that are whole before the first damage (the end of the bytes, or a count
+// out of bounds, after which no group can be found). False when not even the
+// header is there.
+bool Salvage(std::string_view bytes, Shape& shape);
+
+// The values a save holds within bounds, one rule each: gold, booster stock
+// and the star total not negative, each group's progress within its stages
+// (the game definition's counts), a stage record's stars and score stars 0 to
+// 3 and its failure streak, plays, clears and failures not negative. A copy
+// from the cloud that breaks one is refused; a local save is read with each
+// such value moved to its nearest bound.
+//
+// The first value outside its bounds ("group 0 progress 0 is outside 1 to
+// 130"); empty when there is none.
+std::string FirstOutOfBounds(GameData& d);
+// Moves every value outside its bounds to the nearest one and says so: the
+// first ("... is outside 1 to 130, now 1") and how many more; empty when
+// nothing moved.
+std::string ClampToBounds(GameData& d);
+
 // Check, and more for a copy that comes from elsewhere (the cloud): a version
-// this game writes or converts (101 to 103), the star total not negative and
-// every group's progress within the game definition's stage counts.
+// this game writes or converts (101 to 103) and every value within its bounds.
 bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why);
 
 // Reads checked bytes into d: the header words their version has (the others

@@ -41,6 +41,9 @@ constexpr int32_t AddMoves(int32_t left, int64_t n) {
     return kMovesLeft.Clamp(static_cast<int64_t>(left) + n);
 }
 
+// A stage's stars: one for a clear and one for each of the two higher score thresholds.
+inline constexpr Range kStars{0, 3};
+
 // A board needs three colours to make a line; with fewer the refill matches for ever.
 inline constexpr int kMinColors = 3;
 

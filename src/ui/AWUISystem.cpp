@@ -47,7 +47,9 @@ void AWUISystem::Start() {
     }
     for (int mode = 0; mode < AWGameDefine::kStageModeCount; ++mode)
         AWGameDefine::Instance()->m_nStageCount[mode] = csv->m_nStageCount[mode];
-    if (differs) data->Save();
+    // The progress the save was read with was bounded by the counts of before the table.
+    const bool moved = data && data->KeepInBounds();
+    if (differs || moved) data->Save();
 
     if (!m_mapUI.empty()) return;
     m_mapUI[UIState::Splash] = AWCreateNode<AWUISplash>(0);
