@@ -28,6 +28,17 @@ int SavedGold() {
     return disk.m_nGold;
 }
 
+int32_t SavedDailyTime() {
+    GameData disk;
+    disk.LoadData_PlayerPrefs();
+    return disk.m_nDailyTime;
+}
+
+size_t Saves(const std::vector<std::string>& trace) {
+    return static_cast<size_t>(std::count_if(
+        trace.begin(), trace.end(), [](const std::string& line) { return line.starts_with("save "); }));
+}
+
 // The real game on its stage map with every real popup.
 class FlyGoldTest : public ::testing::Test {
 protected:
@@ -206,7 +217,9 @@ TEST(DailyRewardTest, ANewSavesFirstMapOpensItAndOkPaysTheDaysGoldOnce) {
     ASSERT_TRUE(fresh.RunTo(UIState::MainMenu));
     fresh.harness.advance(1.0);
     ASSERT_EQ(fresh.Stack(), std::vector<PopupType>{PopupType::Daily});
-    EXPECT_EQ(fresh.Data()->m_nDailyTime, AWNowSeconds());
+    // A crash before OK lost the day's gold: the day was used up as the popup opened.
+    EXPECT_EQ(fresh.Data()->m_nDailyTime, 0) << "not used up before its gold is paid";
+    const size_t saves = Saves(fresh.trace);
     const int before = fresh.Data()->m_nGold;
     const int daily = fresh.Manager()->m_nDailyGold;
     auto* popup = dynamic_cast<AWPopupDaily*>(fresh.Popups()->Get(PopupType::Daily));
@@ -219,6 +232,10 @@ TEST(DailyRewardTest, ANewSavesFirstMapOpensItAndOkPaysTheDaysGoldOnce) {
     EXPECT_EQ(fresh.Data()->m_nGold, before + daily);
     EXPECT_EQ(SavedGold(), before + daily);
     EXPECT_EQ(fresh.Count("gold " + std::to_string(before) + " -> " + std::to_string(before + daily)), 1);
+    // The day and its gold went to the disk together, in one save.
+    EXPECT_EQ(fresh.Data()->m_nDailyTime, AWNowSeconds());
+    EXPECT_EQ(SavedDailyTime(), AWNowSeconds());
+    EXPECT_EQ(Saves(fresh.trace), saves + 1);
 }
 
 // The day is used up as the popup opens, so the back key must not throw its
@@ -234,6 +251,42 @@ TEST_F(DailyPopupTest, TheBackKeyTakesTheDaysGoldOnce) {
     EXPECT_EQ(game.Data()->m_nGold, before + Daily());
     EXPECT_EQ(SavedGold(), before + Daily());
     EXPECT_EQ(GoldLines(lines).size(), 1u);
+}
+
+// The day was used up when the popup opened and its gold paid on OK: a crash between the
+// two saves lost the day's gold. Each way of taking it now uses the day up with the gold.
+TEST_F(DailyPopupTest, EveryWayOfTakingTheDayUsesItUpWithItsGoldInOneSave) {
+    const struct {
+        const char* how;
+        void (*take)(LobbyGame&);
+        int times;  // the day's gold paid this many times
+    } cases[] = {
+        {"OK", [](LobbyGame& g) { g.Tap("popup-1/ok"); }, 1},
+        {"the back key", [](LobbyGame& g) { g.Back(); }, 1},
+        {"a watched video",
+         [](LobbyGame& g) {
+             g.Tap("popup-1/video");
+             g.harness.advance(4.0);
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        game.Data()->m_nDailyTime = 0;
+        game.Data()->m_nProgress[0] = AWGameDefine::Instance()->m_nAdStartStage;
+        game.Open(PopupType::Daily);
+        EXPECT_EQ(game.Data()->m_nDailyTime, 0);
+        const int before = game.Data()->m_nGold;
+        const size_t saves = Saves(game.trace);
+        c.take(game);
+        game.harness.advance(2.0);
+        EXPECT_FALSE(game.Popups()->IsOpen(PopupType::Daily));
+        EXPECT_EQ(game.Data()->m_nGold, before + c.times * Daily());
+        EXPECT_EQ(game.Data()->m_nDailyTime, AWNowSeconds());
+        EXPECT_EQ(Saves(game.trace), saves + 1);
+        EXPECT_EQ(SavedDailyTime(), AWNowSeconds());
+        EXPECT_EQ(SavedGold(), before + c.times * Daily());
+    }
 }
 
 TEST_F(DailyPopupTest, TheVideoButtonShowsFromTheRewardedStageAndOkMovesToTheMiddle) {

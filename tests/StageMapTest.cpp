@@ -405,7 +405,8 @@ TEST_F(StageMapTest, TheDailyAndShareChecksFireFrom86401SecondsOn) {
         Reopen();
         game.harness.advance(0.2);
         EXPECT_EQ(fakes.Logged("open 1 (0)"), c.fires);
-        EXPECT_EQ(Data()->m_nDailyTime, c.fires ? now : now - c.ago);
+        // Opening uses nothing up: the day goes with its gold.
+        EXPECT_EQ(Data()->m_nDailyTime, now - c.ago);
         EXPECT_EQ(Map()->IsShareRewardAvailable(), c.fires);
         EXPECT_EQ(AWUIMainMenuTestAccess::Balloon(*Map())->isVisible(), c.fires);
         game.Popups()->CloseAll();

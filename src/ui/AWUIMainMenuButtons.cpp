@@ -213,11 +213,10 @@ void AWUIMainMenu::Check_Daily_Interior() {
     if (!data || !popups) return;
     const int32_t now = AWNowSeconds();
     if (!AWDayElapsed(now, data->m_nDailyTime)) return;
-    // The day is only used up when there is a popup that pays it.
     if (!popups->Get(PopupType::Daily)) return;
+    // The day is used up only with its gold (AWPopupFlyGold), in the same save: a popup
+    // closed by anything else, or a crash before its gold, offers the day again.
     popups->Open(PopupType::Daily, 0);
-    data->m_nDailyTime = now;
-    data->Save();
 }
 
 void AWUIMainMenu::Check_Share() {

@@ -10,6 +10,7 @@
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUIMainMenu.h"
 #include "ui/AWUISystem.h"
+#include "ui/AWUITime.h"
 
 bool AWPopupFlyGold::init(int n) {
     if (!AWPopupBase::init(n)) return false;
@@ -36,6 +37,8 @@ int AWPopupFlyGold::AmountOf(int mode, int dailyGold) {
             return 0;
     }
 }
+
+bool AWPopupFlyGold::IsDaily(int mode) { return mode == 1 || mode == 2; }
 
 eng::Vec2 AWPopupFlyGold::TargetOf(int mode, const eng::Size& visible) {
     if (mode >= 0 && mode <= 2) return {-292.f, visible.height / 2 - 45.4f};
@@ -77,8 +80,12 @@ void AWPopupFlyGold::Open(int mode) {
     const eng::Vec2 target = TargetOf(mode, eng::Engine::instance().getView().getVisibleSize());
     m_pTarget = TargetCounter(mode);
     m_bCounted = false;
-    // Paid now, in one save; the counter holds it back until the coins land.
-    if (m_nFlyAmount > 0 && manager && manager->m_pGameData) manager->m_pGameData->AddGoid(m_nFlyAmount);
+    // Paid now, in one save with the day a daily reward uses up; the counter holds it back until
+    // the coins land.
+    if (m_nFlyAmount > 0 && manager && manager->m_pGameData) {
+        if (IsDaily(mode)) manager->m_pGameData->m_nDailyTime = AWNowSeconds();
+        manager->m_pGameData->AddGoid(m_nFlyAmount);
+    }
     if (m_pTarget) m_pTarget->GoldCounter().Hold(m_nFlyAmount);
     m_Flight.Launch(this, target, [this](int landedBefore) { OnLanding(landedBefore); });
 }

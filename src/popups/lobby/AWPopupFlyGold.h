@@ -33,6 +33,8 @@ public:
     // fly, in the popup's space over a visible area of that size.
     static int AmountOf(int mode, int dailyGold);
     static eng::Vec2 TargetOf(int mode, const eng::Size& visible);
+    // The daily reward's modes (OK and the video's double), which use up the day.
+    static bool IsDaily(int mode);
 
     int GetMode() const { return m_nFlyMode; }
     int GetAmount() const { return m_nFlyAmount; }
