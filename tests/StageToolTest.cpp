@@ -187,6 +187,123 @@ TEST_F(StageTool, LintNamesWhatIsWrongWithAStage) {
     }
 }
 
+// Goals no play can meet: each is refused at its own goal line, after a good one.
+TEST_F(StageTool, AGoalNoPlayCanMeetIsRefusedAtItsLine) {
+    const std::string full = repeat("ooooooooo", 9);
+    // Runs of four along the rows and holes between them: no rainbow, no L or T.
+    const std::string combs = repeat("oooo.oooo.........", 4) + "oooo.oooo";
+    struct Case {
+        std::string goal;
+        std::string cells;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"goal Rainbow 1", full,
+         "the goal Rainbow can never count: Rainbow is made, and reports under OrderS; write goal OrderS "
+         "Rainbow 1"},
+        {"goal Bomb_Bomb 2", full,
+         "the goal Bomb_Bomb can never count: Bomb_Bomb is made, and reports under OrderS"},
+        {"goal Wafer Red 5", full,
+         "the goal Wafer Red can never count: Red reports under OrderN; write goal Red 5"},
+        {"goal Rock Line 1", full,
+         "the goal Rock Line can never count: Line is made, and reports under OrderS"},
+        {"goal Food TimeBomb 2", full,
+         "the goal Food TimeBomb can never count: TimeBomb reports under OrderS; write goal OrderS TimeBomb "
+         "2"},
+        {"goal OrderN 5", full, "the goal OrderN names no target"},
+        {"goal OrderS Rainbow 1", combs, "the goal OrderS Rainbow can never be met: no five cells in a line"},
+        {"goal OrderS Rainbow_Line 1", combs,
+         "the goal OrderS Rainbow_Line can never be met: no five cells in a line make a rainbow"},
+        {"goal OrderS Bomb 1", combs, "the goal OrderS Bomb can never be met: no L of cells makes a bomb"},
+        {"goal OrderS Cross_Line 1", combs,
+         "the goal OrderS Cross_Line can never be met: no T of cells makes a cross piece"},
+        {"goal Rock Bread 3", "ooooooooo" + full.substr(9),
+         "the goal Rock Bread asks for 3, and the board holds 0 with nothing that makes more"},
+        {"goal Rock Bread 0", full, "the goal Rock Bread needs a count above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goal);
+        fs::remove_all(m_dir / "stages");
+        fs::create_directories(m_dir / "stages");
+        // The header takes lines 1 to 3, "board" line 5, the good goal line 6 and the case line 7.
+        std::string text = std::string(kHeader) + "\nboard\n  goal Red 10\n  " + c.goal + "\n  cells\n";
+        for (std::size_t r = 0; r < 9; ++r)
+            text += "    " + c.cells.substr(r * 9, 9) + "\n";
+        Write("stages/1.stage", text);
+        const PackRun run = RunPack("lint " + m_dir.string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("1.stage:7: " + std::string(c.message)), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("1.stage:6:"), std::string::npos) << run.output;
+    }
+}
+
+// The title families count what breaks under OrderN, so a game stage file must switch it on.
+TEST_F(StageTool, ATitleFamilyGoalCountsOnlyWithOrderNSwitchedOn) {
+    std::string cells;
+    for (int r = 0; r < 9; ++r)
+        cells += "    " + std::string(r == 0 ? "-d -d -d o o o o o o" : "o o o o o o o o o") + "\n";
+    Write("stages/1.stage", std::string(kHeader) + "\nboard\n  goal Cheese Donut 3\n  cells\n" + cells);
+    fs::copy(fs::path(VELLORA_SOURCE_ROOT) / "content" / "data", m_dir / "data");
+    Write("data/level_target.csv", "index;mission\nthe one stage of this test\n1;8\n");
+    const fs::path out = m_dir / "out";
+    const PackRun build = RunPack("build --content " + m_dir.string() + " --out " + out.string());
+    ASSERT_EQ(build.status, 0) << build.output;
+    std::string json = RunPack("stage " + (out / "stage" / "1.stg").string()).output;
+    const std::string on = "\"isOrderNMission\": true";
+    const auto at = json.find(on);
+    ASSERT_NE(at, std::string::npos) << json;
+
+    fs::remove(m_dir / "stages" / "1.stage");
+    Write("stages/1.json", json.replace(at, on.size(), "\"isOrderNMission\": false"));
+    const PackRun lint = RunPack("lint " + m_dir.string());
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(
+        lint.output.find("1.json: the goal Cheese Donut can never count: the board does not switch OrderN "
+                         "goals on"),
+        std::string::npos)
+        << lint.output;
+}
+
+// What the built stages use, each with the stage it first comes on, and what they leave out.
+TEST_F(StageTool, UsageListsWhatTheBuiltStagesUseAndWhatNoneDoes) {
+    fs::copy(fs::path(VELLORA_SOURCE_ROOT) / "content" / "data", m_dir / "data");
+    Write("data/level_target.csv", "index;mission\nthe stages of this test\n1;1\n4;8\n10001;0\n");
+    // Stage 1 has tutorial steps; stage 4 has none and brings the first donut.
+    Write("stages/1.stage",
+          std::string(kHeader) + tokenBoard("  mystery lines all max 2 count 1 prizes Mystery_Easy\n",
+                                            "*m o o o o o o o o", "  goal OrderS Line 2\n"));
+    Write("stages/4.stage",
+          std::string(kHeader) + tokenBoard("", "-d o o o o o o o o", "  goal Cheese Donut 1\n"));
+    Write("stages/10001.stage",
+          std::string(kHeader) + tokenBoard(floorGrid("t1 -- -- -- -- -- -- -- --"), ".. o o o o o o o o",
+                                            "  goal S_Tree 1\n  tree Hard\n"));
+    const fs::path out = m_dir / "out";
+    const PackRun build = RunPack("build --content " + m_dir.string() + " --out " + out.string());
+    ASSERT_EQ(build.status, 0) << build.output;
+
+    const PackRun usage = RunPack("usage " + out.string());
+    EXPECT_EQ(usage.status, 1);
+    const char* lines[] = {
+        "goal family      Cheese                   first 4      in 1 stage\n",
+        "goal kind        Line                     first 1      in 1 stage, taught as special goal on stage "
+        "1\n",
+        "piece kind       Mystery                  first 1      in 1 stage, taught as Mystery on stage 1\n",
+        "piece kind       Donut                    first 4      in 1 stage, taught as Donut on stage 4 (no "
+        "tutorial)\n",
+        "mystery setting  Mystery_Easy             first 1      in 1 stage\n",
+        "tree setting     Hard                     first 10001  in 1 stage\n",
+        "goal kind        Rainbow_Rainbow          -\n",
+        "vellora-pack usage: goal kind Rainbow_Rainbow is on no stage\n",
+        "vellora-pack usage: the first Donut comes on stage 4, which has no tutorial\n",
+        "vellora-pack usage: the first S_Tree comes on stage 10001, which has no tutorial\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(usage.output.find(line), std::string::npos) << line << usage.output;
+    // The last test row of the weight tables is never asked for.
+    EXPECT_EQ(usage.output.find("Mystery_Last_Test is on no stage"), std::string::npos);
+    EXPECT_EQ(RunPack("usage " + m_dir.string() + "/nowhere").status, 2);
+}
+
 TEST_F(StageTool, AGoodStageLintsCleanAndBuildsItsBoards) {
     // A whole content folder whose stage list holds this one stage.
     fs::copy(fs::path(VELLORA_SOURCE_ROOT) / "content" / "data", m_dir / "data");

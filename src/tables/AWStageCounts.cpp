@@ -71,10 +71,8 @@ const bool* FamilySwitch(const AWTableStage& s, MissionType type) {
     return FamilySwitch(const_cast<AWTableStage&>(s), type);
 }
 
-namespace {
-
-int OrderNCount(const AWTableStage& stage, const MissionInfo& goal) {
-    switch (static_cast<MissionKind>(goal.kind)) {
+int ContentCount(const AWTableStage& stage, MissionKind kind) {
+    switch (kind) {
         case MissionKind::Donut:
             return Items(stage, BlockType::Donut);
         case MissionKind::Spiral:
@@ -92,17 +90,16 @@ int OrderNCount(const AWTableStage& stage, const MissionInfo& goal) {
         case MissionKind::S_Tree:
             return PanelLayers(stage, PanelType::S_Tree);
         default:
-            return goal.count;
+            return -1;
     }
 }
-
-}  // namespace
 
 int GoalCount(const AWTableStage& stage, const MissionInfo& goal) {
     const auto type = static_cast<MissionType>(goal.type);
     const auto kind = static_cast<MissionKind>(goal.kind);
     int count = goal.count;
-    if (stage.isOrderNMission && type == MissionType::OrderN) count = OrderNCount(stage, goal);
+    if (stage.isOrderNMission && type == MissionType::OrderN && ContentCount(stage, kind) >= 0)
+        count = ContentCount(stage, kind);
     if (stage.isOrderSMission && type == MissionType::OrderS && kind == MissionKind::TimeBomb)
         count = Items(stage, BlockType::TimeBomb);
     if (stage.isWaferMission && kind == MissionKind::Wafer)

@@ -16,6 +16,9 @@ int PanelLayers(const AWTableStage& stage, PanelType type);
 int Panels(const AWTableStage& stage, PanelType type);
 // Cells with floor that holds neither jam nor a hole.
 int NotJamCells(const AWTableStage& stage);
+// What an OrderN goal of the kind counts on the starting board (its donuts,
+// spirals, rock, cage and tree layers, colour blocks); -1 for a kind it does not count there.
+int ContentCount(const AWTableStage& stage, MissionKind kind);
 // The record's switch of a goal family; null for the families that always count (Rock to Ice).
 const bool* FamilySwitch(const AWTableStage& stage, MissionType type);
 bool* FamilySwitch(AWTableStage& stage, MissionType type);

@@ -9,8 +9,10 @@
 #include "PackUtil.h"
 #include "Registry.h"
 #include "app/AWGameDefine.h"
+#include "goal_check.h"
 #include "stage_json.h"
 #include "stage_layout.h"
+#include "stage_reach.h"
 #include "stage_source.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/AWCommon.h"
@@ -80,51 +82,8 @@ void checkRefill(const AWTableStage& s, const Place& at) {
             at.error(cellName(cell) + " is never refilled: no fall leads through it");
 }
 
-// A spawned kind's line only counts where a fall begins at the top and makes new pieces.
-bool lineEnters(const BoardLayout& board, const bool* line) {
-    const std::vector<int> tops = board.TopSpawnCells();
-    return std::any_of(tops.begin(), tops.end(), [line](int cell) { return line[cell % kSide]; });
-}
-
-bool hasCreatorOf(const BoardLayout& board, BlockType kind) {
-    for (int cell = 0; cell < AWTableStage::kCells; ++cell) {
-        const std::vector<BlockType> kinds = AWCreatorKinds(board.CreatorOf(cell));
-        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return true;
-    }
-    return false;
-}
-
-// Foods must come while a food goal still waits for them, and leave at a food exit.
-void checkFood(const AWTableStage& s, const Place& at) {
-    const BoardLayout board(s);
-    int exits = 0;
-    for (int cell = 0; cell < AWTableStage::kCells; ++cell)
-        exits += board.Has(cell, PanelType::FoodArrive) ? 1 : 0;
-    for (const MissionInfo* goal : s.missionInfo) {
-        if (goal->type != static_cast<int32_t>(MissionType::Food)) continue;
-        const int kind = goal->kind;
-        if (kind < static_cast<int>(MissionKind::StrawberryCake) ||
-            kind > static_cast<int>(MissionKind::Hamburger)) {
-            at.error("a Food goal counts a food: StrawberryCake to Hamburger");
-            continue;
-        }
-        if (exits == 0) at.error("a food goal needs a food exit (vv) for its food to leave by");
-        const auto food = static_cast<BlockType>(static_cast<int>(BlockType::Misson_Food1) + kind -
-                                                 static_cast<int>(MissionKind::StrawberryCake));
-        if (goal->count <= stagecounts::Items(s, food)) continue;
-        const bool rule = s.food_MaxExist > 0 && s.food_SpawnCnt > 0;
-        const bool way = lineEnters(board, s.foodSpawnLine) || hasCreatorOf(board, BlockType::Misson_Food1);
-        if (!rule || !way)
-            at.error(
-                std::string("the food goal ") +
-                VocabName(MissionKindNames(), static_cast<MissionKind>(kind)) + " can never be met: " +
-                (!rule ? "food max and count must be above 0" : "no food line or food creator brings food"));
-    }
-}
-
 // Every kind the stage lets in must have a way onto the board.
-void checkSpawnedKinds(const AWTableStage& s, const Place& at) {
-    const BoardLayout board(s);
+void checkSpawnedKinds(const AWTableStage& s, const pack::StageReach& reach, const Place& at) {
     struct Kind {
         const char* word;
         BlockType type;
@@ -142,37 +101,12 @@ void checkSpawnedKinds(const AWTableStage& s, const Place& at) {
     };
     for (const Kind& k : kinds) {
         if (k.max <= 0) continue;
-        if (!lineEnters(board, k.line) && !(k.creators && hasCreatorOf(board, k.type)))
+        if (!reach.LineEnters(k.line) && !(k.creators && reach.CreatorMakes(k.type)))
             at.error(std::string(k.word) + ": none can come, no line of it begins where new pieces enter" +
                      (k.creators ? " and no creator makes it" : ""));
     }
     if (s.Key_MaxExist > 0 && stagecounts::Panels(s, PanelType::Bottle_Cage) == 0)
         at.error("key: keys come only to a board with a bottle cage");
-}
-
-// Goals that count the board's content start from it; one that starts at 0 is met before play.
-void checkGoalCounts(const AWTableStage& s, const Place& at, bool source) {
-    const BoardLayout board(s);
-    for (const MissionInfo* goal : s.missionInfo) {
-        const int start = stagecounts::GoalCount(s, *goal);
-        const char* kind = VocabName(MissionKindNames(), static_cast<MissionKind>(goal->kind));
-        const std::string name = std::string("the goal ") + (kind ? kind : "?");
-        if (start <= 0) {
-            at.error(name + (goal->count > 0 ? " counts what the board starts with, and it has none"
-                                             : " needs a count above 0"));
-        } else if (source && start != goal->count) {
-            at.error(name + " counts " + std::to_string(start) + " on the board; write that count");
-        }
-        if (goal->type == static_cast<int32_t>(MissionType::Bear) &&
-            goal->count > stagecounts::Items(s, BlockType::JellyBear)) {
-            bool starts = false;
-            for (int cell = 0; cell < AWTableStage::kCells; ++cell)
-                starts = starts || board.Has(cell, PanelType::JellyBearStart);
-            if (!starts)
-                at.error(name +
-                         " needs more bears than the board starts with, and it has no bear start (^^)");
-        }
-    }
 }
 
 // Every bounded value of the record within its bounds; false after reporting one that is not.
@@ -208,7 +142,16 @@ bool checkBounds(AWTableStage& s, const Place& at) {
     return inside;
 }
 
-void checkRecord(AWTableStage& s, const Place& at, bool source) {
+// Goals no play can meet, each reported at its own line when the source names it.
+void checkGoals(const AWTableStage& s, const pack::WeightRows& weights, const Place& at, bool source,
+                const std::vector<int>& goalLines) {
+    for (const pack::GoalProblem& problem : pack::GoalProblems(s, weights, source))
+        Place{at.file, problem.goal < goalLines.size() ? goalLines[problem.goal] : at.line, at.diag}.error(
+            problem.why);
+}
+
+void checkRecord(AWTableStage& s, const pack::WeightRows& weights, const Place& at, bool source,
+                 const std::vector<int>& goalLines) {
     const bool inside = checkBounds(s, at);
     if (s.limit_Move <= 0 || s.moves[0] <= 0) at.error("moves must be above 0");
     if (s.moves[1] < 0 || s.moves[2] < 0)
@@ -223,7 +166,7 @@ void checkRecord(AWTableStage& s, const Place& at, bool source) {
         if (AWTableStage::ColorsInPlay(row) < stagebounds::kMinColors)
             at.error("every difficulty needs at least three colours: with fewer, no refill ever settles");
     }
-    checkGoalCounts(s, at, source);
+    checkGoals(s, weights, at, source, goalLines);
     for (const MissionInfo* goal : s.missionInfo) {
         const int kind = goal->kind;
         const bool colour =
@@ -259,8 +202,7 @@ void checkRecord(AWTableStage& s, const Place& at, bool source) {
         checkRefill(s, at);
     for (const std::string& problem : AWStageRuleProblems(s))
         at.error(problem);
-    checkFood(s, at);
-    checkSpawnedKinds(s, at);
+    checkSpawnedKinds(s, pack::StageReach(s, weights), at);
 
     // What the build writes must load back as the same record; a value out of bounds
     // would come back clamped, and is reported above.
@@ -313,13 +255,15 @@ void checkTargets(const pack::fs::path& contentDir, const std::vector<pack::Stag
 
 void LintStages(const pack::fs::path& contentDir, pack::Diagnostics& diag) {
     pack::StartVocabulary();
+    const pack::WeightRows weights = pack::WeightRows::Read(contentDir / "Item");
     const std::vector<pack::StageSource> stages = pack::ReadStageSources(contentDir, diag);
     for (const auto& stage : stages) {
         const pack::fs::path& file = stage.file;
         if (!isStageNumber(stage.number))
             diag.error(file, 0, "no stage set holds stage " + std::to_string(stage.number));
         for (const auto& board : stage.boards) {
-            checkRecord(*board.record, Place{board.file, board.line, diag}, board.json.empty());
+            checkRecord(*board.record, weights, Place{board.file, board.line, diag}, board.json.empty(),
+                        board.goalLines);
             if (board.json.size() > static_cast<std::size_t>(AWDecode::kMaxPlainLength))
                 diag.error(board.file, 0, "the stage file is above the game's limit of 131072 bytes");
         }

@@ -29,6 +29,7 @@ struct Goal {
     MissionType type;
     MissionKind kind;
     int32_t count;
+    int line;
 };
 
 // 9 rows of 9 tokens under a keyword line.

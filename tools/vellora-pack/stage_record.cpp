@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "goal_check.h"
 #include "stage_draft.h"
 #include "tables/AWStageCounts.h"
 #include "tables/AWStageTokens.h"
@@ -236,7 +237,9 @@ std::unique_ptr<AWTableStage> MakeStageRecord(const StageDraft& stage, std::size
         info->kind = static_cast<int32_t>(goal.kind);
         info->count = goal.count;
         s->missionInfo.Add(info);
-        if (bool* on = stagecounts::FamilySwitch(*s, goal.type)) *on = true;
+        // A title family (Rock to Ice) counts what reports under OrderN, so it switches that on.
+        const MissionType family = IsTitleFamily(goal.type) ? ReportFamily(goal.kind) : goal.type;
+        if (bool* on = stagecounts::FamilySwitch(*s, family)) *on = true;
     }
     if (!board.goals.empty()) s->missionType = static_cast<int32_t>(board.goals.front().type);
     for (const HiddenInfo& stone : board.stones)

@@ -205,7 +205,7 @@ private:
         if (!type) error(line, "'" + typeName + "' is not a goal family");
         if (!kind) error(line, "'" + t[t.size() - 2] + "' is not a goal kind");
         if (!count) error(line, "'" + t.back() + "' is not a whole number");
-        if (type && kind && count) board.goals.push_back({*type, *kind, *count});
+        if (type && kind && count) board.goals.push_back({*type, *kind, *count, line});
     }
 
     // "all", "none" or line numbers from t[from] on, into lines; answers how many tokens it read.
@@ -364,7 +364,7 @@ std::optional<StageSource> ReadJsonStage(const fs::path& file, int number, Diagn
             diag.error(path, 0, "not a JSON object: " + why);
             return std::nullopt;
         }
-        source.boards.push_back({0, std::move(record), path, *text});
+        source.boards.push_back({0, std::move(record), path, *text, {}});
     }
     return source;
 }
@@ -398,8 +398,13 @@ std::optional<StageSource> ReadStageSource(const fs::path& file, Diagnostics& di
     source.number = *number;
     source.file = file;
     const ErrorFn error = [&reader](int line, const std::string& message) { reader.error(line, message); };
-    for (std::size_t i = 0; i < draft->boards.size(); ++i)
-        source.boards.push_back({draft->boards[i].line, MakeStageRecord(*draft, i, error), file, {}});
+    for (std::size_t i = 0; i < draft->boards.size(); ++i) {
+        std::vector<int> goalLines;
+        for (const Goal& goal : draft->boards[i].goals)
+            goalLines.push_back(goal.line);
+        source.boards.push_back(
+            {draft->boards[i].line, MakeStageRecord(*draft, i, error), file, {}, goalLines});
+    }
     if (reader.failed()) return std::nullopt;
     return source;
 }

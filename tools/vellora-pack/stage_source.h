@@ -21,8 +21,9 @@ struct StageSource {
     struct Board {
         int line = 0;  // the "board" line, for messages
         std::unique_ptr<AWTableStage> record;
-        fs::path file;     // the file the board comes from
-        std::string json;  // a board written as JSON: its text, packed as it stands
+        fs::path file;               // the file the board comes from
+        std::string json;            // a board written as JSON: its text, packed as it stands
+        std::vector<int> goalLines;  // the line of each goal of a source board; empty for JSON
     };
     std::vector<Board> boards;
 };
