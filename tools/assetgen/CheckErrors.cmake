@@ -6,7 +6,8 @@ execute_process(COMMAND ${GENERATOR} --manifest ${MANIFEST} --out ${WORK}
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "expected exit code 1, got ${rc}: ${err}")
 endif()
-foreach(expected "pack_bad.txt:2: " "images.txt:1: unknown kind 'nosuchkind'"
+foreach(expected "pack_bad.txt:2: " "pack_bad.txt:3: no frame 'nothere.png' to draw (show)"
+                 "images.txt:1: unknown kind 'nosuchkind'"
                  "skeletons.txt:1: unknown skeleton rig 'nosuchrig'")
   string(FIND "${err}" "${expected}" at)
   if(at EQUAL -1)

@@ -175,11 +175,14 @@ void ribbon(DrawContext& dc) {
     setColor(cr, kWhite, 0.3);
     cairo_fill(cr);
     const std::string text = dc.entry.arg("text");
-    if (!text.empty()) {
-        const Rgb ink = dc.color("ink", "white");
-        const Rgb rim = c.darker(0.55);
+    const Rgb ink = dc.color("ink", "white");
+    const Rgb rim = c.darker(0.55);
+    if (!text.empty())
         drawLabel(cr, text, w / 2, (h - fold) / 2, (h - fold) * 0.6, w - tail * 1.8, ink, &rim, 2.5);
-    }
+    const std::string glyphs = dc.entry.arg("glyphs");
+    const double s = (h - fold) * 0.58;
+    if (!glyphs.empty() && !glyphRow(cr, glyphs, tail, w - tail, (h - fold) / 2, s, s * 0.35, ink, rim))
+        dc.fail("unknown glyph in '" + glyphs + "'");
 }
 ASSETGEN_RECIPE("ribbon", ribbon);
 
@@ -346,12 +349,18 @@ void card(DrawContext& dc) {
         textLeft = cx + dr + m * 2;
     }
     const std::string text = dc.entry.arg("text");
+    const double right = dc.w - m * 3;
+    const Rgb outline = c.darker(0.55);
     if (!text.empty() && !stretch) {
-        const double right = dc.w - m * 3, rim = std::max(2.0, inner * 0.05);
-        const Rgb outline = c.darker(0.55);
+        const double rim = std::max(2.0, inner * 0.05);
         drawLabel(cr, text, (textLeft + right) / 2, cy, inner * 0.42, right - textLeft, kWhite, &outline,
                   rim);
     }
+    const std::string glyphs = dc.entry.arg("glyphs");
+    const double s = inner * 0.46;
+    if (!glyphs.empty() && !stretch &&
+        !glyphRow(cr, glyphs, textLeft, right, cy, s, s * 0.45, kWhite, outline))
+        dc.fail("unknown glyph in '" + glyphs + "'");
 }
 ASSETGEN_RECIPE("card", card);
 

@@ -455,12 +455,33 @@ void wood(DrawContext& dc) {
 }
 ASSETGEN_RECIPE("wood", wood);
 
-// A picture of a word ("Clear!", "Nice", "x4"): outlined, shaded text.
+// A picture of a word or a number ("x4", "+5"): outlined, shaded text, after
+// the glyphs of `glyphs` and before the frame `after` when given, all in one
+// centred row. A picture that carries no words is made of glyphs alone.
 void word(DrawContext& dc) {
+    cairo_t* cr = dc.cr;
     const Rgb c = dc.color("color", "gold");
     const Rgb rim = dc.color("rim", "choco");
-    const std::string text = dc.entry.arg("text", shortName(dc.entry.name));
-    drawLabel(dc.cr, text, dc.w / 2, dc.h / 2, dc.h * 0.7, dc.w * 0.92, c, &rim, std::max(2.0, dc.h * 0.06));
+    const std::string glyphs = dc.entry.arg("glyphs");
+    const std::string text = dc.entry.arg("text", glyphs.empty() ? shortName(dc.entry.name) : "");
+    const std::string after = dc.entry.arg("after");
+    const double outline = std::max(2.0, dc.h * 0.06), g = dc.h * 0.72, gap = dc.h * 0.1;
+    const double n = glyphCount(glyphs);
+    const double row = n * g + std::max(0.0, n - 1) * gap;
+    const double icons = row + (after.empty() ? 0 : g);
+    const double textW = std::min(labelWidth(cr, text, dc.h * 0.7), dc.w * 0.92 - icons);
+    const double parts = (n > 0 ? 1 : 0) + (text.empty() ? 0 : 1) + (after.empty() ? 0 : 1);
+    double x = (dc.w - icons - textW - gap * std::max(0.0, parts - 1)) / 2;
+    if (n > 0) {
+        if (!glyphRow(cr, glyphs, x, x + row, dc.h / 2, g, gap, c, rim))
+            dc.fail("unknown glyph in '" + glyphs + "'");
+        x += row + gap;
+    }
+    if (!text.empty()) {
+        drawLabel(cr, text, x + textW / 2, dc.h / 2, dc.h * 0.7, textW, c, &rim, outline);
+        x += textW + gap;
+    }
+    if (!after.empty()) dc.frame(after, x + g / 2, dc.h / 2, g);
 }
 ASSETGEN_RECIPE("word", word);
 
@@ -496,33 +517,6 @@ void hammer(DrawContext& dc) {
     cairo_restore(cr);
 }
 ASSETGEN_RECIPE("hammer", hammer);
-
-// Help picture: a framed mini board with a hint arrow and its number.
-void help(DrawContext& dc) {
-    cairo_t* cr = dc.cr;
-    const int n = dc.integer("index", 1);
-    pathRoundedRect(cr, 2, 2, dc.w - 4, dc.h - 4, 18);
-    shadeFill(cr, paletteColor("cream"), dc.w / 2, dc.h / 2, dc.w / 2, 3);
-    cairo_new_path(cr);
-    const double cell = std::min(dc.w * 0.6, dc.h * 0.8) / 4;
-    const double x0 = dc.w * 0.06, y0 = (dc.h - cell * 4) / 2;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            cairo_rectangle(cr, x0 + x * cell, y0 + y * cell, cell, cell);
-            setColor(cr, (x + y) % 2 ? Rgb{0.78, 0.84, 0.94} : Rgb{0.87, 0.91, 0.97});
-            cairo_fill(cr);
-            const int ci = (x * 7 + y * 3 + n) % 6;
-            pathCandy(cr, ci, x0 + (x + 0.5) * cell, y0 + (y + 0.5) * cell, cell * 0.8);
-            static const char* names[] = {"red", "yellow", "green", "blue", "purple", "white"};
-            shadeFill(cr, paletteColor(names[ci]), x0 + (x + 0.5) * cell, y0 + (y + 0.5) * cell, cell * 0.4,
-                      1.2);
-            cairo_new_path(cr);
-        }
-    glyph(cr, "next", x0 + cell * 4 + dc.w * 0.08, dc.h / 2, cell, paletteColor("pink"));
-    drawLabel(cr, std::to_string(n), dc.w * 0.85, dc.h / 2, dc.h * 0.3, dc.w * 0.2, paletteColor("pink"),
-              &kInk, 2);
-}
-ASSETGEN_RECIPE("help", help);
 
 }  // namespace
 }  // namespace assetgen

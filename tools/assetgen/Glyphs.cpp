@@ -1,6 +1,8 @@
 #include "tools/assetgen/Glyphs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace assetgen {
 
@@ -228,10 +230,93 @@ bool glyph(cairo_t* cr, const std::string& g, double cx, double cy, double s, co
         cairo_move_to(cr, cx - h * 0.65, cy);
         cairo_line_to(cr, cx + h * 0.65, cy);
         cairo_stroke(cr);
+    } else if (g == "moon") {
+        // A crescent: a disc with a smaller one cut from its upper right, and a star beside it.
+        cairo_save(cr);
+        pathCircle(cr, cx - h * 0.1, cy + h * 0.05, h * 0.6);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx + h * 0.18, cy - h * 0.18, h * 0.5, 0, -2 * M_PI);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        pathCircle(cr, cx - h * 0.1, cy + h * 0.05, h * 0.6);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        setColor(cr, c);
+        pathStar(cr, cx + h * 0.5, cy - h * 0.5, h * 0.24, h * 0.1, 5);
+        cairo_fill(cr);
+    } else if (g == "wave") {
+        cairo_set_line_width(cr, s * 0.1);
+        for (int i = 0; i < 2; ++i) {
+            const double y = cy - h * 0.2 + i * h * 0.45;
+            cairo_move_to(cr, cx - h * 0.7, y);
+            cairo_curve_to(cr, cx - h * 0.45, y - h * 0.3, cx - h * 0.2, y - h * 0.3, cx, y);
+            cairo_curve_to(cr, cx + h * 0.2, y + h * 0.3, cx + h * 0.45, y + h * 0.3, cx + h * 0.7, y);
+        }
+        cairo_stroke(cr);
+    } else if (g == "flower") {
+        for (int i = 0; i < 5; ++i) {
+            const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+            pathCircle(cr, cx + std::cos(a) * h * 0.38, cy + std::sin(a) * h * 0.38, h * 0.28);
+            cairo_fill(cr);
+        }
+        setColor(cr, paletteColor("yellow"));
+        pathCircle(cr, cx, cy, h * 0.22);
+        cairo_fill(cr);
+    } else if (g == "rain") {
+        pathCircle(cr, cx - h * 0.3, cy - h * 0.15, h * 0.3);
+        pathCircle(cr, cx + h * 0.05, cy - h * 0.3, h * 0.38);
+        pathCircle(cr, cx + h * 0.4, cy - h * 0.12, h * 0.26);
+        cairo_rectangle(cr, cx - h * 0.3, cy - h * 0.15, h * 0.7, h * 0.28);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, s * 0.08);
+        for (int i = 0; i < 3; ++i) {
+            const double x = cx - h * 0.3 + i * h * 0.32;
+            cairo_move_to(cr, x, cy + h * 0.3);
+            cairo_line_to(cr, x - h * 0.1, cy + h * 0.62);
+        }
+        cairo_stroke(cr);
+    } else if (g == "swap") {
+        // Two arrows passing each other: a move.
+        cairo_set_line_width(cr, s * 0.11);
+        for (int i = 0; i < 2; ++i) {
+            const double y = cy + (i == 0 ? -h * 0.28 : h * 0.28), d = i == 0 ? 1 : -1;
+            cairo_move_to(cr, cx - d * h * 0.65, y);
+            cairo_line_to(cr, cx + d * h * 0.65, y);
+            cairo_move_to(cr, cx + d * h * 0.35, y - h * 0.25);
+            cairo_line_to(cr, cx + d * h * 0.65, y);
+            cairo_line_to(cr, cx + d * h * 0.35, y + h * 0.25);
+        }
+        cairo_stroke(cr);
     } else {
         known = false;
     }
     cairo_restore(cr);
+    return known;
+}
+
+namespace {
+std::vector<std::string> splitNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::istringstream in(names);
+    for (std::string name; in >> name;)
+        out.push_back(name);
+    return out;
+}
+}  // namespace
+
+int glyphCount(const std::string& names) { return static_cast<int>(splitNames(names).size()); }
+
+bool glyphRow(cairo_t* cr, const std::string& names, double x0, double x1, double cy, double s, double gap,
+              const Rgb& fill, const Rgb& rim) {
+    const std::vector<std::string> list = splitNames(names);
+    const double n = static_cast<double>(list.size());
+    double x = (x0 + x1) / 2 - (n * s + std::max(0.0, n - 1) * gap) / 2 + s / 2;
+    bool known = true;
+    for (const std::string& name : list) {
+        glyph(cr, name, x, cy, s * 1.12, rim);
+        known = glyph(cr, name, x, cy, s, fill) && known;
+        x += s + gap;
+    }
     return known;
 }
 

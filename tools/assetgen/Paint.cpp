@@ -273,6 +273,17 @@ void drawLabel(cairo_t* cr, const std::string& text, double cx, double cy, doubl
     cairo_restore(cr);
 }
 
+double labelWidth(cairo_t* cr, const std::string& text, double size) {
+    if (!gLabelFace || text.empty()) return 0;
+    cairo_save(cr);
+    cairo_set_font_face(cr, gLabelFace);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_restore(cr);
+    return ext.x_advance;
+}
+
 std::string shortName(const std::string& frameName) {
     std::string s = frameName;
     const auto slash = s.find_last_of('/');

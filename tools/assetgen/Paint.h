@@ -60,6 +60,9 @@ void softGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& c, do
 void drawLabel(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth,
                const Rgb& fill, const Rgb* outline = nullptr, double outlineWidth = 0);
 
+// The width drawLabel gives the text at that size, before any shrinking.
+double labelWidth(cairo_t* cr, const std::string& text, double size);
+
 // The text shown on a placeholder: the frame name without extension.
 std::string shortName(const std::string& frameName);
 

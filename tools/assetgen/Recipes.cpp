@@ -1,5 +1,6 @@
 #include "tools/assetgen/Recipes.h"
 
+#include <algorithm>
 #include <map>
 
 namespace assetgen {
@@ -42,26 +43,76 @@ std::vector<std::string> recipeKinds() {
     return out;
 }
 
-bool renderEntry(const ManifestEntry& e, Image& out, std::string& error) {
+namespace {
+
+// Runs the entry's recipe on a new surface of its own size; null with `error` set when it fails.
+cairo_surface_t* drawSurface(const ManifestEntry& e, std::string& error, const FrameIndex* frames,
+                             int depth) {
     const RecipeFn fn = findRecipe(e.kind);
     if (!fn) {
         error = "unknown kind '" + e.kind + "'";
-        return false;
+        return nullptr;
     }
     if (e.width <= 0 || e.height <= 0) {
         error = "missing size WxH";
-        return false;
+        return nullptr;
     }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height);
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
-    DrawContext dc{cr, e, static_cast<double>(e.width), static_cast<double>(e.height), {}};
+    DrawContext dc{cr, e, static_cast<double>(e.width), static_cast<double>(e.height), {}, frames, depth};
     fn(dc);
     cairo_destroy(cr);
-    if (dc.error.empty()) imageFromSurface(s, out);
-    cairo_surface_destroy(s);
     error = dc.error;
-    return error.empty();
+    if (error.empty()) return s;
+    cairo_surface_destroy(s);
+    return nullptr;
+}
+
+}  // namespace
+
+void DrawContext::frame(const std::string& name, double cx, double cy, double size, double alpha) {
+    const std::string full =
+        name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 ? name : name + ".png";
+    const auto it = frames ? frames->find(full) : FrameIndex::const_iterator{};
+    // Deep enough for a picture of pictures; a frame that draws itself stops here.
+    if (!frames || it == frames->end() || depth >= 3) {
+        fail("no frame '" + full + "' to draw");
+        return;
+    }
+    std::string why;
+    cairo_surface_t* s = drawSurface(*it->second, why, frames, depth + 1);
+    if (!s) {
+        fail(full + ": " + why);
+        return;
+    }
+    const double fw = it->second->width, fh = it->second->height;
+    const double scale = size / std::max(fw, fh);
+    cairo_save(cr);
+    cairo_translate(cr, cx - fw * scale / 2, cy - fh * scale / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+}
+
+bool renderEntry(const ManifestEntry& e, Image& out, std::string& error, const FrameIndex* frames) {
+    cairo_surface_t* s = drawSurface(e, error, frames, 0);
+    if (!s) return false;
+    imageFromSurface(s, out);
+    cairo_surface_destroy(s);
+    return true;
+}
+
+FrameIndex indexFrames(const Manifest& m) {
+    FrameIndex index;
+    for (const auto& sheet : m.sheets)
+        for (const auto& f : sheet.frames)
+            index.emplace(f.name, &f);
+    for (const auto& f : m.images)
+        index.emplace(f.name, &f);
+    return index;
 }
 
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,17 @@
 
 namespace assetgen {
 
+// Every frame and image of the manifest by name, for recipes that draw
+// pictures of other frames (the help pictures draw the pieces they describe).
+using FrameIndex = std::map<std::string, const ManifestEntry*>;
+
 struct DrawContext {
     cairo_t* cr;
     const ManifestEntry& entry;
     double w, h;
     std::string error;
+    const FrameIndex* frames = nullptr;
+    int depth = 0;  // frames drawn inside frames
 
     // The colour argument `key`, or `fallback` when absent; a bad value
     // records an error and gives black.
@@ -31,6 +38,10 @@ struct DrawContext {
         if (error.empty()) error = message;
     }
     double minSide() const { return w < h ? w : h; }
+    // Draws the frame `name` (".png" added when missing) as its own recipe
+    // draws it, scaled to fit a box of `size` centred at (cx, cy); records an
+    // error for a frame the manifest does not have.
+    void frame(const std::string& name, double cx, double cy, double size, double alpha = 1.0);
 };
 
 using RecipeFn = void (*)(DrawContext&);
@@ -40,8 +51,12 @@ RecipeFn findRecipe(const std::string& kind);
 std::vector<std::string> recipeKinds();
 
 // Draws one manifest entry of its own size into `out`. False, with a
-// message, for an unknown kind, a missing size or bad arguments.
-bool renderEntry(const ManifestEntry& e, Image& out, std::string& error);
+// message, for an unknown kind, a missing size or bad arguments. `frames`
+// lets its recipe draw other frames.
+bool renderEntry(const ManifestEntry& e, Image& out, std::string& error, const FrameIndex* frames = nullptr);
+
+// The frames of every sheet and the single images, by name.
+FrameIndex indexFrames(const Manifest& m);
 
 }  // namespace assetgen
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,18 @@ void runJobs(std::vector<std::function<void()>>& jobs, unsigned threads) {
     worker();
     for (auto& t : pool)
         t.join();
+}
+
+// The arguments that name frames a recipe draws, and the names they hold
+// ("n_red" is the frame "n_red.png"; "." and "/" lay out a help board).
+constexpr const char* kFrameArgs[] = {"board", "result", "show", "after"};
+std::vector<std::string> frameNames(const std::string& value) {
+    std::vector<std::string> out;
+    std::istringstream in(value);
+    for (std::string w; in >> w;)
+        if (w != "." && w != "/")
+            out.push_back(w.size() > 4 && w.compare(w.size() - 4, 4, ".png") == 0 ? w : w + ".png");
+    return out;
 }
 
 bool ensureParent(const fs::path& p) {
@@ -132,6 +145,20 @@ int main(int argc, char** argv) {
                            "texture frame '" + v + "' is in " + it->second + ", not " + p.arg("sheet"));
         }
 
+    // A picture drawn from other frames names only frames that exist.
+    const FrameIndex frameIndex = indexFrames(m);
+    auto checkDrawn = [&](const ManifestEntry& e) {
+        for (const char* key : kFrameArgs)
+            for (const std::string& name : frameNames(e.arg(key)))
+                if (!frameIndex.count(name))
+                    errors.add(e.where(), "no frame '" + name + "' to draw (" + key + ")");
+    };
+    for (const auto& s : m.sheets)
+        for (const auto& f : s.frames)
+            checkDrawn(f);
+    for (const auto& f : m.images)
+        checkDrawn(f);
+
     if (!errors.list.empty()) {
         std::sort(errors.list.begin(), errors.list.end());
         for (const auto& e : errors.list)
@@ -150,7 +177,7 @@ int main(int argc, char** argv) {
                 const ManifestEntry& e = m.sheets[si].frames[fi];
                 std::string err;
                 sheetFrames[si][fi].name = e.name;
-                if (!renderEntry(e, sheetFrames[si][fi].image, err)) errors.add(e.where(), err);
+                if (!renderEntry(e, sheetFrames[si][fi].image, err, &frameIndex)) errors.add(e.where(), err);
             });
     }
     for (const auto& e : m.images)
@@ -158,7 +185,8 @@ int main(int argc, char** argv) {
             Image img;
             std::string err;
             const fs::path out = fs::path(outDir) / e.name;
-            if (!renderEntry(e, img, err) || !ensureParent(out) || !writePng(out.string(), img, err))
+            if (!renderEntry(e, img, err, &frameIndex) || !ensureParent(out) ||
+                !writePng(out.string(), img, err))
                 errors.add(e.where(), err.empty() ? "cannot write " + out.string() : err);
         });
     for (const auto& e : m.fonts)
