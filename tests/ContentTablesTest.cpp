@@ -18,21 +18,12 @@ namespace fs = std::filesystem;
 
 class ContentTablesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_saved = eng::FileUtils::instance().searchPaths();
+    void SetUp() override {
         eng::FileUtils::instance().setSearchPaths({VELLORA_TEST_ASSET_ROOT});
         AWCSVSystem::Instance()->Build();
     }
-    static void TearDownTestSuite() {
-        AWCSVSystem::release();
-        AWGameDefine::release();
-        eng::FileUtils::instance().setSearchPaths(s_saved);
-    }
     static const AWCSVSystem& Csv() { return *AWCSVSystem::Instance(); }
-
-    static std::vector<std::string> s_saved;
 };
-std::vector<std::string> ContentTablesTest::s_saved;
 
 constexpr eCSV_DataType kTextTables[] = {eCSV_DataType::BasicText, eCSV_DataType::SmallText,
                                          eCSV_DataType::TutorialLevel, eCSV_DataType::Fortune,

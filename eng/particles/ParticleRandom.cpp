@@ -2,12 +2,8 @@
 
 namespace eng {
 
-namespace {
-constexpr uint32_t kDefaultSeed = 0x9A27C1E5u;
-}
-
 std::mt19937& particleRandom() {
-    static std::mt19937 generator(kDefaultSeed);
+    static std::mt19937 generator(kParticleRandomSeed);
     return generator;
 }
 

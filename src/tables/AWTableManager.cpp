@@ -7,7 +7,7 @@
 #include "eng/platform/FileUtils.h"
 
 AWTableManager* AWTableManager::m_pInstance = nullptr;
-std::string AWTableManager::Path_Stage = "stage/";
+std::string AWTableManager::Path_Stage = kStageFolder;
 
 AWTableManager* AWTableManager::Instance() {
     if (m_pInstance == nullptr) m_pInstance = new AWTableManager;

@@ -40,6 +40,7 @@ public:
     static bool ReadText(const std::string& path, std::string& out);
 
     // Folder of the stage files; editor mode moves it for the rest of the run.
+    static constexpr const char* kStageFolder = "stage/";
     static std::string Path_Stage;
 
     bool m_bScrambled = true;
