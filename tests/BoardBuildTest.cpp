@@ -158,33 +158,9 @@ TEST_F(BoardBuildTest, AStageStopsAfterItsFourthBoard) {
 }
 
 TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap) {
-    // Any floor kind the pool still has no class for; none once every kind is built.
-    const std::span<const AWPoolFactoryRow> rows = AWObjectPool::FactoryRows(ObjPropType::Panel);
-    const auto unbuilt =
-        std::find_if(rows.begin(), rows.end(), [](const AWPoolFactoryRow& r) { return !r.make; });
-    auto withFloor = StageFromGrid(Stage(""));
-    std::string floorReason = "cell (3,2) has the floor ";
-    if (unbuilt != rows.end()) {
-        withFloor->panels[3 + 2 * 9].Add(new PanelData{unbuilt->nSubType, 1, 0, {}});
-        const char* name = VocabName(PanelTypeNames(), static_cast<PanelType>(unbuilt->nSubType));
-        floorReason += std::string(name ? name : "unknown") + " (" + std::to_string(unbuilt->nSubType) + ")";
-    } else {
-        withFloor = nullptr;
-    }
-    // Likewise any piece kind still without its class.
-    const std::span<const AWPoolFactoryRow> pieces = AWObjectPool::FactoryRows(ObjPropType::Block);
-    const auto unbuiltPiece =
-        std::find_if(pieces.begin(), pieces.end(), [](const AWPoolFactoryRow& r) { return !r.make; });
-    auto withPiece = StageFromGrid(Stage(""));
-    std::string pieceReason = "cell (5,0) has the piece ";
-    if (unbuiltPiece != pieces.end()) {
-        withPiece->items[5] = unbuiltPiece->nSubType;
-        const char* name = VocabName(BlockTypeNames(), static_cast<BlockType>(unbuiltPiece->nSubType));
-        pieceReason += std::string(name ? name : "unknown") + " (" + std::to_string(unbuiltPiece->nSubType) +
-                       "), which this build cannot show yet";
-    } else {
-        withPiece = nullptr;
-    }
+    // A floor value outside the vocabulary, as a damaged record could carry.
+    auto withNoFloor = StageFromGrid(Stage(""));
+    withNoFloor->panels[3 + 2 * 9].Add(new PanelData{7, 1, 0, {}});
     auto withNoKind = StageFromGrid(Stage(""));
     withNoKind->items[6] = static_cast<int>(BlockType::CondItem_Last);
 
@@ -197,8 +173,8 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
     Case cases[] = {
         {"no stage file", 99999, nullptr, "stage 99999: no stage record"},
         {"a later board without its file", 1, StageFromGrid(Stage("next up\n")), "stage/1_1.stg"},
-        {"a floor kind without its class", 1, std::move(withFloor), floorReason.c_str()},
-        {"a piece kind without its class", 1, std::move(withPiece), pieceReason.c_str()},
+        {"a floor value no class makes", 1, std::move(withNoFloor),
+         "cell (3,2) has the floor unknown (7), which no class makes"},
         {"a value no class makes", 1, std::move(withNoKind),
          "cell (6,0) has the piece CondItem_Last (6), which no class makes"},
         {"two colours", 1, StageFromGrid(Stage("weights 1 0 0 0 2 0\n")), "difficulty 0 brings 2 colours"},
@@ -206,7 +182,6 @@ TEST_F(BoardBuildTest, AStageThatCannotBePlayedBuildsNothingAndGoesBackToTheMap)
          "difficulty 2 brings 1 colour;"},
     };
     for (Case& c : cases) {
-        if (c.first == nullptr && c.stage == 1) continue;
         if (c.first) {
             AWTableManager* tables = AWTableManager::Instance();
             tables->m_Cache.clear();

@@ -35,9 +35,7 @@ public:
     void Shake(float x, float y) { m_Shake = {x, y}; }
 
     const AWMesh* GetMesh() const { return m_Mesh.get(); }
-    const std::vector<eng::V3F_C4B_T2F>& GetVertices() const { return m_Vertices; }
     const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
-    const AWBorderTexRect& GetTexRect() const { return m_Tex; }
 
     const char* typeName() const override { return "AWBorder"; }
 

@@ -1,6 +1,5 @@
 #include "board/AWStageSupport.h"
 
-#include <algorithm>
 #include <span>
 
 #include "services/AWObjectPool.h"
@@ -16,21 +15,10 @@ bool SkippedPanel(PanelType type) {
            type == PanelType::DropDir;
 }
 
-bool HasRow(ObjPropType category, int subType) {
-    const std::span<const AWPoolFactoryRow> rows = AWObjectPool::FactoryRows(category);
-    return std::any_of(rows.begin(), rows.end(),
-                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
-}
-
 template <typename E>
 std::string Named(std::span<const VocabEntry<E>> names, E value) {
     const char* name = VocabName(names, value);
     return std::string(name ? name : "unknown") + " (" + std::to_string(static_cast<int>(value)) + ")";
-}
-
-// Why the pool makes nothing for the key: the class is still to come, or no class ever makes it.
-std::string Lacking(ObjPropType category, int subType) {
-    return HasRow(category, subType) ? ", which this build cannot show yet" : ", which no class makes";
 }
 
 std::string Where(int stageNo, int boardIndex) {
@@ -46,13 +34,13 @@ std::string AWStageRefusal(const AWTableStage& stage, int stageNo, int boardInde
             const auto type = static_cast<PanelType>(data->type);
             if (SkippedPanel(type) || AWObjectPool::HasClass(ObjPropType::Panel, data->type)) continue;
             return Where(stageNo, boardIndex) + ": " + cell + " has the floor " +
-                   Named(PanelTypeNames(), type) + Lacking(ObjPropType::Panel, data->type);
+                   Named(PanelTypeNames(), type) + ", which no class makes";
         }
         const auto item = static_cast<BlockType>(stage.items[index]);
         if (item == BlockType::None || AWObjectPool::HasClass(ObjPropType::Block, stage.items[index]))
             continue;
         return Where(stageNo, boardIndex) + ": " + cell + " has the piece " + Named(BlockTypeNames(), item) +
-               Lacking(ObjPropType::Block, stage.items[index]);
+               ", which no class makes";
     }
     const int32_t* rows[] = {stage.hardProbability, stage.normalProbability, stage.easyProbability};
     for (int level = 0; level < 3; ++level) {

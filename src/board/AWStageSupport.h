@@ -3,7 +3,6 @@
 
 class AWTableStage;
 
-// Why a board cannot be built from this record with the piece and panel
-// classes the object pool can make; empty when it can. Every other kind
-// joins the pool's factory tables as its class arrives.
+// Why a board cannot be built from this record: a cell names a piece or a
+// floor kind that no class of the object pool makes; empty when it can.
 std::string AWStageRefusal(const AWTableStage& stage, int stageNo, int boardIndex);

@@ -61,10 +61,8 @@ public:
     const eng::Vec3& GetEnd() const { return m_End; }
     void SetColumns(int columns) { m_nColumns = columns; }
     int GetColumns() const { return m_nColumns; }
-    int GetRows() const { return m_nRows; }
     int GetFrame() const { return m_nFrame; }
     int GetDirection() const { return m_nDirection; }
-    float GetTimer() const { return m_fTimer; }
     bool HasRenderer() const { return m_pRenderer != nullptr; }
     const AWMeshChain* GetChain() const { return m_pChain; }
     const AWLineRenderer* GetRenderer() const { return m_pRenderer.get(); }

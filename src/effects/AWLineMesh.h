@@ -66,7 +66,6 @@ public:
     int GetCapacity() const { return m_Capacity; }
     int GetVertexCount() const { return m_VertexCount; }
     int GetIndexCount() const { return m_IndexCount; }
-    const std::vector<stVertex>& GetVertices() const { return m_Vertices; }
     const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
     const std::vector<AWLightningBolt*>& GetActive() const { return m_ActiveList; }
     bool WantsRebuild() const { return !m_RebuildList.empty(); }

@@ -110,49 +110,9 @@ public:
     // another piece by now.
     bool IsSignOn(const eng::Node* parent) const;
 
-    // Gives the node back to the pool now, under its own kind.
-    void Restore();
-    // Each kind's own give-back is Restore(), which picks the kind's clean-up (6 stops its
+    // Gives the node back to the pool now, under its own kind, with the kind's clean-up (6 stops its
     // animations, 7 releases its copy).
-    void Restore_DefaultEffect() { Restore(); }
-    void Restore_ItemChangeEffect() { Restore(); }
-    void Restore_SignEffect() { Restore(); }
-    void Restore_TimeBombBrustEffect() { Restore(); }
-    void Restore_BombBigEffect() { Restore(); }
-    void Restore_BombEffect() { Restore(); }
-    void Restore_DonutEffect() { Restore(); }
-    void Restore_SmokeEffect() { Restore(); }
-    void Restore_SpiralEffect() { Restore(); }
-    void Restore_BottleEffect() { Restore(); }
-    void Restore_BreadEffect() { Restore(); }
-    void Restore_CakeEffect() { Restore(); }
-    void Restore_CrackerEffect() { Restore(); }
-    void Restore_IceCageEffect() { Restore(); }
-    void Restore_IceCreamEffect() { Restore(); }
-    void Restore_JamEffect() { Restore(); }
-    void Restore_JewelTreeEffect() { Restore(); }
-    void Restore_LollyCageEffect() { Restore(); }
-    void Restore_MagicColorEffect() { Restore(); }
-    void Restore_S_TreeEffect() { Restore(); }
-    void Restore_WaferEffect() { Restore(); }
-    void Restore_RainbowPointEffect() { Restore(); }
-    void Restore_MysteryEffect() { Restore(); }
-    void Restore_ScoreInEffect() { Restore(); }
-    void Restore_ScoreResultEffect() { Restore(); }
-    void Restore_FireCrackerEffect() { Restore(); }
-    void Restore_SwitchEffect() { Restore(); }
-    void Restore_BonusEffect() { Restore(); }
-    void Restore_BigBombMidEffect() { Restore(); }
-    void Restore_GoldboxEffect() { Restore(); }
-    void Restore_FlyGoldShineEffect() { Restore(); }
-    void Restore_RainFastEffect() { Restore(); }
-    void Restore_RainNormalEffect() { Restore(); }
-    void Restore_RainSlowEffect() { Restore(); }
-    void Restore_FoodEffect() { Restore(); }
-    void Restore_AngelChangeEffect() { Restore(); }
-    void Restore_KeyEffect() { Restore(); }
-    void Restore_IndirectCageEffect() { Restore(); }
-    void Restore_BonFireEffect() { Restore(); }
+    void Restore();
 
     // Gives the sprites the node took at creation back to the sprite pool (the list keeps them).
     void Clear();

@@ -68,13 +68,6 @@ public:
     void Mystery_IntervalApply() { IntervalApply(m_Mystery); }
     void Chameleon_IntervalApply() { IntervalApply(m_Chameleon); }
     void Key_IntervalApply() { IntervalApply(m_Key); }
-    // A creation recorded without a test.
-    void Spiral_ItemCreateApply() { ItemCreateApply(m_Spiral); }
-    void Donut_ItemCreateApply() { ItemCreateApply(m_Donut); }
-    void TimeBomb_ItemCreateApply() { ItemCreateApply(m_TimeBomb); }
-    void Mystery_ItemCreateApply() { ItemCreateApply(m_Mystery); }
-    void Chameleon_ItemCreateApply() { ItemCreateApply(m_Chameleon); }
-    void Key_ItemCreateApply() { ItemCreateApply(m_Key); }
 
     // Once per accepted move: the per-move reaction of the pieces that count moves.
     void SwitchingApply();

@@ -30,7 +30,6 @@ public:
 
     // The prefix and the stage number with at least five digits ("play_00007").
     static std::string GetCountString(const std::string& prefix, int n);
-    static std::string GetCategoryStage(int n) { return GetCountString("Stage_", n); }
 
 private:
     AWPlugin_Analytics() = default;

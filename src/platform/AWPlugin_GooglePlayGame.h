@@ -86,7 +86,6 @@ public:
     static std::string vec_to_string(const std::vector<uint8_t>& bytes);
 
     bool IsSignedIn() const { return m_bSignedIn; }
-    bool HasServices() const { return m_pGameServices != nullptr; }
     int GetPendingAction() const { return m_nPendingAction; }
     bool HoldsCloudCopy() const { return !m_strCloudData.empty(); }
 

@@ -45,7 +45,6 @@ public:
     static void release();
 
     void SetEnable(bool on) { m_bEnable = on; }
-    bool IsEnable() const { return m_bEnable; }
     // The board manager installs what a failure record reads of the stage in
     // play; without it a failure records no goals.
     void SetGoalsLeftSource(std::function<GoalsLeft()> source) { m_GoalsLeftSource = std::move(source); }

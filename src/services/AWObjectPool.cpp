@@ -99,10 +99,10 @@ eng::Node* MakeTouchPowder(int) {
     return holder;
 }
 
-// Every row of the piece and panel factories. A row without a maker is a kind
-// whose class is not built yet: the pool makes nothing for it and a stage that
-// places one is refused by name (AWStageRefusal). Cells, labels and hidden
-// stones add their rows as their classes arrive.
+// Every row of the piece and panel factories. A kind without a row is one no
+// class makes (a marker of the vocabulary such as CondItem_Last): the pool
+// makes nothing for it and a stage that places one is refused by name
+// (AWStageRefusal).
 constexpr AWPoolFactoryRow kBlockRows[] = {
     {0, &AWPoolMake<AWNormalBlock>, 0},     {1, &AWPoolMake<AWLineXBlock>, 0},
     {2, &AWPoolMake<AWLineYBlock>, 0},      {3, &AWPoolMake<AWLineCBlock>, 0},
@@ -300,7 +300,7 @@ void AWObjectPool::Start() {
 bool AWObjectPool::HasClass(ObjPropType category, int subType) {
     const auto rows = FactoryRows(category);
     return std::any_of(rows.begin(), rows.end(),
-                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType && r.make; });
+                       [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
 }
 
 std::span<const AWPoolFactoryRow> AWObjectPool::FactoryRows(ObjPropType category) {
@@ -325,7 +325,7 @@ eng::Node* MakeFromRows(ObjPropType category, int subType) {
     const auto rows = AWObjectPool::FactoryRows(category);
     auto row = std::find_if(rows.begin(), rows.end(),
                             [subType](const AWPoolFactoryRow& r) { return r.nSubType == subType; });
-    return row == rows.end() || !row->make ? nullptr : row->make(row->nVariant);
+    return row == rows.end() ? nullptr : row->make(row->nVariant);
 }
 }  // namespace
 

@@ -30,7 +30,7 @@ enum class ObjPropType : int {
 // One factory row: the object made for a sub-type, set up with its variant number.
 struct AWPoolFactoryRow {
     int nSubType;
-    // A new autoreleased object, or null when allocation or set-up fails; null while the class is not built.
+    // A new autoreleased object, or null when allocation or set-up fails.
     eng::Node* (*make)(int variant);
     int nVariant;
 };
@@ -96,7 +96,7 @@ public:
     eng::Node* CreateObj_UnderLayer(int subType);
     eng::Node* CreateObj_ETC(int subType);
     eng::Node* CreateObj_Particle(int subType);
-    // The factory rows of a category; a row without a maker names a kind whose class is not built yet.
+    // The factory rows of a category; a kind without a row is one no class makes.
     static std::span<const AWPoolFactoryRow> FactoryRows(ObjPropType category);
     // The pool can make an object of this key.
     static bool HasClass(ObjPropType category, int subType);
@@ -130,7 +130,6 @@ public:
     int GetSpritePoolSize(const std::string& frameName) const;
     stUsage GetSpriteUsage(const std::string& frameName) const;
     int GetNodePoolSize() const { return static_cast<int>(m_listNode.size()); }
-    stUsage GetNodeUsage() const { return m_NodeUsage; }
 
     // Every take and return finds its entry by the node: hashed, as the pools hold thousands.
     using ObjectIndex = std::unordered_map<eng::Node*, stObject*>;

@@ -36,7 +36,6 @@ float Random_Float(float a, float b) { return FloatFrom(eng::sharedRandom(), a, 
 int Effect_Int(int a, int b) { return IntFrom(EffectRandom(), a, b); }
 float Effect_Float(float a, float b) { return FloatFrom(EffectRandom(), a, b); }
 void Effect_Seed(uint32_t seed) { EffectRandom().seed(seed); }
-int Scenery_Int(int a, int b) { return IntFrom(eng::particleRandom(), a, b); }
 float Scenery_Float(float a, float b) { return FloatFrom(eng::particleRandom(), a, b); }
 
 int Random_FloatIndex(int n) {

@@ -24,7 +24,6 @@ void Effect_Seed(uint32_t seed);
 // The same draws from the particles' generator, for the scenery (the map's
 // clouds, the top-bar scene): it runs on its own clock, from one stage into
 // the next.
-int Scenery_Int(int a, int b);
 float Scenery_Float(float a, float b);
 
 class RandomSeed {

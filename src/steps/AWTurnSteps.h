@@ -9,8 +9,9 @@
 
 class AWCell;
 
-// The short steps of the turn machine. The obstacle steps whose pieces and
-// panels are not built yet pass straight on.
+// The short steps of the turn machine: wait, shuffle, time bomb, snow,
+// chameleon, mission, clear, fail and cake. The belts and magic colours are in
+// AWPanelSteps.h, the bears in AWBearSteps.h, matching in AWMatchingStep.h.
 
 class AWWaitStep : public AWBaseStep {
 public:

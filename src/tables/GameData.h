@@ -99,7 +99,6 @@ public:
     // A record that only holds a downloaded copy for showing: every save is
     // refused, so it can never write the player's save file.
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
-    bool IsReadOnly() const { return m_bReadOnly; }
 
     std::string m_strFileName;
     std::map<int, std::unique_ptr<SSD>> m_mapSSD;

@@ -71,7 +71,6 @@ public:
     int GetType() const { return m_nType; }
     int GetStageState() const { return m_nStageState; }
     int GetStarCount() const { return m_nStar; }
-    bool HasGoldBox() const { return m_pSpecial != nullptr; }
     bool IsGoldBoxShown() const;
     // The control a tap reaches: the stage or banner button.
     eng::Button* GetButton() const { return m_pButton; }

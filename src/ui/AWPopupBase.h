@@ -67,7 +67,6 @@ public:
     void RemoveControl(const std::string& name);
     const AWUIControls& Controls() const { return m_Controls; }
 
-    PopupType GetPopupType() const { return m_PopupType; }
     const char* typeName() const override { return "AWPopupBase"; }
 
     PopupType m_PopupType = PopupType::None;

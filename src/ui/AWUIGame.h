@@ -152,7 +152,6 @@ public:
     void CancelGoalFlights();
     int GetFlightCount() const { return static_cast<int>(m_listFlyGoal.size()); }
     AWTargetMission* GetGoalSlot(int slot) const;
-    const List<MissionInfo*>* GetGoals() const { return m_pGoals; }
 
     // Advertisement balloon and banner pause (AWUIGameBalloon.cpp) -----------------------------------
     // The goal registry's offer: the balloon is built in the next frame's update.

@@ -32,7 +32,6 @@ public:
     // Touch handler (public so that callers without a touch can drive it).
     void ClickCallback_OK();
 
-    bool IsOkArmed() const { return m_bOkArmed; }
     int Landed() const { return m_Flight.Landed(); }
     const AWGoldCounter& GoldCounter() const { return m_GoldCounter; }
     const char* typeName() const override { return "AWPopupAllClear"; }

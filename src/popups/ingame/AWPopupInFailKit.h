@@ -88,7 +88,6 @@ public:
     static constexpr float kGiveUp = 0.8f;
     void Start(eng::Node* owner, std::function<void()> done);
     void Stop();
-    bool IsWaiting() const { return !m_key.empty(); }
 
 private:
     void Step(float dt);

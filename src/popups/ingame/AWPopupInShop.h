@@ -43,7 +43,6 @@ public:
     void ClickCallback_X();
 
     int GetEntry() const { return m_nEntry; }
-    eng::Button* GetBuyButton() const { return m_pBuyButton; }
     const AWGoldCounter& GoldCounter() const { return m_GoldCounter; }
     const char* typeName() const override { return "AWPopupInShop"; }
 

@@ -56,7 +56,6 @@ public:
     int GetIndex() const { return m_nIndex; }
     int GetState() const { return m_nState; }
     int GetStars() const { return m_nStars; }
-    bool IsActive() const { return m_bActive; }
     eng::Button* GetButton() const { return m_pButton; }
     eng::Sprite* GetGoldBox() const { return m_pGoldBox; }
     eng::Sprite* GetMissionIcon() const { return m_pMissionIcon; }

@@ -33,7 +33,6 @@ public:
 
     // The kind shown now; -1 before the first text.
     int ShownKind() const { return m_pResultText ? m_nShownKind : -1; }
-    const eng::Label* GetResultText() const { return m_pResultText; }
 
 private:
     void BuildButton_OK();

@@ -51,10 +51,6 @@ public:
     void ClickCallback_X();
     virtual void ClickCallback_OK() = 0;
 
-    int GetCloudProgress() const { return m_nCloudProgress; }
-    const eng::Label* GetDeviceLabel() const { return m_pDeviceLabel; }
-    const eng::Label* GetCloudLabel() const { return m_pCloudLabel; }
-    const eng::Sprite* GetArrow() const { return m_pArrow; }
     eng::Vec2 ArrowRest() const { return m_ArrowRest; }
 
 protected:

@@ -22,7 +22,6 @@ public:
     void ClickCallback_OK();
     void ClickCallback_Video();
 
-    eng::Button* GetVideoButton() const { return m_pVideoButton; }
     eng::Button* GetOKButton() const { return m_pOKButton; }
     eng::Label* GetAmountLabel() const { return m_pAmount; }
     const char* typeName() const override { return "AWPopupDaily"; }

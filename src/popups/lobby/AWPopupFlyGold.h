@@ -37,7 +37,6 @@ public:
     static bool IsDaily(int mode);
 
     int GetMode() const { return m_nFlyMode; }
-    int GetAmount() const { return m_nFlyAmount; }
     int Landed() const { return m_Flight.Landed(); }
     int Launched() const { return m_Flight.Launched(); }
     int Queued() const { return static_cast<int>(m_queMode.size()); }

@@ -38,9 +38,6 @@ public:
 
     const char* typeName() const override { return "AWPopupHealing"; }
 
-    const std::vector<eng::Button*>& GetButtons() const { return m_vecButton; }
-    const std::vector<eng::Sprite*>& GetIcons() const { return m_vecIcon; }
-
 private:
     std::vector<eng::Button*> m_vecButton;
     std::vector<eng::Sprite*> m_vecIcon;

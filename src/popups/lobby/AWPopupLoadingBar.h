@@ -22,8 +22,6 @@ public:
 
     const char* typeName() const override { return "AWPopupLoadingBar"; }
 
-    float GetAngle() const { return m_fAngle; }
-
 private:
     eng::Sprite* m_pLoading = nullptr;
     float m_fAngle = 0.f;

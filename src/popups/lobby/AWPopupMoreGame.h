@@ -23,8 +23,6 @@ public:
 
     const char* typeName() const override { return "AWPopupMoreGame"; }
 
-    bool IsActive() const { return m_bActive; }
-
 private:
     lobbykit::TapGuard m_CloseTap;
     bool m_bActive = false;

@@ -47,10 +47,8 @@ public:
     void Apply();
     void UpdateRot(float dt);
 
-    int GetSource() const { return m_nSource; }
     int GetKind() const { return m_nKind; }
     int GetColorIndex() const { return m_nColorIndex; }
-    const std::string& GetPicture() const { return m_strPicture; }
     bool IsApplied() const { return m_bApplied; }
     const char* typeName() const override { return "AWPopupReward"; }
 

@@ -31,7 +31,6 @@ public:
     void ClickCallback_X();
     void ClickCallback_Video();
 
-    eng::Button* GetVideoButton() const { return m_pVideoButton; }
     const char* typeName() const override { return "AWPopupShop"; }
 
 private:
