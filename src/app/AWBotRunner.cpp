@@ -280,9 +280,14 @@ private:
 
 // The next work: the stages given, once, or a pool worker's next line of input.
 bool NextWork(const LaunchOptions& options, bool& given, AWBotWork& work, std::string& why) {
-    if (options.botStagesFromInput) return AWNextWorkerWork(work, why);
-    work = {options.botStages, 0};
-    return !std::exchange(given, true);
+    if (!options.botStagesFromInput) {
+        work = {options.botStages, 0};
+        return !std::exchange(given, true);
+    }
+    if (!AWNextWorkerWork(work, why)) return false;
+    // The pool checks its stages before it deals them; a worker driven by hand is checked here.
+    why = MissingBotStage(work.stages, AWGameDefine::Instance()->m_nStageCount);
+    return why.empty();
 }
 
 // The first stage of the command line that the stage table does not hold; the pool's
