@@ -1,5 +1,6 @@
 #include "eng/render/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "eng/base/Log.h"
@@ -26,6 +27,8 @@ int parseNumbers(const std::string& text, float* out, int max) {
                 ++p;
                 continue;
             }
+            // "-nan", "+inf" and 1e99 read as numbers no frame can have: the value is not one.
+            if (!std::isfinite(v)) return n;
             out[n++] = v;
             p = end;
         } else {

@@ -108,6 +108,23 @@ TEST_F(FrameCacheTest, Format2SheetIsReadToo) {
     EXPECT_EQ(f->getRect(), (Rect{8.f, 8.f, 16.f, 8.f}));
 }
 
+// "-nan", "+inf" and 1e99 parse as floats; a frame of them drew quads of no number.
+TEST_F(FrameCacheTest, ANumberNoFrameCanHaveReadsAsAnEmptyRect) {
+    writeImage("odd.png", Color4B::WHITE);
+    const char* const rects[] = {"{{-nan,0},{8,8}}", "{{0,0},{+inf,8}}", "{{0,1e99},{8,8}}"};
+    std::string frames;
+    for (int i = 0; i < 3; ++i)
+        frames += frame3("odd" + std::to_string(i) + ".png", rects[i], "{0,0}", "{8,8}", false);
+    write("odd.plist", sheet(frames, 3, "odd.png"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("odd.plist"));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rects[i]);
+        SpriteFrame* f = cache.getSpriteFrameByName("odd" + std::to_string(i) + ".png");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->getRect(), Rect::ZERO);
+    }
+}
+
 TEST_F(FrameCacheTest, FirstRegistrationOfANameWins) {
     writeImage("a.png", Color4B::WHITE);
     writeImage("b.png", Color4B::BLACK);

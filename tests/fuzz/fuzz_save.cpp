@@ -1,28 +1,31 @@
-// The save reader on arbitrary bytes: whatever it accepts must write back as
-// a file it accepts again, with the same records.
-#include <algorithm>
+// The save reader on arbitrary bytes: whatever it accepts, or salvages from
+// bytes it refuses, must write back as a file it accepts again, with every
+// value inside its bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "app/AWGameDefine.h"
+#include "FewStages.h"
 #include "tables/GameData.h"
 #include "tables/SaveLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Few stage records keep every file short: the layout's rules are the same at any count.
-    static const bool counted = [] {
-        const int counts[] = {8, 1, 1, 1, 1, 1};
-        std::copy(std::begin(counts), std::end(counts), AWGameDefine::Instance()->m_nStageCount);
-        return true;
-    }();
-    (void)counted;
+    UseFewStages();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     GameData record;
     int32_t version = 0;
     std::string why;
     if (!record.ReadImage(bytes, version, why)) {
         if (why.empty()) __builtin_trap();
+        savelayout::Shape shape;
+        if (!savelayout::Salvage(bytes, shape)) return 0;
+        GameData salvaged;
+        savelayout::Read(bytes, shape, salvaged);
+        savelayout::ClampToBounds(salvaged);
+        std::string image;
+        if (!savelayout::Write(salvaged, false, image) || !savelayout::Check(image, shape, why))
+            __builtin_trap();
+        if (!savelayout::FirstOutOfBounds(salvaged).empty()) __builtin_trap();
         return 0;
     }
     if (record.m_nGold < 0) __builtin_trap();

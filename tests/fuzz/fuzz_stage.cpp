@@ -1,11 +1,13 @@
 // Any text as a stage file, plain and scrambled: the reader keeps every value
-// within its bounds, and what it reads writes back as the same record.
+// within its bounds, and the belt settings of its layers read or are refused
+// with a reason.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "VelloraKeys.h"
+#include "tables/AWBeltLayout.h"
 #include "tables/AWCommon.h"
 #include "tables/AWTableStage.h"
 
@@ -22,6 +24,13 @@ void read(std::string_view text) {
     }
     for (const MissionInfo* goal : stage.missionInfo)
         if (!stagebounds::kGoalCount.Holds(goal->count)) __builtin_trap();
+    for (const auto& cell : stage.panels)
+        for (const PanelData* panel : cell) {
+            if (panel->type != static_cast<int32_t>(PanelType::ConveyerBelt)) continue;
+            AWBeltSetting belt;
+            std::string why;
+            if (!AWParseBeltSetting(panel->addData, belt, &why) && why.empty()) __builtin_trap();
+        }
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ void saveShot(Session& s) {
     const std::string path =
         FileUtils::instance().getWritablePath() + "screenshot_" + std::to_string(++s.screenshots) + ".png";
     if (s.scene && s.scene->saveScreenshot(path))
-        std::fprintf(stderr, "vellora: screenshot %s\n", path.c_str());
+        std::fprintf(stderr, "vellora: screenshot %s\n", printable(path).c_str());
     else
-        std::fprintf(stderr, "vellora: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "vellora: cannot write %s\n", printable(path).c_str());
 }
 
 // False when the window was closed.
@@ -213,7 +213,8 @@ int run(const RunConfig& config, const std::function<void()>& start) {
             }
         }
         if (!config.screenshotPath.empty() && !s.scene->saveScreenshot(config.screenshotPath)) {
-            std::fprintf(stderr, "vellora: cannot write the screenshot %s\n", config.screenshotPath.c_str());
+            std::fprintf(stderr, "vellora: cannot write the screenshot %s\n",
+                         printable(config.screenshotPath).c_str());
             status = 1;
         }
     }
