@@ -118,8 +118,9 @@ TEST_F(DayNightTest, TheNightsEffectsGoBackToThePoolWhenTheScreenCloses) {
     AWObjectPool* pool = AWObjectPool::Instance();
     auto inUse = [pool] {
         int n = 0;
-        for (int kind : {43, 44, 45, 50})
-            n += pool->GetUsage(static_cast<int>(ObjPropType::Particle) + kind).nInUse;
+        for (EffectKind kind :
+             {EffectKind::RainFast, EffectKind::RainNormal, EffectKind::RainSlow, EffectKind::BonFire})
+            n += pool->GetUsage(AWObjectPool::Key(kind)).nInUse;
         return n;
     };
     // The stage map's own rain uses the same kinds.

@@ -20,12 +20,14 @@ namespace {
 
 // A kind and the cell it plays at.
 struct Shown {
-    int kind;
+    EffectKind kind;
     int x, y;
     bool operator==(const Shown&) const = default;
 };
 
-void PrintTo(const Shown& s, std::ostream* os) { *os << s.kind << "@" << s.x << "," << s.y; }
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << static_cast<int>(s.kind) << "@" << s.x << "," << s.y;
+}
 
 class EffectCallersTest : public EffectTest {
 protected:
@@ -45,7 +47,7 @@ protected:
         }
         return shown;
     }
-    std::vector<Shown> Only(int kind) const {
+    std::vector<Shown> Only(EffectKind kind) const {
         std::vector<Shown> all = OnField(), of;
         for (const Shown& s : all)
             if (s.kind == kind) of.push_back(s);
@@ -58,26 +60,29 @@ TEST_F(EffectCallersTest, BurstsSwapsAndBonusPiecesShowAtTheirCells) {
     struct Case {
         const char* what;
         std::function<void()> act;
-        int kind;
+        EffectKind kind;
         std::vector<Shown> shown;
     };
     const Case cases[] = {
-        {"a plain burst flashes", [&] { At(4, 4)->Brust(true, 0.f, true, false); }, 5, {{5, 4, 4}}},
+        {"a plain burst flashes",
+         [&] { At(4, 4)->Brust(true, 0.f, true, false); },
+         EffectKind::Default,
+         {{EffectKind::Default, 4, 4}}},
         {"a piece bursting without its effect shows none",
          [&] {
              At(2, 2)->m_Item->m_bBrustEffect = false;
              At(2, 2)->Brust(true, 0.f, true, false);
          },
-         5,
+         EffectKind::Default,
          {}},
         {"a swap sparkles at both cells",
          [&] { board->Coroutine_Switching(At(6, 6)->m_Item, At(7, 6)->m_Item); },
-         37,
-         {{37, 6, 6}, {37, 7, 6}}},
+         EffectKind::Switch,
+         {{EffectKind::Switch, 6, 6}, {EffectKind::Switch, 7, 6}}},
         {"a bonus piece shines as it comes",
          [&] { board->CreateBonusItem(At(1, 7), false); },
-         39,
-         {{39, 1, 7}}},
+         EffectKind::Bonus,
+         {{EffectKind::Bonus, 1, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,17 +98,17 @@ TEST_F(EffectCallersTest, ABombGlowsThroughItsFuseAndThenLightsUp) {
     AWParticleNormal* glow = bomb->m_SignEffect;
     ASSERT_NE(glow, nullptr);
     EXPECT_TRUE(glow->IsSignOn(bomb));
-    EXPECT_TRUE(Only(10).empty());
+    EXPECT_TRUE(Only(EffectKind::Bomb).empty());
     Advance(0.85);
-    EXPECT_EQ(Only(10), (std::vector<Shown>{{10, 4, 4}}));
+    EXPECT_EQ(Only(EffectKind::Bomb), (std::vector<Shown>{{EffectKind::Bomb, 4, 4}}));
 }
 
 TEST_F(EffectCallersTest, ARainbowShowsItsPointAtItselfAndAtEveryPieceItTakes) {
     ability::Place(board, 4, 4, BlockType::Rainbow, ColorType::RED);
     At(4, 4)->Brust(true, 0.f, true, false);
-    const std::vector<Shown> points = Only(32);
+    const std::vector<Shown> points = Only(EffectKind::RainbowPoint);
     ASSERT_GE(points.size(), 2u);
-    EXPECT_EQ(points.front(), (Shown{32, 4, 4}));
+    EXPECT_EQ(points.front(), (Shown{EffectKind::RainbowPoint, 4, 4}));
 }
 
 TEST_F(EffectCallersTest, FourInARowFlashWhereTheirCopiesMeet) {
@@ -113,9 +118,9 @@ TEST_F(EffectCallersTest, FourInARowFlashWhereTheirCopiesMeet) {
     field = four->m_GameField;
     four->GetBoard(1, 4)->m_MatchCheck = true;
     dynamic_cast<AWMatchingStep*>(four->m_Steps.at(StepType::Matching))->CheckMatchCondition(four->m_Cells);
-    EXPECT_TRUE(Only(6).empty());
+    EXPECT_TRUE(Only(EffectKind::ItemChange).empty());
     Advance(0.5);
-    const std::vector<Shown> flash = Only(6);
+    const std::vector<Shown> flash = Only(EffectKind::ItemChange);
     ASSERT_EQ(flash.size(), 1u);
     EXPECT_EQ(flash[0].y, 4);
 }
@@ -129,10 +134,10 @@ TEST_F(EffectCallersTest, ATimeBombThatExplodesLightsUpThenBurstsInItsColour) {
     board->m_TableStage->limit_Move = 5;
     bool done = false;
     mission->Co_MissionFailAnimation([&done] { done = true; });
-    EXPECT_EQ(Only(10), (std::vector<Shown>{{10, 3, 5}}));
+    EXPECT_EQ(Only(EffectKind::Bomb), (std::vector<Shown>{{EffectKind::Bomb, 3, 5}}));
     Advance(0.35);
-    const std::vector<Shown> burst = Only(8);
-    ASSERT_EQ(burst, (std::vector<Shown>{{8, 3, 5}}));
+    const std::vector<Shown> burst = Only(EffectKind::TimeBombBrust);
+    ASSERT_EQ(burst, (std::vector<Shown>{{EffectKind::TimeBombBrust, 3, 5}}));
     EXPECT_FALSE(done);
     Advance(1.05);
     EXPECT_TRUE(done);

@@ -33,38 +33,47 @@ std::vector<std::string> FrameNames(const AWParticleNormal* node) {
 TEST_F(EffectKindsTest, DebrisThrowsTheFragmentsOfItsArgument) {
     struct Case {
         const char* what;
-        int kind;
+        EffectKind kind;
         int arg;
         std::vector<std::string> frames;
     };
     const int orange = static_cast<int>(ColorType::ORANGE);
     const Case cases[] = {
         {"a cracker of colour 6 throws the white ones",
-         22,
+         EffectKind::Cracker,
          orange,
          {"colorblock_white_break_1.png", "colorblock_white_break_2.png", "colorblock_white_break_3.png",
           "colorblock_white_break_4.png"}},
-        {"ice cream throws three", 24, 0, {"snow_1_break_1.png", "snow_1_break_2.png", "snow_1_break_3.png"}},
-        {"a lolly cage throws its two at any layer", 27, 3, {"cage_break_1.png", "cage_break_2.png"}},
-        {"an indirect cage likewise", 49, 0, {"cage_special_break_1.png", "cage_special_break_2.png"}},
-        {"jam throws one kind of fragment", 25, 0, {"rock_5_break_1.png"}},
+        {"ice cream throws three",
+         EffectKind::IceCream,
+         0,
+         {"snow_1_break_1.png", "snow_1_break_2.png", "snow_1_break_3.png"}},
+        {"a lolly cage throws its two at any layer",
+         EffectKind::LollyCage,
+         3,
+         {"cage_break_1.png", "cage_break_2.png"}},
+        {"an indirect cage likewise",
+         EffectKind::IndirectCage,
+         0,
+         {"cage_special_break_1.png", "cage_special_break_2.png"}},
+        {"jam throws one kind of fragment", EffectKind::Jam, 0, {"rock_5_break_1.png"}},
         {"bread by its layer",
-         20,
+         EffectKind::Bread,
          3,
          {"rock_4_break_1.png", "rock_4_break_2.png", "rock_4_break_3.png", "rock_4_break_4.png"}},
         {"a key of colour 6 throws the white ones",
-         48,
+         EffectKind::Key,
          orange,
          {"color_key_white_break_1.png", "color_key_white_break_2.png", "color_key_white_break_3.png",
           "color_key_white_break_4.png"}},
         {"the donut throws what it was made with",
-         11,
+         EffectKind::Donut,
          0,
          {"cheese_break_1.png", "cheese_break_2.png", "cheese_break_3.png", "cheese_break_4.png"}},
         // Arguments without frames: nothing is drawn and the node still goes back on time.
-        {"a cracker of no colour", 22, 0, {}},
-        {"a cracker of the random colour", 22, static_cast<int>(ColorType::Rnd), {}},
-        {"a bottle layer past the last", 18, 6, {}},
+        {"a cracker of no colour", EffectKind::Cracker, 0, {}},
+        {"a cracker of the random colour", EffectKind::Cracker, static_cast<int>(ColorType::Rnd), {}},
+        {"a bottle layer past the last", EffectKind::Bottle, 6, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,12 +88,18 @@ TEST_F(EffectKindsTest, DebrisThrowsTheFragmentsOfItsArgument) {
 TEST_F(EffectKindsTest, FrameSheetKindsFindEveryFrameInTheirOwnTexture) {
     // One texture per emitter: a frame of another sheet would show a wrong part of it.
     const int purple = static_cast<int>(ColorType::PURPLE);
-    const std::pair<int, int> sheets[] = {{11, 0}, {14, 0},      {18, 0}, {20, 4}, {21, 1}, {22, purple},
-                                          {23, 0}, {24, 2},      {25, 0}, {26, 0}, {27, 1}, {28, 0},
-                                          {29, 0}, {31, 2},      {33, 1}, {40, 0}, {43, 0}, {44, 0},
-                                          {45, 0}, {48, purple}, {49, 3}, {50, 0}};
+    const std::pair<EffectKind, int> sheets[] = {
+        {EffectKind::Donut, 0},      {EffectKind::Spiral, 0},    {EffectKind::Bottle, 0},
+        {EffectKind::Bread, 4},      {EffectKind::Cake, 1},      {EffectKind::Cracker, purple},
+        {EffectKind::IceCage, 0},    {EffectKind::IceCream, 2},  {EffectKind::Jam, 0},
+        {EffectKind::JewelTree, 0},  {EffectKind::LollyCage, 1}, {EffectKind::MagicColor, 0},
+        {EffectKind::S_Tree, 0},     {EffectKind::Wafer, 2},     {EffectKind::Mystery, 1},
+        {EffectKind::BigBombMid, 0}, {EffectKind::RainFast, 0},  {EffectKind::RainNormal, 0},
+        {EffectKind::RainSlow, 0},   {EffectKind::Key, purple},  {EffectKind::IndirectCage, 3},
+        {EffectKind::BonFire, 0},
+    };
     for (auto [kind, arg] : sheets) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
         AWParticleNormal* node = AWParticleNormal::PlayAt(kind, field, board, {0.f, 0.f, 0.f}, arg);
         ASSERT_NE(node, nullptr);
         const auto* sheet = dynamic_cast<const AWParticleAniSheet*>(A::First(node));
@@ -100,12 +115,15 @@ TEST_F(EffectKindsTest, FrameSheetKindsFindEveryFrameInTheirOwnTexture) {
 TEST_F(EffectKindsTest, ANodePlayedAgainShowsOnlyItsNewFramesAndASecondTakeMeanwhileGetsAnother) {
     const int red = static_cast<int>(ColorType::RED);
     const int blue = static_cast<int>(ColorType::BLUE);
-    AWParticleNormal* first = AWParticleNormal::PlayAt(33, field, board, {0.f, 0.f, 0.f}, red);
+    AWParticleNormal* first =
+        AWParticleNormal::PlayAt(EffectKind::Mystery, field, board, {0.f, 0.f, 0.f}, red);
     Advance(1.0);
-    AWParticleNormal* second = AWParticleNormal::PlayAt(33, field, board, {0.f, 0.f, 0.f}, blue);
+    AWParticleNormal* second =
+        AWParticleNormal::PlayAt(EffectKind::Mystery, field, board, {0.f, 0.f, 0.f}, blue);
     EXPECT_NE(second, first);
     Advance(2.0);
-    AWParticleNormal* third = AWParticleNormal::PlayAt(33, field, board, {0.f, 0.f, 0.f}, blue);
+    AWParticleNormal* third =
+        AWParticleNormal::PlayAt(EffectKind::Mystery, field, board, {0.f, 0.f, 0.f}, blue);
     EXPECT_EQ(third, first);
     EXPECT_EQ(FrameNames(third), (std::vector<std::string>{"box_blue_break_1.png", "box_blue_break_2.png",
                                                            "box_blue_break_3.png", "box_blue_break_4.png"}));
@@ -124,7 +142,7 @@ TEST_F(EffectKindsTest, TheTimeBombExplodesInOneColourOfItsPiece) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.color));
-        AWParticleNormal* node = AWParticleNormal::Take(8, field, board);
+        AWParticleNormal* node = AWParticleNormal::Take(EffectKind::TimeBombBrust, field, board);
         ASSERT_NE(node, nullptr);
         node->Play_TimeBombBrustEffect({0.f, 0.f}, c.color);
         const eng::ParticleSystem* burst = node->GetEmitter();
@@ -137,7 +155,7 @@ TEST_F(EffectKindsTest, TheTimeBombExplodesInOneColourOfItsPiece) {
 }
 
 TEST_F(EffectKindsTest, TheBigBombLightsUpInStagesAndLeavesItsSmoke) {
-    AWParticleNormal* node = AWParticleNormal::PlayAt(9, field, board, {10.f, 20.f, 0.f});
+    AWParticleNormal* node = AWParticleNormal::PlayAt(EffectKind::BombBig, field, board, {10.f, 20.f, 0.f});
     ASSERT_NE(node, nullptr);
     auto* first = dynamic_cast<eng::ParticleSystem*>(A::First(node));
     auto* second = dynamic_cast<eng::ParticleSystem*>(A::Second(node));
@@ -149,21 +167,21 @@ TEST_F(EffectKindsTest, TheBigBombLightsUpInStagesAndLeavesItsSmoke) {
     EXPECT_FALSE(second->isActive());
     Advance(0.1);
     EXPECT_TRUE(second->isActive());
-    EXPECT_EQ(pool->GetUsage(Key(13)).nInUse, 0);
+    EXPECT_EQ(pool->GetUsage(Key(EffectKind::Smoke)).nInUse, 0);
     Advance(0.1);
     // The smoke starts at 0.3 s, where the bomb went off, and lives on by itself for 1.0 s.
-    ASSERT_EQ(pool->GetUsage(Key(13)).nInUse, 1);
+    ASSERT_EQ(pool->GetUsage(Key(EffectKind::Smoke)).nInUse, 1);
     Advance(0.9);
     EXPECT_FALSE(InUse(node));
-    EXPECT_EQ(pool->GetUsage(Key(13)).nInUse, 1);
+    EXPECT_EQ(pool->GetUsage(Key(EffectKind::Smoke)).nInUse, 1);
     Advance(0.2);
-    EXPECT_EQ(pool->GetUsage(Key(13)).nInUse, 0);
+    EXPECT_EQ(pool->GetUsage(Key(EffectKind::Smoke)).nInUse, 0);
 }
 
 TEST_F(EffectKindsTest, TheScoreResultIsBackInThePoolBeforeItsCallbackGetsIt) {
     std::vector<AWParticleNormal*> called;
     bool backWhenCalled = false;
-    AWParticleNormal* node = AWParticleNormal::Take(35, field, nullptr);
+    AWParticleNormal* node = AWParticleNormal::Take(EffectKind::ScoreResult, field, nullptr);
     ASSERT_NE(node, nullptr);
     node->Play_ScoreResultEffect({0.f, 0.f}, [&](AWParticleNormal* effect) {
         called.push_back(effect);
@@ -175,14 +193,14 @@ TEST_F(EffectKindsTest, TheScoreResultIsBackInThePoolBeforeItsCallbackGetsIt) {
     EXPECT_EQ(called, std::vector<AWParticleNormal*>{node});
     EXPECT_TRUE(backWhenCalled);
     // An empty callback only gives the node back.
-    AWParticleNormal* again = AWParticleNormal::Take(35, field, nullptr);
+    AWParticleNormal* again = AWParticleNormal::Take(EffectKind::ScoreResult, field, nullptr);
     again->Play_ScoreResultEffect({0.f, 0.f}, nullptr);
     Advance(1.55);
     EXPECT_FALSE(InUse(again));
 }
 
 TEST_F(EffectKindsTest, TheChangeFlashStopsItsLargeFlashWhenItGoesBack) {
-    AWParticleNormal* node = AWParticleNormal::PlayAt(6, field, board, {0.f, 0.f, 0.f});
+    AWParticleNormal* node = AWParticleNormal::PlayAt(EffectKind::ItemChange, field, board, {0.f, 0.f, 0.f});
     ASSERT_NE(node, nullptr);
     auto* large = dynamic_cast<eng::Sprite*>(A::Second(node));
     ASSERT_NE(large, nullptr);
@@ -204,7 +222,7 @@ protected:
 };
 
 TEST_F(HighlightTest, ASelfReleasingHighlightHandsItsCopyBackAsItWasMade) {
-    AWParticleNormal* sign = AWParticleNormal::Take(7, field, board);
+    AWParticleNormal* sign = AWParticleNormal::Take(EffectKind::Sign, field, board);
     ASSERT_NE(sign, nullptr);
     // Built empty: the play makes everything it shows.
     EXPECT_EQ(sign->getChildrenCount(), 0u);
@@ -235,7 +253,7 @@ TEST_F(HighlightTest, ASelfReleasingHighlightHandsItsCopyBackAsItWasMade) {
 }
 
 TEST_F(HighlightTest, AHeldHighlightPulsesUntilReleasedAndFollowsTheTutorialsDrawOrder) {
-    AWParticleNormal* sign = AWParticleNormal::Take(7, field, board);
+    AWParticleNormal* sign = AWParticleNormal::Take(EffectKind::Sign, field, board);
     sign->Play_SignEffect(piece, piece->m_Sprite, false, 0.f, 0.6f);
     Advance(5.0);
     EXPECT_TRUE(InUse(sign));
@@ -250,7 +268,7 @@ TEST_F(HighlightTest, AHeldHighlightPulsesUntilReleasedAndFollowsTheTutorialsDra
 }
 
 TEST_F(HighlightTest, AHighlightThatLaidNoCopyGoesBackOnReleaseAndTouchesNothing) {
-    AWParticleNormal* sign = AWParticleNormal::Take(7, field, board);
+    AWParticleNormal* sign = AWParticleNormal::Take(EffectKind::Sign, field, board);
     sign->Play_SignEffect(piece, nullptr, false, 0.f, 0.6f);
     EXPECT_FALSE(sign->IsSignOn(piece));
     const size_t children = piece->getChildrenCount();
@@ -262,12 +280,12 @@ TEST_F(HighlightTest, AHighlightThatLaidNoCopyGoesBackOnReleaseAndTouchesNothing
 TEST_F(HighlightTest, ADestroyedPieceReleasesItsHighlightsButNotOneThatServesAnotherPiece) {
     AWBlock* other = board->GetBoard(5, 5)->m_Item;
     ASSERT_TRUE(other && other->m_Sprite);
-    AWParticleNormal* sign = AWParticleNormal::Take(7, piece, board);
+    AWParticleNormal* sign = AWParticleNormal::Take(EffectKind::Sign, piece, board);
     sign->Play_SignEffect(piece, piece->m_Sprite, true, 0.2f, 0.25f);
     piece->m_SignEffect = sign;
     // It releases itself; the pool hands it to the other piece's hint.
     Advance(0.3);
-    AWParticleNormal* hint = AWParticleNormal::Take(7, field, board);
+    AWParticleNormal* hint = AWParticleNormal::Take(EffectKind::Sign, field, board);
     ASSERT_EQ(hint, sign);
     hint->Play_SignEffect(other, other->m_Sprite, false, 0.f, 0.6f);
     board->GetBoard(3, 3)->m_Item = nullptr;

@@ -55,9 +55,9 @@ protected:
 };
 
 TEST_F(EffectPixelsTest, DebrisAndBurstsShowWhereTheyWerePlayed) {
-    AWParticleNormal::PlayAt(5, stage, nullptr, {480.f, 300.f, 0.f});
-    AWParticleNormal::PlayAt(10, stage, nullptr, {160.f, 300.f, 0.f});
-    AWParticleNormal::PlayAt(20, stage, nullptr, {320.f, 500.f, 0.f}, 3);
+    AWParticleNormal::PlayAt(EffectKind::Default, stage, nullptr, {480.f, 300.f, 0.f});
+    AWParticleNormal::PlayAt(EffectKind::Bomb, stage, nullptr, {160.f, 300.f, 0.f});
+    AWParticleNormal::PlayAt(EffectKind::Bread, stage, nullptr, {320.f, 500.f, 0.f}, 3);
     world.harness.advance(0.1);
     Shoot();
     // The burst's ring and flashes around its centre.

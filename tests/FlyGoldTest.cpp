@@ -180,7 +180,7 @@ TEST_F(FlyGoldTest, AFlightAskedForWhileOneIsUnderWayFliesAfterIt) {
 // flying gold or the all-clear popup closes, so that the next opening starts without them.
 TEST_F(FlyGoldTest, TheShineAndTheCoinsGoBackWhenTheirPopupClosesAtAnyMoment) {
     AWObjectPool* pool = AWObjectPool::Instance();
-    const int shine = AWObjectPool::Key(ObjPropType::Particle, 42);
+    const int shine = AWObjectPool::Key(EffectKind::FlyGoldShine);
     game.Data()->m_nAllClearTaken = 1;
     for (PopupType type : {PopupType::FlyGold, PopupType::AllClear}) {
         // The shine lasts 1 s, the last coin lands at 1.25 s.

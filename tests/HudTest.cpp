@@ -154,7 +154,6 @@ TEST_F(HudTest, MovesBlinkAtFiveOrFewerButNeverInBonusTime) {
 }
 
 TEST_F(HudTest, StarsLightByScoreThresholds) {
-    constexpr int kScoreIn = 34;
     struct Case {
         const char* name;
         Stars stars;
@@ -186,7 +185,7 @@ TEST_F(HudTest, StarsLightByScoreThresholds) {
         size_t sparkles = 0;
         for (const eng::Node* child : ui->m_pTopNode->getChildren()) {
             const auto* effect = dynamic_cast<const AWParticleNormal*>(child);
-            sparkles += effect && effect->GetKind() == kScoreIn;
+            sparkles += effect && effect->GetKind() == EffectKind::ScoreIn;
         }
         EXPECT_EQ(sparkles, c.sounds.size());
     }

@@ -132,7 +132,7 @@ protected:
         if (effect) effect->Play(board, from, to, ray, point);
         return effect;
     }
-    int PointsInUse() const { return pool->GetUsage(Key(AWRainbowEffect::kPointKind)).nInUse; }
+    int PointsInUse() const { return pool->GetUsage(Key(EffectKind::RainbowPoint)).nInUse; }
 
     AWLineMesh* mesh = nullptr;
 };
@@ -184,7 +184,7 @@ TEST_F(RainbowEffectTest, EveryPlayGoesBackAfterOnePointTwoSecondsWhatItShowed) 
         if (c.points > 0) {
             for (eng::Node* child : field->getChildren()) {
                 const auto* point = dynamic_cast<AWParticleNormal*>(child);
-                if (point && point->GetKind() == AWRainbowEffect::kPointKind && InUse(child)) {
+                if (point && point->GetKind() == EffectKind::RainbowPoint && InUse(child)) {
                     EXPECT_EQ(point->getPositionX(), c.ray ? to.x : from.x);
                 }
             }

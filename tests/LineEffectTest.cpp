@@ -239,7 +239,8 @@ TEST_F(LineEffectTest, AColourWithoutASpriteLeavesItOutAndKeepsTheTiming) {
     EXPECT_EQ(plays, std::vector<std::string>{"effect 40"});
     bool light = false;
     for (eng::Node* child : field->getChildren())
-        if (auto* e = dynamic_cast<AWParticleNormal*>(child); e && e->GetKind() == 40 && InUse(child))
+        if (auto* e = dynamic_cast<AWParticleNormal*>(child);
+            e && e->GetKind() == EffectKind::BigBombMid && InUse(child))
             light = e->getPositionX() == at.x && e->getPositionY() == at.y;
     EXPECT_TRUE(light);
     Advance(1.35);
@@ -265,9 +266,9 @@ TEST_F(LineEffectTest, ABoardClearedMidBlastTakesBackTheNodeAndEverySprite) {
     Advance(3.0);
     EXPECT_TRUE(plays.empty());
     AWBoard* next = world.Build(play::PatternGrid());
-    const int made = pool->GetPoolSize(Key(AWLineEffect::kKind));
+    const int made = pool->GetPoolSize(Key(EffectKind::Line));
     AWLineEffect* again = AWLineEffect::Take(next->m_GameField, next);
-    EXPECT_EQ(pool->GetPoolSize(Key(AWLineEffect::kKind)), made);
+    EXPECT_EQ(pool->GetPoolSize(Key(EffectKind::Line)), made);
     EXPECT_TRUE(again == cross || again == combine);
 }
 

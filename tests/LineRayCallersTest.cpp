@@ -250,7 +250,7 @@ TEST_F(LineRayCallersTest, RainbowsAndTheColourThunderSendARayToEveryPieceTheyTa
             int sparkles = 0;
             for (eng::Node* child : field->getChildren())
                 if (auto* e = dynamic_cast<AWParticleNormal*>(child);
-                    e && e->GetKind() == AWRainbowEffect::kPointKind && InUse(child))
+                    e && e->GetKind() == EffectKind::RainbowPoint && InUse(child))
                     sparkles += CellOf({e->getPositionX(), e->getPositionY(), 0.f}) ==
                                 std::make_pair(c.fromX, c.fromY);
             EXPECT_EQ(sparkles, 1);
@@ -283,18 +283,18 @@ TEST_F(LineRayCallersTest, ABoardClearedWithRaysInFlightLeavesTheMeshEmptyAndThe
     At(6, 6)->Brust(true, 0.f, true, false);
     Advance(0.3);
     mesh->update(ability::kDt);
-    const int rays = pool->GetUsage(Key(AWRainbowEffect::kKind)).nInUse;
+    const int rays = pool->GetUsage(Key(EffectKind::Rainbow)).nInUse;
     ASSERT_GT(rays, 0);
     ASSERT_EQ(mesh->GetActive().size(), static_cast<size_t>(rays));
     ASSERT_GT(mesh->GetIndexCount(), 0);
-    ASSERT_GT(pool->GetUsage(Key(AWLineEffect::kKind)).nInUse, 0);
+    ASSERT_GT(pool->GetUsage(Key(EffectKind::Line)).nInUse, 0);
 
     effects->NullLink();
     world.Remove(board);
     EXPECT_TRUE(mesh->GetActive().empty());
     EXPECT_EQ(mesh->GetIndexCount(), 0);
-    for (int kind : {AWRainbowEffect::kKind, AWLineEffect::kKind, AWRainbowEffect::kPointKind}) {
-        SCOPED_TRACE(kind);
+    for (EffectKind kind : {EffectKind::Rainbow, EffectKind::Line, EffectKind::RainbowPoint}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_EQ(pool->GetUsage(Key(kind)).nInUse, 0);
     }
     // Their pending give-backs and refresh jobs died with them: the mesh is asked for nothing,
@@ -302,10 +302,10 @@ TEST_F(LineRayCallersTest, ABoardClearedWithRaysInFlightLeavesTheMeshEmptyAndThe
     mesh->update(ability::kDt);
     Advance(2.0);
     EXPECT_FALSE(mesh->WantsRebuild());
-    const int made = pool->GetPoolSize(Key(AWRainbowEffect::kKind));
+    const int made = pool->GetPoolSize(Key(EffectKind::Rainbow));
     board = world.Build(play::PatternGrid());
     AWAbilityManager::For(board)->ColorThunder(board->GetBoard(2, 2), {});
-    EXPECT_EQ(pool->GetPoolSize(Key(AWRainbowEffect::kKind)), made);
+    EXPECT_EQ(pool->GetPoolSize(Key(EffectKind::Rainbow)), made);
 }
 
 }  // namespace

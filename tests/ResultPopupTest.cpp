@@ -398,19 +398,19 @@ TEST_F(ResultPopupTest, AClearShowsTheBannersFireworksTheStarBurstsAndTheGoldBox
     vellora::setTraceSink({});
     vellora::setTraceEnabled(false);
     ASSERT_FALSE(HasFatalFailure());
-    auto count = [&plays](int kind) {
-        return std::count(plays.begin(), plays.end(), "effect " + std::to_string(kind));
+    auto count = [&plays](EffectKind kind) {
+        return std::count(plays.begin(), plays.end(), "effect " + std::to_string(static_cast<int>(kind)));
     };
-    EXPECT_EQ(count(36), 3) << "the banner's firecrackers";
+    EXPECT_EQ(count(EffectKind::FireCracker), 3) << "the banner's firecrackers";
     // Every star landing in the result bursts.
-    EXPECT_EQ(count(35), boards->GetStar());
-    EXPECT_EQ(count(41), 1) << "the opened gold box";
+    EXPECT_EQ(count(EffectKind::ScoreResult), boards->GetStar());
+    EXPECT_EQ(count(EffectKind::Goldbox), 1) << "the opened gold box";
     // Leaving gives back what still plays under the popup.
     Result()->Click_Map();
     Frames(30);
     AWObjectPool* pool = AWObjectPool::Instance();
-    for (int kind : {35, 36, 41})
-        EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(ObjPropType::Particle, kind)).nInUse, 0) << kind;
+    for (EffectKind kind : {EffectKind::ScoreResult, EffectKind::FireCracker, EffectKind::Goldbox})
+        EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(kind)).nInUse, 0) << static_cast<int>(kind);
 }
 
 // The star bursts and the gold box's coins are pooled effects under the result: closed at any
@@ -432,8 +432,8 @@ TEST_F(ResultPopupTest, EveryEffectUnderTheResultGoesBackWheneverItCloses) {
         Frames(moment);
         Popups()->Close(PopupType::InClear);
         Frames(20);
-        for (int kind : {35, 41})
-            EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(ObjPropType::Particle, kind)).nInUse, 0) << kind;
+        for (EffectKind kind : {EffectKind::ScoreResult, EffectKind::Goldbox})
+            EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(kind)).nInUse, 0) << static_cast<int>(kind);
         const auto& left = Result()->getChildren();
         EXPECT_TRUE(std::none_of(left.begin(), left.end(),
                                  [](const eng::Node* child) { return child->getTag() == AWParticle::kTag; }));

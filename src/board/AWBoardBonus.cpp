@@ -32,7 +32,6 @@ constexpr float kNoShotDelay = 0.01f;
 constexpr float kPlaceDelay = 0.1f;
 constexpr float kBurstSpacing = 0.15f;
 constexpr int kBonusScore = 300;
-constexpr int kBonusEffect = 39;
 constexpr float kStreakFadeExtra = 0.1f;
 constexpr float kStreakWidth = 25.f;
 constexpr int kStreakZOrder = 10;
@@ -143,7 +142,7 @@ AWCell* AWBoard::BonusShot() {
 void AWBoard::CreateBonusItem(AWCell* cell, bool flag) {
     ++m_BonusItemCnt;
     AWPlayBoardEffect("tm");
-    AWParticleNormal::PlayAt(kBonusEffect, m_GameField, this, cell->GetPos());
+    AWParticleNormal::PlayAt(EffectKind::Bonus, m_GameField, this, cell->GetPos());
     if (m_UIGame)
         m_UIGame->Co_BonusTimeEffect(cell, flag, [this, cell] { CreateBonusItem_BindCall(cell); });
     else

@@ -22,7 +22,6 @@ namespace {
 
 constexpr SQR_DIR kLineOrder[] = {SQR_DIR::Top, SQR_DIR::Left, SQR_DIR::Bottom, SQR_DIR::Right};
 constexpr SQR_DIR kCombineOrder[] = {SQR_DIR::Top, SQR_DIR::Bottom, SQR_DIR::Left, SQR_DIR::Right};
-constexpr int kHintMarkerKind = 7;
 constexpr float kPulseSeconds = 0.6f;
 constexpr float kPulseScale = 1.3f;
 // Out of 100: below or at this, and after two swaps, the automatic player tries a booster.
@@ -141,7 +140,7 @@ void AWBoard::HintOffer() {
         piece->runAction(pulse);
         piece->m_StopAction = pulse;
         piece->ReleaseHighlight(piece->m_HintEffect);
-        if (AWParticleNormal* marker = AWParticleNormal::Take(kHintMarkerKind, m_GameField, this)) {
+        if (AWParticleNormal* marker = AWParticleNormal::Take(EffectKind::Sign, m_GameField, this)) {
             marker->Play_SignEffect(piece, piece->m_Sprite, false, 0.f, kPulseSeconds);
             // A marker that laid nothing goes back at once: nothing would release it.
             if (marker->IsSignOn(piece))

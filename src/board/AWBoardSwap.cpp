@@ -20,8 +20,6 @@
 #include "ui/AWUIGame.h"
 
 namespace {
-
-constexpr int kSwitchEffect = 37;
 constexpr float kRateSwap = 2.f;
 constexpr float kRateCombine = 1.f;
 constexpr float kRateBack = 10.f;
@@ -188,8 +186,8 @@ void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
     swap.secondFrom = c2->GetPos();
     swap.first = first;
     swap.second = second;
-    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.firstFrom);
-    AWParticleNormal::PlayAt(kSwitchEffect, m_GameField, this, swap.secondFrom);
+    AWParticleNormal::PlayAt(EffectKind::Switch, m_GameField, this, swap.firstFrom);
+    AWParticleNormal::PlayAt(EffectKind::Switch, m_GameField, this, swap.secondFrom);
     const bool a = first->CheckCombine(second->m_BlockType);
     const bool b = second->CheckCombine(first->m_BlockType);
     if (a || b) {

@@ -41,6 +41,6 @@ int AWBoardRandom(int n) {
     return Random_Int(0, n);
 }
 
-void AWPlayBoardParticle(AWBoard* board, int kind, const eng::Vec3& pos, int arg) {
+void AWPlayBoardParticle(AWBoard* board, EffectKind kind, const eng::Vec3& pos, int arg) {
     if (board && board->m_GameField) AWParticleNormal::PlayAt(kind, board->m_GameField, board, pos, arg);
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "eng/base/Math.h"
+#include "services/AWEffectKind.h"
 
 class AWBoard;
 
@@ -24,4 +25,4 @@ int AWBoardRandom(int n);
 
 // A pooled effect of that kind played once at pos in the board's field; arg is the kind's
 // layer or colour where it takes one (AWParticleNormal::PlayAt).
-void AWPlayBoardParticle(AWBoard* board, int kind, const eng::Vec3& pos, int arg = 0);
+void AWPlayBoardParticle(AWBoard* board, EffectKind kind, const eng::Vec3& pos, int arg = 0);

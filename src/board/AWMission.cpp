@@ -24,8 +24,6 @@
 
 namespace {
 constexpr int kMoveWarningAt = 5;
-constexpr int kTimeBombBurst = 8;
-constexpr int kBombLight = 10;
 constexpr float kBombBurstDelay = 0.3f;
 constexpr float kBombFailDelay = 1.0f;
 
@@ -242,11 +240,12 @@ void AWMission::Co_MissionFailAnimation(const std::function<void()>& done) {
     if (m_bTimeBombExplode && m_ExplodeBlock && !m_bBearEscape && moves && moves->limit_Move > 0) {
         const eng::Vec3 at = m_ExplodeBlock->GetPos();
         const int color = static_cast<int>(m_ExplodeBlock->m_ColorType);
-        if (m_Board) AWParticleNormal::PlayAt(kBombLight, m_Board->m_GameField, m_Board, at);
+        if (m_Board) AWParticleNormal::PlayAt(EffectKind::Bomb, m_Board->m_GameField, m_Board, at);
         runAction(eng::Sequence::create(
             eng::DelayTime::create(kBombBurstDelay), eng::CallFunc::create([this, at, color] {
                 if (m_Board)
-                    AWParticleNormal::PlayAt(kTimeBombBurst, m_Board->m_GameField, m_Board, at, color);
+                    AWParticleNormal::PlayAt(EffectKind::TimeBombBrust, m_Board->m_GameField, m_Board, at,
+                                             color);
                 if (AWAbilityManager* ability = AWAbilityManager::For(m_Board)) ability->EffectShake();
                 AWPlayBoardEffect("timebomb_explode");
             }),

@@ -24,11 +24,9 @@
 namespace {
 
 constexpr int kScoreLabelSubType = 3;
-// Effect kinds of the pool: a special made, the special's glow, the bomb's light; a swap.
-constexpr int kSpecialEffectKinds[] = {6, 7, 10};
-constexpr int kSwitchEffectKind = 37;
-// The light over a star of the score gauge as the score reaches it; all three can light in one frame.
-constexpr int kStarLightKind = 34;
+// The effects of a special: made, its glow, the bomb's light.
+constexpr EffectKind kSpecialEffectKinds[] = {EffectKind::ItemChange, EffectKind::Sign, EffectKind::Bomb};
+// The lights over the score gauge's stars as the score reaches them: all three can light in one frame.
 constexpr int kStars = 3;
 // A bolt of two generations: five points, four vertices each.
 constexpr int kBoltVertices = 5 * 4;
@@ -72,7 +70,7 @@ struct SpriteTally {
     // of a cross (two and four) or a combination's two big shots and pieces.
     void AddLineBlasts(const AWObjectPool& pool, const AWStageStock& stock, int blasts) {
         using Family = AWLineEffect::eLineType;
-        const auto it = pool.m_mapObject.find(AWObjectPool::Key(ObjPropType::Particle, AWLineEffect::kKind));
+        const auto it = pool.m_mapObject.find(AWObjectPool::Key(EffectKind::Line));
         if (it == pool.m_mapObject.end() || it->second.empty()) return;
         const auto* blast = dynamic_cast<const AWLineEffect*>(it->second.front()->pNode);
         if (!blast) return;
@@ -120,11 +118,11 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
             AWTargetMission::GetMissionSprite(static_cast<MissionKind>(goal->kind), folder);
         sprites.Add(frame, folder, stock.cells);
     }
-    pool.Reserve(ObjPropType::Particle, AWLineEffect::kKind, stock.SpecialEffects());
+    pool.Reserve(EffectKind::Line, stock.SpecialEffects());
     // A rainbow sends a ray, each a node of its own, to every piece of its colour at once; all
     // rays share the one mesh.
     const int rays = std::max(stock.cells, stock.SpecialEffects());
-    pool.Reserve(ObjPropType::Particle, AWRainbowEffect::kKind, rays);
+    pool.Reserve(EffectKind::Rainbow, rays);
     if (AWParticleManager* effects = AWParticleManager::Instance(); effects && effects->m_pLineMesh)
         effects->m_pLineMesh->Reserve(rays, kBoltVertices);
     sprites.AddLineBlasts(pool, stock, stock.SpecialEffects());
@@ -132,10 +130,10 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
         pool.ReserveSprites(frame, wanted.second, wanted.first);
     pool.Reserve(ObjPropType::ETC, kScoreLabelSubType, stock.ScoreLabels());
     // Effect nodes take their own sprites when they are made, so they are made here too.
-    for (int kind : kSpecialEffectKinds)
-        pool.Reserve(ObjPropType::Particle, kind, stock.SpecialEffects());
-    pool.Reserve(ObjPropType::Particle, kSwitchEffectKind, AWStageStock::kSwitchEffects);
-    pool.Reserve(ObjPropType::Particle, kStarLightKind, kStars);
+    for (EffectKind kind : kSpecialEffectKinds)
+        pool.Reserve(kind, stock.SpecialEffects());
+    pool.Reserve(EffectKind::Switch, AWStageStock::kSwitchEffects);
+    pool.Reserve(EffectKind::ScoreIn, kStars);
 
     if (eng::Engine* engine = eng::Engine::current()) {
         engine->getScheduler().reserve(static_cast<size_t>(stock.Jobs()), kUpdateRoom);

@@ -18,7 +18,6 @@ constexpr const char* kShotNames[] = {"piece_eff_red_2.png",    "piece_eff_yello
                                       "piece_eff_purple_2.png", "piece_eff_white_2.png"};
 constexpr const char* kPieceNames[] = {"piece_eff_red.png",  "piece_eff_yellow.png", "piece_eff_green.png",
                                        "piece_eff_blue.png", "piece_eff_purple.png", "piece_eff_white.png"};
-constexpr int kBigBombMid = 40;
 
 constexpr int kBlastLocalZ = 2;
 constexpr int kCombineLocalZ = 3;
@@ -44,9 +43,9 @@ bool HasEntry(ColorType color) { return ColorIndex(color) >= 0 && ColorIndex(col
 
 AWLineEffect* AWLineEffect::Take(eng::Node* parent, AWBoard* board) {
     AWObjectPool* pool = AWObjectPool::Instance();
-    eng::Node* node = pool->GetObjectHandle(ObjPropType::Particle, kKind, parent, board);
+    eng::Node* node = pool->GetObjectHandle(EffectKind::Line, parent, board);
     auto* effect = dynamic_cast<AWLineEffect*>(node);
-    if (!effect && node) pool->Restore(ObjPropType::Particle, kKind, node);
+    if (!effect && node) pool->Restore(EffectKind::Line, node);
     return effect;
 }
 
@@ -139,7 +138,7 @@ void AWLineEffect::Reset(const eng::Vec3& pos) { setPosition(pos.x, pos.y); }
 
 void AWLineEffect::Restore() {
     GiveBackAll();
-    AWObjectPool::Instance()->Restore(ObjPropType::Particle, kKind, this);
+    AWObjectPool::Instance()->Restore(EffectKind::Line, this);
 }
 
 void AWLineEffect::ReleaseAfter(float seconds) {
@@ -178,7 +177,7 @@ void AWLineEffect::Shoot(stSlot& slot, ColorType color, const eng::Vec2& start, 
 
 void AWLineEffect::StraightBlast(stSlot& slot, const eng::Vec3& pos, ColorType color, float rotation,
                                  LineType direction) {
-    TracePlay(kKind);
+    TracePlay(EffectKind::Line);
     Reset(pos);
     setLocalZOrder(kBlastLocalZ);
     StretchLine(slot, color, rotation, m_fLineScale, m_fLineTime);
@@ -195,7 +194,7 @@ void AWLineEffect::LineYEffect(const eng::Vec3& pos, ColorType color) {
 }
 
 void AWLineEffect::LineCEffect(const eng::Vec3& pos, ColorType color, bool shortForm) {
-    TracePlay(kKind);
+    TracePlay(EffectKind::Line);
     Reset(pos);
     setLocalZOrder(kBlastLocalZ);
     const float scale = (shortForm ? m_fShortLineScale : m_fLineScale) * kCrossLineStretch;
@@ -237,13 +236,14 @@ void AWLineEffect::LineShotEffect(ColorType color, LineType direction, bool shor
 
 void AWLineEffect::CombineSprite(stSlot& slot, const eng::Vec3& pos, ColorType color, float rotation,
                                  float delay) {
-    TracePlay(kKind);
+    TracePlay(EffectKind::Line);
     Reset(pos);
     setLocalZOrder(kCombineLocalZ);
     auto end = [this, &slot, pos] {
         GiveBack(slot);
         // The light comes where the blast was asked for, wherever the node has been moved since.
-        if (eng::Node* field = getParent()) AWParticleNormal::PlayAt(kBigBombMid, field, nullptr, pos);
+        if (eng::Node* field = getParent())
+            AWParticleNormal::PlayAt(EffectKind::BigBombMid, field, nullptr, pos);
         Restore();
     };
     auto sound = [] { AWPlayBoardEffect("big_line"); };
@@ -272,7 +272,7 @@ void AWLineEffect::CombineBrust_Sprite2(const eng::Vec3& pos, ColorType color, b
 }
 
 void AWLineEffect::LineShotBigEffect(const eng::Vec3& pos, ColorType color, LineType direction) {
-    TracePlay(kKind);
+    TracePlay(EffectKind::Line);
     Reset(pos);
     setLocalZOrder(kCombineLocalZ);
     const float D = m_fShotDist;

@@ -13,7 +13,7 @@ class Sprite;
 
 class AWBoard;
 
-// The pooled effect of kind 17: the sprite blasts of the line pieces. A row,
+// The pooled effect EffectKind::Line: the sprite blasts of the line pieces. A row,
 // column or diagonal-cross blast stretches a light line and fires shots along
 // it; the bonus cross is the short form; the bomb-and-line combinations show
 // an enlarging piece sprite and two big shots. Every sprite comes from the
@@ -22,8 +22,6 @@ class AWBoard;
 // 2.5 s after a blast, at the end of a combination sprite.
 class AWLineEffect : public AWParticle {
 public:
-    static constexpr int kKind = 17;
-
     // Sprite families.
     enum class eLineType : int { Line = 0, Shot = 1, Piece = 2 };
     // Directions: row, column, "\" diagonal (top left to bottom right), "/" diagonal.

@@ -8,7 +8,7 @@
 
 bool AWParticle::init(int) { return eng::Node::init(); }
 
-void AWParticle::TracePlay(int kind) { VELLORA_TRACE("effect %d", kind); }
+void AWParticle::TracePlay(EffectKind kind) { VELLORA_TRACE("effect %d", static_cast<int>(kind)); }
 
 void AWParticle::RestoreChildren(eng::Node* parent) {
     if (!parent) return;

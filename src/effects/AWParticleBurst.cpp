@@ -161,7 +161,7 @@ void AWParticleNormal::Play_BombBigEffect(AWBoard* board, const eng::Vec3& pos) 
                                     eng::DelayTime::create(kLightStep), eng::CallFunc::create([board, at] {
                                         // Lives on by itself on the field.
                                         if (board && board->m_GameField)
-                                            PlayAt(13, board->m_GameField, board, at);
+                                            PlayAt(EffectKind::Smoke, board->m_GameField, board, at);
                                     })));
 }
 

@@ -105,37 +105,37 @@ std::span<const std::string> Any(const std::string (&frames)[N], int arg, int la
 }
 
 // The fragments a kind throws for its argument; empty for an argument without frames.
-std::span<const std::string> DebrisFrames(int kind, int arg) {
+std::span<const std::string> DebrisFrames(EffectKind kind, int arg) {
     switch (kind) {
-        case 18:
+        case EffectKind::Bottle:
             return Row(kBottle, arg);
-        case 20:
+        case EffectKind::Bread:
             return Row(kBread, arg);
-        case 21:
+        case EffectKind::Cake:
             return Any(kCake, arg, 3);
-        case 22:
+        case EffectKind::Cracker:
             return Row(kCracker, arg, 1);
-        case 23:
+        case EffectKind::IceCage:
             return Any(kIceCage, arg, 3);
-        case 24:
+        case EffectKind::IceCream:
             return Row(kIceCream, arg);
-        case 25:
+        case EffectKind::Jam:
             return kJam;
-        case 26:
+        case EffectKind::JewelTree:
             return kJewelTree;
-        case 27:
+        case EffectKind::LollyCage:
             return Any(kLollyCage, arg, 3);
-        case 29:
+        case EffectKind::S_Tree:
             return kTree;
-        case 31:
+        case EffectKind::Wafer:
             return Row(kWafer, arg);
-        case 33:
+        case EffectKind::Mystery:
             return Row(kMystery, arg, 1);
-        case 40:
+        case EffectKind::BigBombMid:
             return kBigBombMid;
-        case 48:
+        case EffectKind::Key:
             return Row(kKey, arg, 1);
-        case 49:
+        case EffectKind::IndirectCage:
             return Any(kIndirectCage, arg, 3);
         default:
             return {};
@@ -156,26 +156,27 @@ void AWParticleNormal::SetSheetFrames(std::span<const std::string> frames) {
     sheet->UpdateAnimationSheetList();
 }
 
-void AWParticleNormal::Init_DebrisEffect(int kind) {
+void AWParticleNormal::Init_DebrisEffect(EffectKind kind) {
     AWParticleAniSheet* sheet = AddSheet("pieceParticle.plist", "pack_sprite.png", 1.f);
     if (!sheet) return;
     sheet->setTag(100);
     sheet->setEmissionRate(m_EmissionRate);
     sheet->setLife(m_ParticleLife);
     sheet->setScale(m_EffectScale);
-    if (kind == 40) {
+    if (kind == EffectKind::BigBombMid) {
         sheet->setGlobalZOrder(5.f);
         sheet->setGravity({0.f, -3000.f});
         sheet->setScale(1.5f);
     }
     // The donut and the spiral always throw the same fragments; the others choose at each play.
-    if (kind == 11) SetSheetFrames(kDonut);
-    if (kind == 14) SetSheetFrames(kSpiral);
+    if (kind == EffectKind::Donut) SetSheetFrames(kDonut);
+    if (kind == EffectKind::Spiral) SetSheetFrames(kSpiral);
 }
 
 void AWParticleNormal::PlayDebris(const eng::Vec3& pos, int arg) {
     Place(pos.x, pos.y);
-    if (m_Kind != 11 && m_Kind != 14) SetSheetFrames(DebrisFrames(m_Kind, arg));
+    if (m_Kind != EffectKind::Donut && m_Kind != EffectKind::Spiral)
+        SetSheetFrames(DebrisFrames(m_Kind, arg));
     StartEmitter(m_pEffect1, false);
     GiveBackAfter(LifeOf(m_pEffect1) + kGiveBackPastLife);
 }

@@ -11,26 +11,71 @@
 
 namespace {
 
-// The kinds with a node of this class; 12 and 17 have classes of their own.
-bool IsKnownKind(int kind) {
-    return kind == 5 || (kind >= 6 && kind <= 11) || kind == 13 || kind == 14 || kind == 18 ||
-           (kind >= 20 && kind <= 29) || (kind >= 31 && kind <= 37) || (kind >= 39 && kind <= 50);
+// The kinds with a node of this class; the rainbow's ray and the line blast have classes of their own.
+bool IsKnownKind(EffectKind kind) {
+    switch (kind) {
+        case EffectKind::Default:
+        case EffectKind::ItemChange:
+        case EffectKind::Sign:
+        case EffectKind::TimeBombBrust:
+        case EffectKind::BombBig:
+        case EffectKind::Bomb:
+        case EffectKind::Donut:
+        case EffectKind::Smoke:
+        case EffectKind::Spiral:
+        case EffectKind::Bottle:
+        case EffectKind::Bread:
+        case EffectKind::Cake:
+        case EffectKind::Cracker:
+        case EffectKind::IceCage:
+        case EffectKind::IceCream:
+        case EffectKind::Jam:
+        case EffectKind::JewelTree:
+        case EffectKind::LollyCage:
+        case EffectKind::MagicColor:
+        case EffectKind::S_Tree:
+        case EffectKind::Wafer:
+        case EffectKind::RainbowPoint:
+        case EffectKind::Mystery:
+        case EffectKind::ScoreIn:
+        case EffectKind::ScoreResult:
+        case EffectKind::FireCracker:
+        case EffectKind::Switch:
+        case EffectKind::Bonus:
+        case EffectKind::BigBombMid:
+        case EffectKind::Goldbox:
+        case EffectKind::FlyGoldShine:
+        case EffectKind::RainFast:
+        case EffectKind::RainNormal:
+        case EffectKind::RainSlow:
+        case EffectKind::Food:
+        case EffectKind::AngelChange:
+        case EffectKind::Key:
+        case EffectKind::IndirectCage:
+        case EffectKind::BonFire:
+            return true;
+        case EffectKind::TouchPowder:
+        case EffectKind::Rainbow:
+        case EffectKind::Line:
+            return false;
+    }
+    return false;  // a number outside the table
 }
 
 }  // namespace
 
-AWParticleNormal* AWParticleNormal::Take(int kind, eng::Node* parent, AWBoard* board) {
+AWParticleNormal* AWParticleNormal::Take(EffectKind kind, eng::Node* parent, AWBoard* board) {
     AWObjectPool* pool = AWObjectPool::Instance();
-    eng::Node* node = pool->GetObjectHandle(ObjPropType::Particle, kind, parent, board);
+    eng::Node* node = pool->GetObjectHandle(kind, parent, board);
     auto* effect = dynamic_cast<AWParticleNormal*>(node);
     // Another class under the key (the line blasts, the rainbow beam) is not played here.
-    if (!effect && node) pool->Restore(ObjPropType::Particle, kind, node);
+    if (!effect && node) pool->Restore(kind, node);
     return effect;
 }
 
-AWParticleNormal* AWParticleNormal::PlayAt(int kind, eng::Node* parent, AWBoard* board, const eng::Vec3& pos,
-                                           int arg) {
-    if (!parent || kind == 7) return nullptr;
+AWParticleNormal* AWParticleNormal::PlayAt(EffectKind kind, eng::Node* parent, AWBoard* board,
+                                           const eng::Vec3& pos, int arg) {
+    if (!parent || kind == EffectKind::Sign) return nullptr;
     AWParticleNormal* effect = Take(kind, parent, board);
     if (effect) effect->Play(pos, arg, board);
     return effect;
@@ -44,85 +89,85 @@ AWParticleNormal::~AWParticleNormal() {
 bool AWParticleNormal::init(int kind) {
     if (!AWParticle::init(kind)) return false;
     setTag(kTag);
-    m_Kind = kind;
+    m_Kind = static_cast<EffectKind>(kind);
     m_EmissionRate = 2000.f;
     m_ParticleLife = 2.5f;
     m_EffectScale = 1.f;
-    switch (kind) {
-        case 5:
+    switch (m_Kind) {
+        case EffectKind::Default:
             Init_DefaultEffect();
             break;
-        case 6:
+        case EffectKind::ItemChange:
             Init_ItemChangeEffect();
             break;
-        case 8:
+        case EffectKind::TimeBombBrust:
             Init_TimeBombBrustEffect();
             break;
-        case 9:
-        case 10:
+        case EffectKind::BombBig:
+        case EffectKind::Bomb:
             Init_BombBigEffect();
             break;
-        case 13:
+        case EffectKind::Smoke:
             Init_SmokeEffect();
             break;
-        case 28:
+        case EffectKind::MagicColor:
             Init_MagicColorEffect();
             break;
-        case 32:
+        case EffectKind::RainbowPoint:
             Init_RainbowPointEffect();
             break;
-        case 37:
+        case EffectKind::Switch:
             Init_SwitchEffect();
             break;
-        case 39:
+        case EffectKind::Bonus:
             Init_BonusEffect();
             break;
-        case 11:
-        case 14:
-        case 18:
-        case 20:
-        case 21:
-        case 22:
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 29:
-        case 31:
-        case 33:
-        case 40:
-        case 48:
-        case 49:
-            Init_DebrisEffect(kind);
+        case EffectKind::Donut:
+        case EffectKind::Spiral:
+        case EffectKind::Bottle:
+        case EffectKind::Bread:
+        case EffectKind::Cake:
+        case EffectKind::Cracker:
+        case EffectKind::IceCage:
+        case EffectKind::IceCream:
+        case EffectKind::Jam:
+        case EffectKind::JewelTree:
+        case EffectKind::LollyCage:
+        case EffectKind::S_Tree:
+        case EffectKind::Wafer:
+        case EffectKind::Mystery:
+        case EffectKind::BigBombMid:
+        case EffectKind::Key:
+        case EffectKind::IndirectCage:
+            Init_DebrisEffect(m_Kind);
             break;
-        case 34:
-        case 35:
-        case 36:
-        case 41:
-        case 42:
-            Init_ScreenEffect(kind);
+        case EffectKind::ScoreIn:
+        case EffectKind::ScoreResult:
+        case EffectKind::FireCracker:
+        case EffectKind::Goldbox:
+        case EffectKind::FlyGoldShine:
+            Init_ScreenEffect(m_Kind);
             break;
-        case 43:
+        case EffectKind::RainFast:
             Init_RainEffect("rain_particle_fast.plist");
             break;
-        case 44:
+        case EffectKind::RainNormal:
             Init_RainEffect("rain_particle_normal.plist");
             break;
-        case 45:
+        case EffectKind::RainSlow:
             Init_RainEffect("rain_particle_slow.plist");
             break;
-        case 50:
+        case EffectKind::BonFire:
             Init_BonFireEffect();
             break;
-        case 46:
+        case EffectKind::Food:
             Init_FlashEffect("ItemChange_01_08.png", 1.2f, 0.f);
             break;
-        case 47:
+        case EffectKind::AngelChange:
             Init_FlashEffect("flash.png", 1.56f, 2.f);
             break;
         default:
-            // The highlight (7) builds what it shows at each play; unknown kinds build nothing.
+            // The highlight builds what it shows at each play; unknown kinds build nothing.
             break;
     }
     return true;
@@ -132,80 +177,80 @@ void AWParticleNormal::Play(const eng::Vec3& pos, int arg, AWBoard* board) {
     const eng::Vec2 at{pos.x, pos.y};
     const auto color = static_cast<ColorType>(arg);
     switch (m_Kind) {
-        case 5:
+        case EffectKind::Default:
             return Play_DefaultEffect(pos);
-        case 6:
+        case EffectKind::ItemChange:
             return Play_ItemChangeEffect(pos);
-        case 8:
+        case EffectKind::TimeBombBrust:
             return Play_TimeBombBrustEffect(at, color);
-        case 9:
+        case EffectKind::BombBig:
             return Play_BombBigEffect(board, pos);
-        case 10:
+        case EffectKind::Bomb:
             return Play_BombEffect(board, pos);
-        case 11:
+        case EffectKind::Donut:
             return Play_DonutEffect(pos);
-        case 13:
+        case EffectKind::Smoke:
             return Play_SmokeEffect(pos);
-        case 14:
+        case EffectKind::Spiral:
             return Play_SpiralEffect(pos);
-        case 18:
+        case EffectKind::Bottle:
             return Play_BottleEffect(pos, arg);
-        case 20:
+        case EffectKind::Bread:
             return Play_BreadEffect(pos, arg);
-        case 21:
+        case EffectKind::Cake:
             return Play_CakeEffect(pos, arg);
-        case 22:
+        case EffectKind::Cracker:
             return Play_CrackerEffect(pos, color);
-        case 23:
+        case EffectKind::IceCage:
             return Play_IceCageEffect(pos, arg);
-        case 24:
+        case EffectKind::IceCream:
             return Play_IceCreamEffect(pos, arg);
-        case 25:
+        case EffectKind::Jam:
             return Play_JamEffect(pos);
-        case 26:
+        case EffectKind::JewelTree:
             return Play_JewelTreeEffect(pos);
-        case 27:
+        case EffectKind::LollyCage:
             return Play_LollyCageEffect(pos, arg);
-        case 28:
+        case EffectKind::MagicColor:
             return Play_MagicColorEffect(pos);
-        case 29:
+        case EffectKind::S_Tree:
             return Play_S_TreeEffect(pos);
-        case 31:
+        case EffectKind::Wafer:
             return Play_WaferEffect(pos, arg);
-        case 32:
+        case EffectKind::RainbowPoint:
             return Play_RainbowPointEffect(pos);
-        case 33:
+        case EffectKind::Mystery:
             return Play_MysteryEffect(pos, color);
-        case 34:
+        case EffectKind::ScoreIn:
             return Play_ScoreInEffect(at);
-        case 35:
+        case EffectKind::ScoreResult:
             return Play_ScoreResultEffect(at, nullptr);
-        case 36:
+        case EffectKind::FireCracker:
             return Play_FireCrackerEffect(at);
-        case 37:
+        case EffectKind::Switch:
             return Play_SwitchEffect(at);
-        case 39:
+        case EffectKind::Bonus:
             return Play_BonusEffect(at);
-        case 40:
+        case EffectKind::BigBombMid:
             return Play_BigBombMidEffect(pos);
-        case 41:
-        case 42:
+        case EffectKind::Goldbox:
+        case EffectKind::FlyGoldShine:
             return Play_GoldEffect(pos);
-        case 43:
+        case EffectKind::RainFast:
             return Play_RainFastEffect(pos);
-        case 44:
+        case EffectKind::RainNormal:
             return Play_RainNormalEffect(pos);
-        case 45:
+        case EffectKind::RainSlow:
             return Play_RainSlowEffect(pos);
-        case 46:
+        case EffectKind::Food:
             return Play_FoodEffect(pos);
-        case 47:
+        case EffectKind::AngelChange:
             return Play_AngelChangeEffect(pos);
-        case 48:
+        case EffectKind::Key:
             return Play_KeyEffect(pos, color);
-        case 49:
+        case EffectKind::IndirectCage:
             return Play_IndirectCageEffect(pos, arg);
-        case 50:
+        case EffectKind::BonFire:
             return Play_BonFireEffect(pos);
         default:
             // Nothing to show (the highlight needs its sprite): straight back.
@@ -277,18 +322,18 @@ void AWParticleNormal::Quiet() {
 void AWParticleNormal::GiveBack() {
     Quiet();
     // Always under the key it was taken with, whichever play ran on it.
-    AWObjectPool::Instance()->Restore(ObjPropType::Particle, m_Kind, this);
+    AWObjectPool::Instance()->Restore(m_Kind, this);
 }
 
 void AWParticleNormal::Restore() {
     switch (m_Kind) {
-        case 6:
+        case EffectKind::ItemChange:
             if (m_pEffect1 && m_pAction1) m_pEffect1->stopAction(m_pAction1);
             if (m_pEffect2 && m_pRunAction2) m_pEffect2->stopAction(m_pRunAction2);
             m_pRunAction2 = nullptr;
             GiveBack();
             return;
-        case 7:
+        case EffectKind::Sign:
             Release_SignEffect(0.f);
             return;
         default:

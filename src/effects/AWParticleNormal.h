@@ -6,6 +6,7 @@
 #include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/render/Types.h"
+#include "services/AWEffectKind.h"
 #include "services/List.h"
 #include "tables/AWCommon.h"
 
@@ -21,8 +22,8 @@ class SpriteFrameCache;
 class AWBoard;
 class AWParticleAniSheet;
 
-// The node class of every pooled effect kind but the line blasts (17) and the
-// rainbow beam (12): particle bursts, frame-sheet debris, flashes drawn with
+// The node class of every pooled effect kind but the line blasts and the
+// rainbow beam: particle bursts, frame-sheet debris, flashes drawn with
 // sprites, the highlight, and the screens' sparkles, gold, rain and bonfire.
 // Everything a kind shows is built once by init(kind); a play only places the
 // node, restarts what it shows and schedules its give-back.
@@ -33,13 +34,14 @@ public:
 
     // A node of kind from the object pool under parent; null when the pool has
     // no node of this class for the kind. board is the field's board or null.
-    static AWParticleNormal* Take(int kind, eng::Node* parent, AWBoard* board);
+    static AWParticleNormal* Take(EffectKind kind, eng::Node* parent, AWBoard* board);
     // The one call for pieces, panels, abilities and screens: takes a node of
     // kind and plays it at pos (in parent's space) with the kind's own
-    // operation. arg is the layer of the obstacle kinds (18, 20, 21, 23, 24,
-    // 27, 31, 49) and the ColorType of kinds 8, 22, 33 and 48; other kinds
-    // ignore it. The highlight (7) needs a sprite: use Take and Play_SignEffect.
-    static AWParticleNormal* PlayAt(int kind, eng::Node* parent, AWBoard* board, const eng::Vec3& pos,
+    // operation. arg is the layer of the obstacle kinds (Bottle, Bread, Cake,
+    // IceCage, IceCream, LollyCage, Wafer, IndirectCage) and the ColorType of
+    // TimeBombBrust, Cracker, Mystery and Key; other kinds ignore it. The
+    // highlight (Sign) needs a sprite: use Take and Play_SignEffect.
+    static AWParticleNormal* PlayAt(EffectKind kind, eng::Node* parent, AWBoard* board, const eng::Vec3& pos,
                                     int arg = 0);
 
     ~AWParticleNormal() override;
@@ -110,15 +112,15 @@ public:
     // another piece by now.
     bool IsSignOn(const eng::Node* parent) const;
 
-    // Gives the node back to the pool now, under its own kind, with the kind's clean-up (6 stops its
-    // animations, 7 releases its copy).
+    // Gives the node back to the pool now, under its own kind, with the kind's clean-up (an
+    // item change stops its animations, the highlight releases its copy).
     void Restore();
 
     // Gives the sprites the node took at creation back to the sprite pool (the list keeps them).
     void Clear();
     static eng::SpriteFrame* GetSpriteFrame(const std::string& name, eng::SpriteFrameCache* cache);
 
-    int GetKind() const { return m_Kind; }
+    EffectKind GetKind() const { return m_Kind; }
     // The first emitter, for owners that adjust it after the play (the night
     // decoration's rain); null for the sprite kinds.
     eng::ParticleSystem* GetEmitter() const;
@@ -138,8 +140,8 @@ private:
     void Init_SwitchEffect();
     void Init_BonusEffect();
     // The fragment emitter of every debris kind.
-    void Init_DebrisEffect(int kind);
-    void Init_ScreenEffect(int kind);
+    void Init_DebrisEffect(EffectKind kind);
+    void Init_ScreenEffect(EffectKind kind);
     void Init_RainEffect(const char* plist);
     void Init_BonFireEffect();
     void Init_ItemChangeEffect();
@@ -171,7 +173,7 @@ private:
     void GiveBack();
     void ReleaseSignNow();
 
-    int m_Kind = 0;
+    EffectKind m_Kind = EffectKind::TouchPowder;
     eng::Node* m_pEffect1 = nullptr;
     eng::Node* m_pEffect2 = nullptr;
     float m_EmissionRate = 2000.f;

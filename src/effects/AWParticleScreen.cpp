@@ -12,7 +12,7 @@ namespace {
 
 // Emitter settings of a screen kind, over those of its definition.
 struct stScreenRecipe {
-    int kind;
+    EffectKind kind;
     const char* plist;
     const char* frame;
     const char* folder;
@@ -23,11 +23,11 @@ struct stScreenRecipe {
     int nodeZ;  // 0: not set
 };
 constexpr stScreenRecipe kScreenRecipes[] = {
-    {34, "score_in.plist", "score_in.png", "particle/", 1.f, 0.3f, 0.f, 2.f, 10},
-    {35, "star_result.plist", "star_in.png", "particle/", 3.f, 0.f, 0.f, 12.f, 100},
-    {36, "fire_cracker.plist", "star_in.png", "particle/", 3.f, 0.2f, 0.8f, 13.f, 10},
-    {41, "goldbox.plist", "gold.png", "popup/", 0.5f, 0.f, 0.f, 12.f, 0},
-    {42, "fly_gold_sine.plist", "shine_rainbow.png", "popup/", 1.2f, 0.f, 0.f, 13.f, 0},
+    {EffectKind::ScoreIn, "score_in.plist", "score_in.png", "particle/", 1.f, 0.3f, 0.f, 2.f, 10},
+    {EffectKind::ScoreResult, "star_result.plist", "star_in.png", "particle/", 3.f, 0.f, 0.f, 12.f, 100},
+    {EffectKind::FireCracker, "fire_cracker.plist", "star_in.png", "particle/", 3.f, 0.2f, 0.8f, 13.f, 10},
+    {EffectKind::Goldbox, "goldbox.plist", "gold.png", "popup/", 0.5f, 0.f, 0.f, 12.f, 0},
+    {EffectKind::FlyGoldShine, "fly_gold_sine.plist", "shine_rainbow.png", "popup/", 1.2f, 0.f, 0.f, 13.f, 0},
 };
 
 constexpr float kScreenRate = 2000.f;
@@ -38,7 +38,7 @@ const std::string kFireFrames[] = {"playbg_fire1.png", "playbg_fire2.png", "play
 
 }  // namespace
 
-void AWParticleNormal::Init_ScreenEffect(int kind) {
+void AWParticleNormal::Init_ScreenEffect(EffectKind kind) {
     for (const stScreenRecipe& r : kScreenRecipes) {
         if (r.kind != kind) continue;
         eng::ParticleSystem* emitter = AddQuad(r.plist, r.frame, r.folder, r.globalZ);

@@ -22,9 +22,9 @@ AWRainbowEffect* AWRainbowEffect::create(AWLineMesh* mesh) {
 
 AWRainbowEffect* AWRainbowEffect::Take(eng::Node* parent, AWBoard* board) {
     AWObjectPool* pool = AWObjectPool::Instance();
-    eng::Node* node = pool->GetObjectHandle(ObjPropType::Particle, kKind, parent, board);
+    eng::Node* node = pool->GetObjectHandle(EffectKind::Rainbow, parent, board);
     auto* effect = dynamic_cast<AWRainbowEffect*>(node);
-    if (!effect && node) pool->Restore(ObjPropType::Particle, kKind, node);
+    if (!effect && node) pool->Restore(EffectKind::Rainbow, node);
     return effect;
 }
 
@@ -63,12 +63,12 @@ void AWRainbowEffect::EndRay() {
 
 void AWRainbowEffect::GiveBack() {
     EndRay();
-    AWObjectPool::Instance()->Restore(ObjPropType::Particle, kKind, this);
+    AWObjectPool::Instance()->Restore(EffectKind::Rainbow, this);
 }
 
 void AWRainbowEffect::Play(AWBoard* board, const eng::Vec3& from, const eng::Vec3& to, bool withRay,
                            bool withPoint) {
-    AWParticle::TracePlay(kKind);
+    AWParticle::TracePlay(EffectKind::Rainbow);
     EndRay();
     if (withRay && m_pMesh) {
         const float cell = AWMatchDefine::Instance()->m_fCellWidth;
@@ -89,7 +89,7 @@ void AWRainbowEffect::Play(AWBoard* board, const eng::Vec3& from, const eng::Vec
     }
     if (withPoint) {
         eng::Node* field = board ? board->m_GameField : getParent();
-        AWParticleNormal::PlayAt(kPointKind, field, board, withRay ? to : from);
+        AWParticleNormal::PlayAt(EffectKind::RainbowPoint, field, board, withRay ? to : from);
     }
     // Also with neither a ray nor a point: a node that never went back would be lost to the pool.
     runAction(

@@ -8,16 +8,14 @@ class AWBoard;
 class AWLightningBolt;
 class AWLineMesh;
 
-// The pooled effect of kind 12: a ray from a rainbow (or the colour thunder)
-// to a target for 1.2 s, drawn by the shared line mesh, and the rainbow point
-// sparkle (kind 32) at its end. The node goes back to the pool 1.2 s after
+// The pooled effect EffectKind::Rainbow: a ray from a rainbow (or the colour
+// thunder) to a target for 1.2 s, drawn by the shared line mesh, and the
+// rainbow point sparkle at its end. The node goes back to the pool 1.2 s after
 // each play, whatever it showed; a node given back early (a board's clear)
 // takes its ray out of the mesh as it goes.
 class AWRainbowEffect : public eng::Node {
 public:
-    static constexpr int kKind = 12;
     static constexpr float kLife = 1.2f;
-    static constexpr int kPointKind = 32;
 
     // mesh draws the rays (kept alive by the node); null shows points only.
     static AWRainbowEffect* create(AWLineMesh* mesh);

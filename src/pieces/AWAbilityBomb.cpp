@@ -8,7 +8,6 @@
 #include "pieces/AWAbilityManager.h"
 
 namespace {
-constexpr int kBombLight = 10;
 
 constexpr float kFuse = 0.8f;
 // The highlight tints in step with the bomb's pulse.
@@ -53,7 +52,7 @@ void AWAbilityManager::Co_Ability_Bomb(AWCell* cell, int radius, const Callback&
             eng::Sequence::create(eng::ScaleTo::create(kPulse, 1.3f), eng::ScaleTo::create(kPulse, 1.f)), 2));
     }
     After(kFuse, [this, cell, radius, done = done] {
-        PlayEffect(kBombLight, m_pBoard->m_GameField, cell->GetPos());
+        PlayEffect(EffectKind::Bomb, m_pBoard->m_GameField, cell->GetPos());
         EffectShake();
         AWPlayBoardEffect("bomb");
         if (done) done();

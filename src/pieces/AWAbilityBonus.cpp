@@ -7,7 +7,6 @@
 #include "pieces/AWAbilityManager.h"
 
 namespace {
-constexpr int kBombLight = 10;
 constexpr float kBonusBombFuse = 0.3f;
 constexpr SQR_DIR kDiagonals[] = {SQR_DIR::TopLeft, SQR_DIR::TopRight, SQR_DIR::BottomLeft,
                                   SQR_DIR::BottomRight};
@@ -36,7 +35,7 @@ void AWAbilityManager::Co_Ability_BonusBomb(AWCell* cell, int) {
     if (!cell || !m_pBoard) return;
     const AWMatchDefine* geometry = AWMatchDefine::Instance();
     const eng::Vec3 middle{geometry->m_fCellWidth / 2.f, -geometry->m_fCellHeight / 2.f, 0.f};
-    PlayEffect(kBombLight, m_pBoard->m_GameField, cell->GetPos() + middle);
+    PlayEffect(EffectKind::Bomb, m_pBoard->m_GameField, cell->GetPos() + middle);
     After(kBonusBombFuse, [this, cell] {
         EffectShake();
         AWPlayBoardEffect("bomb");

@@ -9,7 +9,6 @@
 #include "pieces/AWAbilityManager.h"
 
 namespace {
-constexpr int kSmoke = 13;
 constexpr float kThunderHold = 1.2f;
 constexpr float kThunderBoom = 1.5f;
 constexpr float kThunderJam = 0.1f;
@@ -17,7 +16,7 @@ constexpr float kThunderJam = 0.1f;
 
 void AWAbilityManager::Hammer(AWCell* cell, const Callback& done) {
     if (cell && m_pBoard) {
-        PlayEffect(kSmoke, m_pBoard->m_GameField, cell->GetPos());
+        PlayEffect(EffectKind::Smoke, m_pBoard->m_GameField, cell->GetPos());
         AWPlayBoardEffect("bomb");
         if (const AWGameDefine* define = AWGameDefine::Instance()) {
             const float* shake = define->m_fHammerShake;
@@ -31,7 +30,7 @@ void AWAbilityManager::Hammer(AWCell* cell, const Callback& done) {
 
 void AWAbilityManager::CrossBomb(AWCell* cell, const Callback& done) {
     if (cell && m_pBoard) {
-        PlayEffect(kSmoke, m_pBoard->m_GameField, cell->GetPos());
+        PlayEffect(EffectKind::Smoke, m_pBoard->m_GameField, cell->GetPos());
         AWPlayBoardEffect("bomb");
         EffectShake();
         Hit(cell);
@@ -45,7 +44,7 @@ void AWAbilityManager::CrossBomb(AWCell* cell, const Callback& done) {
 void AWAbilityManager::ColorThunder(AWCell* cell, const Callback& done) {
     if (!cell || !m_pBoard) return;
     eng::Node* field = m_pBoard->m_GameField;
-    PlayEffect(kSmoke, field, cell->GetPos());
+    PlayEffect(EffectKind::Smoke, field, cell->GetPos());
     AWPlayBoardEffect("lightning");
     After(kThunderBoom, [] { AWPlayBoardEffect("bomb"); });
     if (const AWBlock* source = cell->m_Item) {

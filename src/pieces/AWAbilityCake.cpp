@@ -7,7 +7,6 @@
 #include "pieces/AWPanelManager.h"
 
 namespace {
-constexpr int kBigBombLight = 9;
 constexpr int kRings = 7;
 constexpr float kFuse = 0.3f;
 constexpr float kRingStep = 0.15f;
@@ -19,7 +18,7 @@ void AWAbilityManager::Co_Ability_CakePanel(AWCell* anchor, Step done) {
     SetSpecialEffect(true);
     const AWMatchDefine* geometry = AWMatchDefine::Instance();
     const eng::Vec3 middle{geometry->m_fCellWidth / 2.f, -geometry->m_fCellHeight / 2.f, 0.f};
-    PlayEffect(kBigBombLight, board->m_GameField, anchor->GetPos() + middle);
+    PlayEffect(EffectKind::BombBig, board->m_GameField, anchor->GetPos() + middle);
     After(kFuse, [this, board, anchor, done = std::move(done)] {
         if (done) done();
         EffectShake();

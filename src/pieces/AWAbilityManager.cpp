@@ -20,9 +20,7 @@
 #include "services/RandomSeed.h"
 
 namespace {
-constexpr int kSignEffect = 7;
 constexpr const char* kShakeJob = "sch_shake_";
-constexpr int kBigBombLight = 9;
 constexpr float kGrownSignRelease = 0.5f;
 constexpr float kGrownSignTint = 2.0f;
 constexpr int kGrownZ = 200;
@@ -144,7 +142,7 @@ void AWAbilityManager::SetSpecialEffect(bool on) {
     m_pBoard->m_bAbilityRun = running > 0;
 }
 
-void AWAbilityManager::PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos) {
+void AWAbilityManager::PlayEffect(EffectKind kind, eng::Node* parent, const eng::Vec3& pos) {
     if (parent) AWParticleNormal::PlayAt(kind, parent, m_pBoard, pos);
 }
 
@@ -162,7 +160,7 @@ void AWAbilityManager::PlayRay(const eng::Vec3& from, const eng::Vec3& to, bool 
 void AWAbilityManager::PlaySign(AWBlock* piece, float releaseDelay, float tintTime) {
     if (!piece || !piece->m_Sprite) return;
     piece->ReleaseHighlight(piece->m_SignEffect);
-    AWParticleNormal* sign = AWParticleNormal::Take(kSignEffect, piece, m_pBoard);
+    AWParticleNormal* sign = AWParticleNormal::Take(EffectKind::Sign, piece, m_pBoard);
     if (!sign) return;
     // Kept by the piece, so that its destruction releases a highlight still showing.
     piece->m_SignEffect = sign;
@@ -181,7 +179,8 @@ void AWAbilityManager::GrowDragged(AWCell* dragged, AWCell* light) {
         if (dragged->m_Item == piece && piece->m_Life == life)
             PlaySign(piece, kGrownSignRelease, kGrownSignTint);
     });
-    After(kGrowLight, [this, light] { PlayEffect(kBigBombLight, m_pBoard->m_GameField, light->GetPos()); });
+    After(kGrowLight,
+          [this, light] { PlayEffect(EffectKind::BombBig, m_pBoard->m_GameField, light->GetPos()); });
 }
 
 void AWAbilityManager::EffectShake() {

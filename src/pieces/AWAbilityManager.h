@@ -7,6 +7,7 @@
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
 #include "pieces/AWBlock.h"
+#include "services/AWEffectKind.h"
 #include "tables/AWCommon.h"
 
 class AWBoard;
@@ -164,10 +165,10 @@ private:
     // The abilities with long animations keep the board from refilling and matching meanwhile.
     void SetSpecialEffect(bool on);
     // A pooled effect of that kind under parent, played at pos with the kind's operation.
-    void PlayEffect(int kind, eng::Node* parent, const eng::Vec3& pos);
-    // A line blast node (kind 17) under the field of the board in play, for one of its plays.
+    void PlayEffect(EffectKind kind, eng::Node* parent, const eng::Vec3& pos);
+    // A line blast node (EffectKind::Line) under the field of the board in play, for one of its plays.
     AWLineEffect* TakeLine() const;
-    // A ray from `from` to `to` and/or the rainbow point (kind 12) on the board in play.
+    // A ray from `from` to `to` and/or the rainbow point (EffectKind::Rainbow) on the board in play.
     void PlayRay(const eng::Vec3& from, const eng::Vec3& to, bool ray, bool point);
     // The piece's highlight, released by itself after releaseDelay; stored as its m_SignEffect.
     void PlaySign(AWBlock* piece, float releaseDelay, float tintTime);

@@ -8,7 +8,6 @@
 #include "pieces/AWAbilityManager.h"
 
 namespace {
-constexpr int kChangeFlash = 6;
 
 constexpr float kColorHold = 1.2f;
 constexpr float kLateJam = 0.1f;
@@ -126,7 +125,7 @@ void AWAbilityManager::Co_Ability_RainBowChangeItem(AWCell* rainbow, BlockType t
                 if (type == BlockType::Line_X)
                     made = AWBoardRandom(2) == 0 ? BlockType::Line_Y : BlockType::Line_X;
                 if (AWBlock* piece = cell->GenItem(false, made, color, 0, false, false, false, false, 0)) {
-                    PlayEffect(kChangeFlash, m_pBoard->m_GameField, cell->GetPos());
+                    PlayEffect(EffectKind::ItemChange, m_pBoard->m_GameField, cell->GetPos());
                     m_ChangeBlocks.push_back({piece, piece->m_Life});
                 }
                 if (partner->m_Jam) cell->JamPanelCreate(0.f);

@@ -35,7 +35,7 @@ void AWBreadPanel::Init(AWCell* cell, PanelType type, int defence, int value, co
 
 void AWBreadPanel::Brust(AWCell*, const BrustCallback& done) {
     LoseLayer();
-    LayerHit(kRockEffect, std::min(m_Defence, 3), "defense_destroy", done);
+    LayerHit(EffectKind::Bread, std::min(m_Defence, 3), "defense_destroy", done);
 }
 
 void AWBreadPanel::MissionApply() {

@@ -10,7 +10,6 @@ public:
     using AWPanel::init;
     static constexpr int kRock = 0;
     static constexpr int kArrow = 1;
-    static constexpr int kRockEffect = 20;
 
     bool init(int variant) override;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;

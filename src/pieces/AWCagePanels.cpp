@@ -15,12 +15,6 @@
 #include "pieces/AWPanelManager.h"
 
 namespace {
-
-constexpr int kLollyEffect = 27;
-constexpr int kIceEffect = 23;
-constexpr int kBottleEffect = 18;
-constexpr int kIndirectEffect = 49;
-constexpr int kKeyEffect = 48;
 constexpr float kKeyGrow = 0.35f;
 
 // The lolly and indirect cages break into a bigger burst when their last layer goes.
@@ -47,7 +41,7 @@ void AWLollyCagePanel::Init(AWCell* cell, PanelType type, int defence, int value
 
 void AWLollyCagePanel::Brust(AWCell*, const BrustCallback& done) {
     LoseLayer();
-    LayerHit(kLollyEffect, LastLayerArg(m_Defence), "cage_destroy", done);
+    LayerHit(EffectKind::LollyCage, LastLayerArg(m_Defence), "cage_destroy", done);
 }
 
 void AWLollyCagePanel::MissionApply() { Report(MissionType::OrderN, MissionKind::LollyCage); }
@@ -72,7 +66,7 @@ void AWIceCagePanel::Init(AWCell* cell, PanelType type, int defence, int value, 
 
 void AWIceCagePanel::Brust(AWCell*, const BrustCallback& done) {
     LoseLayer();
-    LayerHit(kIceEffect, m_Defence, "ice_crush", done);
+    LayerHit(EffectKind::IceCage, m_Defence, "ice_crush", done);
 }
 
 void AWIceCagePanel::MissionApply() { Report(MissionType::OrderN, MissionKind::IceCage); }
@@ -98,7 +92,7 @@ void AWIndirectCagePanel::Init(AWCell* cell, PanelType type, int defence, int va
 
 void AWIndirectCagePanel::Brust(AWCell*, const BrustCallback& done) {
     LoseLayer();
-    LayerHit(kIndirectEffect, LastLayerArg(m_Defence), "cage_destroy", done);
+    LayerHit(EffectKind::IndirectCage, LastLayerArg(m_Defence), "cage_destroy", done);
 }
 
 // Bottle cage ---------------------------------------------------------------------------
@@ -121,7 +115,7 @@ void AWBottleCagePanel::Init(AWCell* cell, PanelType type, int defence, int valu
 void AWBottleCagePanel::MissionApply() { Report(MissionType::OrderN, MissionKind::Bottle); }
 
 void AWBottleCagePanel::LoseBottleLayer() {
-    PlayBreak(kBottleEffect, m_Defence);
+    PlayBreak(EffectKind::Bottle, m_Defence);
     LoseLayer();
     AWPlayBoardEffect("cage_destroy");
     if (m_Board) m_Board->ScoreTextShow(m_DestoryScore, m_Cell, ColorType::None);
@@ -180,7 +174,7 @@ void AWBottleCagePanel::Co_BottleBrust(ColorType color, AWCell* keyCell) {
 }
 
 void AWBottleCagePanel::KeyArrives(ColorType color) {
-    PlayBreak(kKeyEffect, static_cast<int>(color));
+    PlayBreak(EffectKind::Key, static_cast<int>(color));
     LoseBottleLayer();
     if (m_Defence <= 0) Open(true);
 }

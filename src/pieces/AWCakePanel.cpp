@@ -45,7 +45,7 @@ void AWCakePanel::Brust(AWCell* source, const BrustCallback& done) {
         return;
     }
     LoseLayer();
-    LayerHit(kEffect, 0, "defense_destroy", done);
+    LayerHit(EffectKind::Cake, 0, "defense_destroy", done);
     // A quarter down to its last layer takes no further hit and keeps that picture.
     if (m_Defence == 1) m_Defence = -1;
     if (!m_Anchor || !m_PanelManager) return;

@@ -8,7 +8,6 @@
 class AWCakePanel : public AWPanel {
 public:
     using AWPanel::init;
-    static constexpr int kEffect = 21;
     // The hit that queues the cake: every one from the eighth on.
     static constexpr int kHitsToBurst = 8;
 

@@ -7,7 +7,6 @@
 #include "services/AWObjectPool.h"
 
 namespace {
-constexpr int kDefaultEffect = 5;
 constexpr int kBadgeZ = 20;
 }  // namespace
 
@@ -53,7 +52,7 @@ void AWChameleonBlock::Brust(const Callback& done) {
 }
 
 void AWChameleonBlock::Co_Brust(const Callback& done) {
-    if (m_bBrustEffect && m_Cell) AWPlayBoardParticle(m_Board, kDefaultEffect, m_Cell->GetPos());
+    if (m_bBrustEffect && m_Cell) AWPlayBoardParticle(m_Board, EffectKind::Default, m_Cell->GetPos());
     if (m_bBrustSound) AWPlayBoardEffect("combo1");
     if (done) done();
 }

@@ -37,7 +37,7 @@ void AWCrackerPanel::Brust(AWCell* source, const BrustCallback& done) {
         return;
     }
     m_Defence = 0;
-    LayerHit(kEffect, m_Color, "spiral_destroy", done);
+    LayerHit(EffectKind::Cracker, m_Color, "spiral_destroy", done);
 }
 
 void AWCrackerPanel::MissionApply() { Report(MissionType::OrderN, MissionKind::Cracker); }

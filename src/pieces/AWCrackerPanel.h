@@ -6,7 +6,6 @@
 class AWCrackerPanel : public AWPanel {
 public:
     using AWPanel::init;
-    static constexpr int kEffect = 22;
 
     bool init(int variant) override;
     // The stage's defence value holds the colour.

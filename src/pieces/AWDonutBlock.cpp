@@ -8,10 +8,11 @@
 
 namespace {
 constexpr AWBreakBlock::stValues kDonut = {
-    BlockType::Donut, "cheese.png", 5, 6, AWBlockManager::kDonut, 11, "defense_destroy", MissionKind::Donut,
+    BlockType::Donut,  "cheese.png",       5, 6, AWBlockManager::kDonut, EffectKind::Donut,
+    "defense_destroy", MissionKind::Donut,
 };
 constexpr AWBreakBlock::stValues kSpiral = {
-    BlockType::Spiral, "shield.png",        29, 30, AWBlockManager::kSpiral, 14,
+    BlockType::Spiral, "shield.png",        29, 30, AWBlockManager::kSpiral, EffectKind::Spiral,
     "spiral_destroy",  MissionKind::Spiral,
 };
 }  // namespace

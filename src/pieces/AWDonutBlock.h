@@ -1,5 +1,6 @@
 #pragma once
 #include "pieces/AWBlock.h"
+#include "services/AWEffectKind.h"
 
 // The colourless obstacles: they never match but swap and fall, and break when
 // a neighbour bursts or a blast reaches their own cell. Donut and spiral differ
@@ -14,7 +15,7 @@ public:
         int createId;
         int destoryId;
         int onBoard;  // AWBlockManager::OnBoard
-        int effect;
+        EffectKind effect;
         const char* sound;
         MissionKind goal;
     };

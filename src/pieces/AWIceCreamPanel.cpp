@@ -51,7 +51,7 @@ void AWIceCreamPanel::Destroy() {
 void AWIceCreamPanel::Brust(AWCell*, const BrustCallback& done) {
     LoseLayer();
     if (m_PanelManager) m_PanelManager->m_bSnowHit = true;
-    LayerHit(kEffect, m_Defence == 2 ? 1 : 0, "defense_destroy", done);
+    LayerHit(EffectKind::IceCream, m_Defence == 2 ? 1 : 0, "defense_destroy", done);
 }
 
 void AWIceCreamPanel::MissionApply() { Report(MissionType::IceCream, MissionKind::IceCream); }

@@ -12,7 +12,6 @@ class Sprite;
 class AWIceCreamPanel : public AWPanel {
 public:
     using AWPanel::init;
-    static constexpr int kEffect = 24;
 
     bool init(int variant) override;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;

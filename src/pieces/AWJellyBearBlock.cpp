@@ -11,7 +11,6 @@
 
 namespace {
 constexpr float kSquash = 0.4f;
-constexpr int kDefaultEffect = 5;
 }  // namespace
 
 bool AWJellyBearBlock::init(int variant) {
@@ -49,7 +48,7 @@ void AWJellyBearBlock::StopAction_Idle() {
 void AWJellyBearBlock::Brust(const Callback& done) {
     StopAction_Idle();
     AWBlock::Brust(done);
-    if (m_Cell) AWPlayBoardParticle(m_Board, kDefaultEffect, m_Cell->GetPos());
+    if (m_Cell) AWPlayBoardParticle(m_Board, EffectKind::Default, m_Cell->GetPos());
     AWPlayBoardEffect("jumpmon_destroy");
     if (done) done();
 }

@@ -24,8 +24,6 @@
 namespace {
 constexpr float kEatFrame = 0.07f;
 constexpr float kIdle = 0.5f;
-constexpr int kSignEffect = 7;
-constexpr int kChangeEffect = 47;
 
 std::string Frame(int color, int frame) {
     return "angel_" + std::to_string(color) + (frame < 10 ? "_0" : "_") + std::to_string(frame) + ".png";
@@ -122,7 +120,8 @@ void AWJellyMonBlock::EatFinish() {
 void AWJellyMonBlock::SetFullSprite() {
     if (m_Board) m_Board->SetText_JellyMon();
     AWPlayBoardEffect("4m");
-    if (m_Board && m_Cell) AWParticleNormal::PlayAt(kChangeEffect, m_Board->m_GameField, m_Board, GetPos());
+    if (m_Board && m_Cell)
+        AWParticleNormal::PlayAt(EffectKind::AngelChange, m_Board->m_GameField, m_Board, GetPos());
     SetSprite(static_cast<int>(m_ColorType) + 5);
     PlayAction_Idle();
     SetTouchEffect(true);
@@ -155,7 +154,7 @@ void AWJellyMonBlock::SetTouchEffect(bool on) {
     m_pPulse = eng::RepeatForever::create(eng::Sequence::create(breathe, breathe->reverse()));
     runAction(m_pPulse);
     if (m_Board && m_Sprite)
-        if (AWParticleNormal* sign = AWParticleNormal::Take(kSignEffect, this, m_Board)) {
+        if (AWParticleNormal* sign = AWParticleNormal::Take(EffectKind::Sign, this, m_Board)) {
             m_SignEffect = sign;
             sign->Play_SignEffect(this, m_Sprite, false, 0.f, 0.6f);
         }

@@ -14,8 +14,6 @@
 #include "tables/AWTableStage.h"
 
 namespace {
-constexpr int kJewelEffect = 26;
-constexpr int kChangeEffect = 6;
 struct JewelPlace {
     float x, y, scale;
 };
@@ -91,7 +89,7 @@ void AWJewelTreePanel::ShowNextJewel() {
         jewel->setScale(0.f);
         jewel->runAction(eng::ScaleTo::create(0.3f, kJewels[m_JewelCount].scale));
         if (m_Board)
-            AWPlayBoardParticle(m_Board, kJewelEffect,
+            AWPlayBoardParticle(m_Board, EffectKind::JewelTree,
                                 GetPos() + eng::Vec3{jewel->getPositionX(), jewel->getPositionY(), 0.f});
     }
     ++m_JewelCount;
@@ -114,7 +112,7 @@ void AWJewelTreePanel::Harvest() {
         piece->SetPos(at);
         piece->StopDrop();
         piece->setScale(kJewels[i].scale);
-        if (m_Board) AWPlayBoardParticle(m_Board, kChangeEffect, at);
+        if (m_Board) AWPlayBoardParticle(m_Board, EffectKind::ItemChange, at);
         m_RewardItems.push_back(piece);
     }
     AWPlayBoardEffect("tm");
@@ -154,7 +152,7 @@ void AWJewelTreePanel::Arrive(const std::vector<AWCell*>& targets) {
         AWCell* target = targets[i];
         const AWBlock* piece = m_RewardItems[i];
         target->GenItem(false, piece->m_BlockType, piece->m_ColorType, 0, false, false, false, false, 0);
-        if (m_Board) AWPlayBoardParticle(m_Board, kChangeEffect, piece->GetPos());
+        if (m_Board) AWPlayBoardParticle(m_Board, EffectKind::ItemChange, piece->GetPos());
         target->m_ItemBrusting = false;
         target->m_DropAnim = false;
         target->m_MatchCheck = true;

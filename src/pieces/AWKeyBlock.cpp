@@ -8,10 +8,6 @@
 #include "pieces/AWBlockManager.h"
 #include "pieces/AWCagePanels.h"
 
-namespace {
-constexpr int kDefaultEffect = 5;
-}
-
 bool AWKeyBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("key_", "key_red.png", kScoreCreate, kScoreDestory);
@@ -32,7 +28,7 @@ void AWKeyBlock::Brust(const Callback& done) {
 }
 
 void AWKeyBlock::Co_Brust(const Callback& done) {
-    if (m_bBrustEffect && m_Cell) AWPlayBoardParticle(m_Board, kDefaultEffect, m_Cell->GetPos());
+    if (m_bBrustEffect && m_Cell) AWPlayBoardParticle(m_Board, EffectKind::Default, m_Cell->GetPos());
     if (m_bBrustSound) AWPlayBoardEffect("cage_destroy");
     BottleBrust();
     if (done) done();

@@ -4,10 +4,6 @@
 #include "board/AWCell.h"
 #include "pieces/AWBlockManager.h"
 
-namespace {
-constexpr int kDebrisEffect = 33;
-}
-
 bool AWMysteryBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("m_", "m_red.png", kScoreCreate, kScoreDestory);
@@ -30,7 +26,7 @@ void AWMysteryBlock::Brust(const Callback& done) {
 
 void AWMysteryBlock::Co_Brust(const Callback& done) {
     if (m_bBrustEffect && m_Cell)
-        AWPlayBoardParticle(m_Board, kDebrisEffect, m_Cell->GetPos(), static_cast<int>(m_ColorType));
+        AWPlayBoardParticle(m_Board, EffectKind::Mystery, m_Cell->GetPos(), static_cast<int>(m_ColorType));
     if (m_bBrustSound) AWPlayBoardEffect("combo1");
     if (done) done();
 }

@@ -7,10 +7,6 @@
 #include "effects/AWParticleNormal.h"
 #include "services/AWObjectPool.h"
 
-namespace {
-constexpr int kDefaultEffect = 5;
-}
-
 bool AWNormalBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("n_", "n_red.png", kScoreCreate, kScoreDestory);
@@ -26,7 +22,7 @@ void AWNormalBlock::Brust(const Callback& done) {
 
 void AWNormalBlock::Co_Brust(const Callback& done) {
     if (m_bBrustEffect && m_Board && m_Board->m_GameField && m_Cell)
-        AWParticleNormal::PlayAt(kDefaultEffect, m_Board->m_GameField, m_Board, m_Cell->GetPos());
+        AWParticleNormal::PlayAt(EffectKind::Default, m_Board->m_GameField, m_Board, m_Cell->GetPos());
     if (m_bBrustSound) AWPlayBoardEffect("combo1");
     if (done) done();
 }

@@ -85,7 +85,7 @@ void AWPanel::SetLayerFrames(const char* prefix, int count) {
         m_SpriteList.Add(std::string(prefix) + std::to_string(layer) + ".png");
 }
 
-void AWPanel::PlayBreak(int kind, int arg) const {
+void AWPanel::PlayBreak(EffectKind kind, int arg) const {
     if (m_Cell) AWPlayBoardParticle(m_Board, kind, m_Cell->GetPos(), arg);
 }
 
@@ -99,7 +99,7 @@ int AWPanel::LoseLayer() {
     return before;
 }
 
-void AWPanel::LayerHit(int effect, int arg, const char* sound, const BrustCallback& done) {
+void AWPanel::LayerHit(EffectKind effect, int arg, const char* sound, const BrustCallback& done) {
     PlayBreak(effect, arg);
     AWPlayBoardEffect(sound);
     BrustChanged(done);

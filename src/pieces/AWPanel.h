@@ -4,6 +4,7 @@
 
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
+#include "services/AWEffectKind.h"
 #include "services/List.h"
 #include "tables/AWCommon.h"
 
@@ -91,11 +92,11 @@ protected:
     // m_SpriteList as prefix1.png to prefix<count>.png, layer 1 first.
     void SetLayerFrames(const char* prefix, int count);
     // A pooled break effect of the kind at the panel's cell, with the kind's layer or colour argument.
-    void PlayBreak(int kind, int arg) const;
+    void PlayBreak(EffectKind kind, int arg) const;
     // One goal report of this panel.
     void Report(MissionType type, MissionKind kind);
     // One layer off and the picture of the layers left; the layers before the hit.
     int LoseLayer();
     // The break effect of the kind with its argument, the sound, and the hit handed to the cell.
-    void LayerHit(int effect, int arg, const char* sound, const BrustCallback& done);
+    void LayerHit(EffectKind effect, int arg, const char* sound, const BrustCallback& done);
 };

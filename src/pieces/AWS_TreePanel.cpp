@@ -26,7 +26,7 @@ void AWS_TreePanel::Init(AWCell* cell, PanelType type, int defence, int value, c
 
 void AWS_TreePanel::Brust(AWCell*, const BrustCallback& done) {
     LoseLayer();
-    PlayBreak(kEffect, 0);
+    PlayBreak(EffectKind::S_Tree, 0);
     AWPlayBoardEffect("defense_destroy");
     if (m_Defence == 0) S_TreeItemCreate();
     BrustChanged(done);

@@ -7,7 +7,6 @@
 class AWS_TreePanel : public AWPanel {
 public:
     using AWPanel::init;
-    static constexpr int kEffect = 29;
 
     bool init(int variant) override;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;

@@ -18,7 +18,6 @@ constexpr int kLabelKind = 4;
 constexpr int kLowCount = 5;
 constexpr float kPulse = 0.3f;
 constexpr float kPulseScale = 1.5f;
-constexpr int kDefaultEffect = 5;
 const eng::Vec2 kLabelAt{30.f, -30.f};
 const eng::Color4B kLabelOutline{60, 30, 20, 255};
 }  // namespace
@@ -107,7 +106,7 @@ void AWTimeBombBlock::Update_GlobalZorder(bool raise) {
 void AWTimeBombBlock::Brust(const Callback& done) {
     if (m_pCountLabel) m_pCountLabel->setVisible(false);
     AWBlock::Brust(done);
-    if (m_Cell) AWPlayBoardParticle(m_Board, kDefaultEffect, m_Cell->GetPos());
+    if (m_Cell) AWPlayBoardParticle(m_Board, EffectKind::Default, m_Cell->GetPos());
     AWPlayBoardEffect("timebomb_destroy");
     if (done) done();
 }

@@ -33,7 +33,7 @@ void AWWaferPanel::Brust(AWCell*, const BrustCallback& done) {
     // Only the hit that takes the last layer uncovers a stone below.
     if (before == 1 && m_Cell) m_Cell->CheckStone();
     ShowLayers();
-    LayerHit(kEffect, m_Defence, "w_crush", done);
+    LayerHit(EffectKind::Wafer, m_Defence, "w_crush", done);
 }
 
 void AWWaferPanel::MissionApply() { Report(MissionType::Wafer, MissionKind::Wafer); }
@@ -53,7 +53,7 @@ void AWJamPanel::Init(AWCell* cell, PanelType type, int defence, int value, cons
 }
 
 void AWJamPanel::Create() {
-    PlayBreak(kEffect, 0);
+    PlayBreak(EffectKind::Jam, 0);
     AWPlayBoardEffect("snowman_grows");
     MissionApply();
 }

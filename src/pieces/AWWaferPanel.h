@@ -7,7 +7,6 @@
 class AWWaferPanel : public AWPanel {
 public:
     using AWPanel::init;
-    static constexpr int kEffect = 31;
     // The hidden-stone pictures follow the plain ones in the list.
     static constexpr int kHiddenShift = 3;
 
@@ -31,7 +30,6 @@ private:
 class AWJamPanel : public AWPanel {
 public:
     using AWPanel::init;
-    static constexpr int kEffect = 25;
 
     bool init(int variant) override;
     void Init(AWCell* cell, PanelType type, int defence, int value, const std::string& extra) override;

@@ -177,48 +177,48 @@ eng::Node* Effect(int) {
     return Make();
 }
 constexpr AWPoolFactoryRow kParticleRows[] = {
-    {0, &MakeTouchPowder, 0},
-    {5, &Effect<&AWParticleManager::DefaultEffect>, 0},
-    {6, &Effect<&AWParticleManager::ItemChangeEffect>, 0},
-    {7, &Effect<&AWParticleManager::SignEffect>, 0},
-    {8, &Effect<&AWParticleManager::TimeBombBrustEffect>, 0},
-    {9, &Effect<&AWParticleManager::BombBigEffect>, 0},
-    {10, &Effect<&AWParticleManager::BombEffect>, 0},
-    {11, &Effect<&AWParticleManager::DonutEffect>, 0},
-    {12, &Effect<&AWParticleManager::RainbowEffect>, 0},
-    {13, &Effect<&AWParticleManager::SmokeEffect>, 0},
-    {14, &Effect<&AWParticleManager::SpiralEffect>, 0},
-    {17, &Effect<&AWParticleManager::LineEffect>, 0},
-    {18, &Effect<&AWParticleManager::BottleEffect>, 0},
-    {20, &Effect<&AWParticleManager::BreadEffect>, 0},
-    {21, &Effect<&AWParticleManager::CakeEffect>, 0},
-    {22, &Effect<&AWParticleManager::CrackerEffect>, 0},
-    {23, &Effect<&AWParticleManager::IceCageEffect>, 0},
-    {24, &Effect<&AWParticleManager::IceCreamEffect>, 0},
-    {25, &Effect<&AWParticleManager::JamEffect>, 0},
-    {26, &Effect<&AWParticleManager::JewelTreeEffect>, 0},
-    {27, &Effect<&AWParticleManager::LollyCageEffect>, 0},
-    {28, &Effect<&AWParticleManager::MagicColorEffect>, 0},
-    {29, &Effect<&AWParticleManager::S_TreeEffect>, 0},
-    {31, &Effect<&AWParticleManager::WaferEffect>, 0},
-    {32, &Effect<&AWParticleManager::RainbowPointEffect>, 0},
-    {33, &Effect<&AWParticleManager::MysteryEffect>, 0},
-    {34, &Effect<&AWParticleManager::ScoreInEffect>, 0},
-    {35, &Effect<&AWParticleManager::ScoreResultEffect>, 0},
-    {36, &Effect<&AWParticleManager::FireCrackerEffect>, 0},
-    {37, &Effect<&AWParticleManager::SwitchEffect>, 0},
-    {39, &Effect<&AWParticleManager::BonusEffect>, 0},
-    {40, &Effect<&AWParticleManager::BigBombMidEffect>, 0},
-    {41, &Effect<&AWParticleManager::GoldboxEffect>, 0},
-    {42, &Effect<&AWParticleManager::FlyGoldShineEffect>, 0},
-    {43, &Effect<&AWParticleManager::RainFastEffect>, 0},
-    {44, &Effect<&AWParticleManager::RainNormalEffect>, 0},
-    {45, &Effect<&AWParticleManager::RainSlowEffect>, 0},
-    {46, &Effect<&AWParticleManager::FoodEffect>, 0},
-    {47, &Effect<&AWParticleManager::AngelChangeEffect>, 0},
-    {48, &Effect<&AWParticleManager::KeyEffect>, 0},
-    {49, &Effect<&AWParticleManager::IndirectCageEffect>, 0},
-    {50, &Effect<&AWParticleManager::BonFireEffect>, 0},
+    {EffectKind::TouchPowder, &MakeTouchPowder, 0},
+    {EffectKind::Default, &Effect<&AWParticleManager::DefaultEffect>, 0},
+    {EffectKind::ItemChange, &Effect<&AWParticleManager::ItemChangeEffect>, 0},
+    {EffectKind::Sign, &Effect<&AWParticleManager::SignEffect>, 0},
+    {EffectKind::TimeBombBrust, &Effect<&AWParticleManager::TimeBombBrustEffect>, 0},
+    {EffectKind::BombBig, &Effect<&AWParticleManager::BombBigEffect>, 0},
+    {EffectKind::Bomb, &Effect<&AWParticleManager::BombEffect>, 0},
+    {EffectKind::Donut, &Effect<&AWParticleManager::DonutEffect>, 0},
+    {EffectKind::Rainbow, &Effect<&AWParticleManager::RainbowEffect>, 0},
+    {EffectKind::Smoke, &Effect<&AWParticleManager::SmokeEffect>, 0},
+    {EffectKind::Spiral, &Effect<&AWParticleManager::SpiralEffect>, 0},
+    {EffectKind::Line, &Effect<&AWParticleManager::LineEffect>, 0},
+    {EffectKind::Bottle, &Effect<&AWParticleManager::BottleEffect>, 0},
+    {EffectKind::Bread, &Effect<&AWParticleManager::BreadEffect>, 0},
+    {EffectKind::Cake, &Effect<&AWParticleManager::CakeEffect>, 0},
+    {EffectKind::Cracker, &Effect<&AWParticleManager::CrackerEffect>, 0},
+    {EffectKind::IceCage, &Effect<&AWParticleManager::IceCageEffect>, 0},
+    {EffectKind::IceCream, &Effect<&AWParticleManager::IceCreamEffect>, 0},
+    {EffectKind::Jam, &Effect<&AWParticleManager::JamEffect>, 0},
+    {EffectKind::JewelTree, &Effect<&AWParticleManager::JewelTreeEffect>, 0},
+    {EffectKind::LollyCage, &Effect<&AWParticleManager::LollyCageEffect>, 0},
+    {EffectKind::MagicColor, &Effect<&AWParticleManager::MagicColorEffect>, 0},
+    {EffectKind::S_Tree, &Effect<&AWParticleManager::S_TreeEffect>, 0},
+    {EffectKind::Wafer, &Effect<&AWParticleManager::WaferEffect>, 0},
+    {EffectKind::RainbowPoint, &Effect<&AWParticleManager::RainbowPointEffect>, 0},
+    {EffectKind::Mystery, &Effect<&AWParticleManager::MysteryEffect>, 0},
+    {EffectKind::ScoreIn, &Effect<&AWParticleManager::ScoreInEffect>, 0},
+    {EffectKind::ScoreResult, &Effect<&AWParticleManager::ScoreResultEffect>, 0},
+    {EffectKind::FireCracker, &Effect<&AWParticleManager::FireCrackerEffect>, 0},
+    {EffectKind::Switch, &Effect<&AWParticleManager::SwitchEffect>, 0},
+    {EffectKind::Bonus, &Effect<&AWParticleManager::BonusEffect>, 0},
+    {EffectKind::BigBombMid, &Effect<&AWParticleManager::BigBombMidEffect>, 0},
+    {EffectKind::Goldbox, &Effect<&AWParticleManager::GoldboxEffect>, 0},
+    {EffectKind::FlyGoldShine, &Effect<&AWParticleManager::FlyGoldShineEffect>, 0},
+    {EffectKind::RainFast, &Effect<&AWParticleManager::RainFastEffect>, 0},
+    {EffectKind::RainNormal, &Effect<&AWParticleManager::RainNormalEffect>, 0},
+    {EffectKind::RainSlow, &Effect<&AWParticleManager::RainSlowEffect>, 0},
+    {EffectKind::Food, &Effect<&AWParticleManager::FoodEffect>, 0},
+    {EffectKind::AngelChange, &Effect<&AWParticleManager::AngelChangeEffect>, 0},
+    {EffectKind::Key, &Effect<&AWParticleManager::KeyEffect>, 0},
+    {EffectKind::IndirectCage, &Effect<&AWParticleManager::IndirectCageEffect>, 0},
+    {EffectKind::BonFire, &Effect<&AWParticleManager::BonFireEffect>, 0},
 };
 
 AWObjectPool::stDefaults Snapshot(eng::Node* node) {
@@ -291,10 +291,10 @@ AWObjectPool::~AWObjectPool() { Clear(); }
 
 void AWObjectPool::Start() {
     CreatePool(ObjPropType::Block, 0, 200);
-    CreatePool(ObjPropType::Particle, 5, 60);
+    CreatePool(ObjPropType::Particle, static_cast<int>(EffectKind::Default), 60);
     CreatePool(ObjPropType::ETC, 3, 60);
     CreatePool(ObjPropType::ETC, 5, 50);
-    CreatePool(ObjPropType::Particle, 32, 30);
+    CreatePool(ObjPropType::Particle, static_cast<int>(EffectKind::RainbowPoint), 30);
 }
 
 bool AWObjectPool::HasClass(ObjPropType category, int subType) {

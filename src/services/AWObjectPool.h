@@ -7,8 +7,10 @@
 
 #include "eng/base/Math.h"
 #include "eng/render/Types.h"
+#include "services/AWEffectKind.h"
 #include "services/DictionaryE.h"
 #include "services/List.h"
+#include "tables/AWCommon.h"
 
 namespace eng {
 class Node;
@@ -27,11 +29,23 @@ enum class ObjPropType : int {
     Particle = 4000,
 };
 
-// One factory row: the object made for a sub-type, set up with its variant number.
+// One factory row: the object made for a sub-type, set up with its variant number. A row is
+// keyed by the kind its category counts in (BlockType, PanelType, EffectKind) or by a number.
 struct AWPoolFactoryRow {
-    int nSubType;
     // A new autoreleased object, or null when allocation or set-up fails.
-    eng::Node* (*make)(int variant);
+    using Maker = eng::Node* (*)(int variant);
+
+    constexpr AWPoolFactoryRow(int subType, Maker maker, int variant)
+        : nSubType(subType), make(maker), nVariant(variant) {}
+    constexpr AWPoolFactoryRow(BlockType type, Maker maker, int variant)
+        : AWPoolFactoryRow(static_cast<int>(type), maker, variant) {}
+    constexpr AWPoolFactoryRow(PanelType type, Maker maker, int variant)
+        : AWPoolFactoryRow(static_cast<int>(type), maker, variant) {}
+    constexpr AWPoolFactoryRow(EffectKind kind, Maker maker, int variant)
+        : AWPoolFactoryRow(static_cast<int>(kind), maker, variant) {}
+
+    int nSubType;
+    Maker make;
     int nVariant;
 };
 
@@ -79,6 +93,7 @@ public:
     ~AWObjectPool();
 
     static int Key(ObjPropType category, int subType) { return static_cast<int>(category) + subType; }
+    static int Key(EffectKind kind) { return Key(ObjPropType::Particle, static_cast<int>(kind)); }
 
     // The pre-created stock.
     void Start();
@@ -87,6 +102,9 @@ public:
     // stock instead of allocating; a stage build calls these with what the stage can need
     // (AWGrowPoolsForStage). Pools never shrink. They return the pool's size.
     int Reserve(ObjPropType category, int subType, int count);
+    int Reserve(EffectKind kind, int count) {
+        return Reserve(ObjPropType::Particle, static_cast<int>(kind), count);
+    }
     int ReserveSprites(const std::string& frameName, int count, const std::string& folder);
 
     // Factories; null for a sub-type without a row.
@@ -105,6 +123,13 @@ public:
     eng::Node* GetObjectHandle(ObjPropType category, int subType, eng::Node* parent, AWBoard* board);
     void SetHandle(ObjPropType category, eng::Node* node, AWBoard* board);
     void Restore(ObjPropType category, int subType, eng::Node* node);
+    // The same for an effect node, whose category its kind names.
+    eng::Node* GetObjectHandle(EffectKind kind, eng::Node* parent, AWBoard* board) {
+        return GetObjectHandle(ObjPropType::Particle, static_cast<int>(kind), parent, board);
+    }
+    void Restore(EffectKind kind, eng::Node* node) {
+        Restore(ObjPropType::Particle, static_cast<int>(kind), node);
+    }
     void Restore_Obj(ObjPropType category, int subType, eng::Node* node);
     // Gives a handed-out node back under the key it was taken with; nothing for a node the pool never made.
     void RestoreTaken(eng::Node* node);

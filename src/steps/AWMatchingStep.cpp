@@ -22,7 +22,6 @@ constexpr float kMergeBurstTime = 0.5f;
 constexpr float kMergeArrive = 0.55f;
 // The copies stay over the flash this long before they go.
 constexpr float kMergeClear = 0.1f;
-constexpr int kItemChangeEffect = 6;
 }  // namespace
 
 void AWMatchingStep::Step_Init() {
@@ -209,7 +208,7 @@ void AWMatchingStep::specialEffect(AWCell* cell, List<AWCell*>& group) {
 }
 
 void AWMatchingStep::mergeArrive(AWCell* cell) {
-    AWParticleNormal::PlayAt(kItemChangeEffect, m_Board->m_GameField, m_Board, cell->GetPos());
+    AWParticleNormal::PlayAt(EffectKind::ItemChange, m_Board->m_GameField, m_Board, cell->GetPos());
 }
 
 void AWMatchingStep::mergeCopiesRemove(AWBlock* last) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMagicColorEffect = 28;
-
 AWConveyerBeltPanel* Belt(AWPanel* panel) { return static_cast<AWConveyerBeltPanel*>(panel); }
 
 }  // namespace
@@ -86,7 +84,7 @@ void AWMagicColorStep::Step_Update(float) {
 
 void AWMagicColorStep::MagicColorAbility(AWCell* cell, std::function<void()> done) {
     if (AWBlock* piece = cell->m_Item) {
-        AWPlayBoardParticle(m_Board, kMagicColorEffect, cell->GetPos());
+        AWPlayBoardParticle(m_Board, EffectKind::MagicColor, cell->GetPos());
         const float volume = m_Board->m_BoardManager ? m_Board->m_BoardManager->GetEffectVolume() : 1.f;
         piece->runAction(
             eng::Sequence::create(eng::ScaleTo::create(kTurn, 0.f), eng::RotateTo::create(kTurn, -360.f),

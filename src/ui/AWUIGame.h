@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eng/base/Math.h"
+#include "services/AWEffectKind.h"
 #include "services/DictionaryE.h"
 #include "services/List.h"
 #include "tables/AWCommon.h"
@@ -269,7 +270,7 @@ private:
 
     // The scene's pooled effects (rain, bonfire), given back when the scene goes.
     struct stSceneEffect {
-        int kind = 0;
+        EffectKind kind = EffectKind::TouchPowder;
         AWParticleNormal* effect = nullptr;
     };
     // A sprite of the scene that runs one of the path motions.
@@ -288,7 +289,7 @@ private:
     // A scene sprite from the "play/" sheet at the HUD's global draw order; null when the frame is missing.
     eng::Sprite* AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
                               const eng::Vec2& pos, int order);
-    void AddSceneEffect(int kind, eng::Node* parent, const eng::Vec2& pos, int order);
+    void AddSceneEffect(EffectKind kind, eng::Node* parent, const eng::Vec2& pos, int order);
     void Build_TopLabels();
     bool m_bNightSky = false;
     std::vector<stSceneEffect> m_listDayNightEffect;

@@ -24,13 +24,13 @@
 namespace {
 
 constexpr const char* kPlay = "play/";
-constexpr int kBonfireKind = 50;
-constexpr int kRainKinds[] = {43, 44, 45};
+constexpr EffectKind kRainKinds[] = {EffectKind::RainFast, EffectKind::RainNormal, EffectKind::RainSlow};
 struct stRainLook {
-    int kind;
+    EffectKind kind;
     float life;
 };
-constexpr stRainLook kRainLooks[] = {{43, 4.9f}, {44, 5.2f}, {45, 5.5f}};
+constexpr stRainLook kRainLooks[] = {
+    {EffectKind::RainFast, 4.9f}, {EffectKind::RainNormal, 5.2f}, {EffectKind::RainSlow, 5.5f}};
 constexpr int kRainEmitterZ = 9;
 constexpr float kRainFloor = -486.f;
 
@@ -303,15 +303,15 @@ void AWUIGame::Build_NightScene() {
         Animation_Model(monster, 0.7f, 1.2f, 5.f, 0.f);
     if (eng::Sprite* wood = AddScenePart("playbg_wood.png", top, middle, {mid + 160.f, 142.f}, 7)) {
         const eng::Size size = wood->getContentSize();
-        AddSceneEffect(kBonfireKind, wood, {size.width / 2, size.height / 2 + 17.f}, 8);
+        AddSceneEffect(EffectKind::BonFire, wood, {size.width / 2, size.height / 2 + 17.f}, 8);
     }
     AddScenePart("playbg_fire3.png", top, middle, {mid + 250.f, 50.f}, 8);
-    for (int kind : kRainKinds)
+    for (EffectKind kind : kRainKinds)
         AddSceneEffect(kind, top, {mid, m_SkySize.height + 80.f}, 8);
     AddScenePart("gameui_score.png", top, standing, {mid, 0.f}, 9);
 }
 
-void AWUIGame::AddSceneEffect(int kind, eng::Node* parent, const eng::Vec2& pos, int order) {
+void AWUIGame::AddSceneEffect(EffectKind kind, eng::Node* parent, const eng::Vec2& pos, int order) {
     AWParticleNormal* effect = AWParticleNormal::PlayAt(kind, parent, nullptr, {pos.x, pos.y, 0.f});
     if (!effect) return;
     effect->setLocalZOrder(order);

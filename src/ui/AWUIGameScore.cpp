@@ -20,7 +20,6 @@ constexpr const char* kGaugeFrame = "gauge.png";
 constexpr const char* kSlotFrame = "bg_score_star.png";
 constexpr const char* kLitFrame = "score_star.png";
 constexpr const char* kStarSounds[3] = {"star1", "star2", "star3"};
-constexpr int kScoreInEffect = 34;
 
 void ShowScore(eng::Label* label, int score) {
     if (label) label->setString(AWFontSystem::ConvertToComma(std::to_string(score)));
@@ -121,7 +120,7 @@ void AWUIGame::LightStar(int star) {
                 eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.4f), eng::ScaleTo::create(0.05f, 1.f)));
         }
         const eng::Vec2 at = m_listStarInfo[star - 1]->pos;
-        AWParticleNormal::PlayAt(kScoreInEffect, m_pTopNode, nullptr, {at.x, at.y, 0.f});
+        AWParticleNormal::PlayAt(EffectKind::ScoreIn, m_pTopNode, nullptr, {at.x, at.y, 0.f});
     }
     if (AWBoardManager* boards = AWBoardManager::Instance()) boards->SetStar(star);
 }

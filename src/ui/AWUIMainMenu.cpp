@@ -42,7 +42,7 @@ constexpr float kStageZ = 1.f;
 constexpr float kScrollUnderBars = 68.f;
 constexpr float kScrollUnderTop = 20.f;
 // The rain effects of the effect pool: fast, normal, slow.
-constexpr int kRainKinds[] = {43, 44, 45};
+constexpr EffectKind kRainKinds[] = {EffectKind::RainFast, EffectKind::RainNormal, EffectKind::RainSlow};
 constexpr float kRainAbove = 80.f;
 
 float Trunc(float v) { return static_cast<float>(static_cast<int>(v)); }
@@ -309,7 +309,7 @@ void AWUIMainMenu::onExit() { AWUIBase::onExit(); }
 
 void AWUIMainMenu::StartRain() {
     // Never given back: the map rains for the rest of the run.
-    for (int kind : kRainKinds)
+    for (EffectKind kind : kRainKinds)
         AWParticleNormal::PlayAt(kind, this, nullptr, {0.f, m_fHeight / 2 + kRainAbove, 0.f});
 }
 

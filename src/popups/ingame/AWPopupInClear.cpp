@@ -33,8 +33,6 @@ constexpr const char* kPopupFolder = "popup/";
 constexpr const char* kMapFolder = "map/";
 constexpr const char* kStarFrame = "result_star.png";
 constexpr const char* kCoinFrame = "gold.png";
-constexpr int kScoreResultEffect = 35;
-constexpr int kGoldBoxEffect = 41;
 constexpr float kBoxX = -101.f;
 constexpr float kBoxY = -25.f;
 constexpr float kGainCoinX = -30.3f;
@@ -413,7 +411,7 @@ void AWPopupInClear::ShowBox() {
         if (m_pBox) m_pBox->removeFromParentAndCleanup(true);
         m_pBox = AddPicture("goldbox_open.png", kPopupFolder, kBoxX, kBoxY, 2, this);
         Sound("coin");
-        AWParticleNormal::PlayAt(kGoldBoxEffect, this, nullptr, {kBoxX, kBoxY, 0.f});
+        AWParticleNormal::PlayAt(EffectKind::Goldbox, this, nullptr, {kBoxX, kBoxY, 0.f});
     };
     auto squash = [](float step) {
         return eng::Sequence::create(eng::ScaleTo::create(step, 1.f, 1.15f),
@@ -483,7 +481,7 @@ void AWPopupInClear::ActionStar(float x, float y, int index, bool last) {
 }
 
 void AWPopupInClear::PlayEffect_ScoreResult(float x, float y) {
-    AWParticleNormal* effect = AWParticleNormal::Take(kScoreResultEffect, this, nullptr);
+    AWParticleNormal* effect = AWParticleNormal::Take(EffectKind::ScoreResult, this, nullptr);
     if (!effect) return;
     m_listEffectScoreResult.push_back(effect);
     effect->Play_ScoreResultEffect({x, y},

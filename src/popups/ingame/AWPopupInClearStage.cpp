@@ -53,7 +53,7 @@ void AWPopupInClearStage::Play() {
 void AWPopupInClearStage::PlayFireCrackers() {
     auto burst = [this](float x, float y) {
         return eng::CallFunc::create([this, x, y] {
-            AWParticleNormal::PlayAt(kFireCracker, this, nullptr, {x, y, 0.f});
+            AWParticleNormal::PlayAt(EffectKind::FireCracker, this, nullptr, {x, y, 0.f});
         });
     };
     const auto gap = [] { return eng::DelayTime::create(kFireCrackerGap); };

@@ -13,7 +13,6 @@ public:
     static constexpr const char* kFolder = "play/";
     static constexpr float kJumpTime = 1.5f;
     static constexpr float kPeakY = 250.f;
-    static constexpr int kFireCracker = 36;
     static constexpr float kFireCrackerGap = 0.2f;
 
     AWPopupInClearStage() : AWPopupBase(PopupType::InClearStage) {}

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr const char* kFolder = "popup/";
-constexpr int kShineEffect = 42;
 constexpr float kCoinGlobalZ = 21.f;
 constexpr float kLandedScale = 0.7f;
 constexpr float kHomingRate = 5.f;
@@ -38,7 +37,7 @@ void AWCoinFlight::Launch(eng::Node* popup, const eng::Vec2& target, Landing onL
     for (int i = 0; i < kCoins; ++i)
         Play_Gold(i + 1, {0.f, 0.f}, kPaths[i].control1, kPaths[i].control2, kPaths[i].end, target,
                   kBaseHoming);
-    AWParticleNormal::PlayAt(kShineEffect, popup, nullptr, {0.f, 0.f, 0.f});
+    AWParticleNormal::PlayAt(EffectKind::FlyGoldShine, popup, nullptr, {0.f, 0.f, 0.f});
     AWSoundManager::Instance()->PlayEffect("reward", 1.0f);
 }
 

@@ -21,7 +21,6 @@
 #include "ui/AWUISystem.h"
 
 namespace {
-constexpr int kItemChangeEffect = 6;
 const eng::Vec2 kBoxAt{0.f, -80.f};
 const eng::Vec2 kRiseTo{0.f, 100.f};
 
@@ -174,7 +173,7 @@ void AWPopupBomulBox::PlacePiece(AWCell* cell) {
         const ColorType color =
             m_nKind == AWPopupReward::kRainbow ? ColorType::RED : static_cast<ColorType>(m_nColorIndex + 1);
         cell->GenItem(false, PieceOf(m_nKind), color, 0, false, false, false, false, 0);
-        AWParticleNormal::PlayAt(kItemChangeEffect, board->m_GameField, board, cell->GetPos());
+        AWParticleNormal::PlayAt(EffectKind::ItemChange, board->m_GameField, board, cell->GetPos());
         cell->m_MatchCheck = true;
     }
     // A board waiting for a move examines the piece now; one in the middle of a turn finds the
