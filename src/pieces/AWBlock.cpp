@@ -170,13 +170,13 @@ void AWBlock::SetLooks(const char* prefix, const char* frame, int createId, int 
     m_DestoryScore = csv->get_score(destoryId);
 }
 
-void AWBlock::SetFlags(bool match, bool swap, bool drop, bool brust, bool arountBrust, bool nextItem) {
-    m_bMatch = match;
-    m_bSwitch = swap;
-    m_bDrop = drop;
-    m_bBrust = brust;
-    m_bArountBrust = arountBrust;
-    m_bHaveNextItem = nextItem;
+void AWBlock::SetFlags(const stFlags& flags) {
+    m_bMatch = flags.match;
+    m_bSwitch = flags.swap;
+    m_bDrop = flags.drop;
+    m_bBrust = flags.brust;
+    m_bArountBrust = flags.arountBrust;
+    m_bHaveNextItem = flags.nextItem;
 }
 
 eng::ParticleSystem* AWBlock::CarryParticle(const char* plist, const char* texture, const eng::Vec2& offset) {

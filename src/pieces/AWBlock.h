@@ -140,8 +140,16 @@ protected:
     // The six colour frames (the prefix and red to white), the default frame and both
     // scores from the score table: what every kind's init sets up.
     void SetLooks(const char* prefix, const char* frame, int createId, int destoryId);
-    // The capability flags, in their declared order.
-    void SetFlags(bool match, bool swap, bool drop, bool brust, bool arountBrust, bool nextItem);
+    // The capability flags at once; a flag the caller leaves out is off.
+    struct stFlags {
+        bool match = false;
+        bool swap = false;
+        bool drop = false;
+        bool brust = false;
+        bool arountBrust = false;  // bursts when a neighbour bursts
+        bool nextItem = false;     // turns into another piece
+    };
+    void SetFlags(const stFlags& flags);
     // A particle system the piece carries at offset from its centre, over its own sprite, stopped
     // until the piece starts it; null when the definition or its frame is missing.
     eng::ParticleSystem* CarryParticle(const char* plist, const char* texture, const eng::Vec2& offset);

@@ -10,7 +10,7 @@ bool AWBonusBlock::Setup(int variant, BlockType type, const char* frame) {
     m_SpriteName = frame;
     m_CreateScore = kCreateScore;
     m_DestoryScore = kDestoryScore;
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = type;
     m_ColorType = ColorType::None;
     return true;

@@ -13,13 +13,18 @@ bool AWBreadPanel::init(int variant) {
         SetLayerFrames("rock_", 5);
         m_SpriteName = "rock_1.png";
         SetScores(35, 36);
-        SetFlags(false, false, false, false, false, true, true, true, true);
+        SetFlags({.brust = true, .destory = true, .arountBrust = true, .togetherMission = true});
         return true;
     }
     if (variant != kArrow) return false;
     m_SpriteName = "arrow_jumpmon.png";
     m_CreateScore = m_DestoryScore = 0;
-    SetFlags(true, true, true, true, true, false, false, false, true);
+    SetFlags({.itemExist = true,
+              .itemDrop = true,
+              .itemMatch = true,
+              .itemSwitch = true,
+              .itemBrust = true,
+              .togetherMission = true});
     return true;
 }
 

@@ -29,7 +29,7 @@ bool AWLollyCagePanel::init(int variant) {
     SetLayerFrames("cage_", 3);
     m_SpriteName = "cage_1.png";
     SetScores(60, 61);
-    SetFlags(true, false, true, false, false, true, true, false, true);
+    SetFlags({.itemExist = true, .itemMatch = true, .brust = true, .destory = true, .togetherMission = true});
     return true;
 }
 
@@ -55,7 +55,8 @@ bool AWIceCagePanel::init(int variant) {
     m_SpriteList.Add("ice cage_2.png");
     m_SpriteName = "ice cage_1.png";
     SetScores(51, 52);
-    SetFlags(true, false, false, false, false, true, true, true, true);
+    SetFlags(
+        {.itemExist = true, .brust = true, .destory = true, .arountBrust = true, .togetherMission = true});
     return true;
 }
 
@@ -79,7 +80,7 @@ bool AWIndirectCagePanel::init(int variant) {
     m_SpriteList.Add("down_cage.png");
     m_SpriteName = "down_cage.png";
     SetScores(56, 57);
-    SetFlags(true, true, true, false, false, true, true, false, false);
+    SetFlags({.itemExist = true, .itemDrop = true, .itemMatch = true, .brust = true, .destory = true});
     return true;
 }
 
@@ -102,7 +103,7 @@ bool AWBottleCagePanel::init(int variant) {
     SetLayerFrames("bottle_", 6);
     m_SpriteName = "bottle_1.png";
     SetScores(33, 34);
-    SetFlags(true, false, false, false, false, true, true, false, true);
+    SetFlags({.itemExist = true, .brust = true, .destory = true, .togetherMission = true});
     return true;
 }
 

@@ -16,7 +16,7 @@ bool AWCakePanel::init(int quarter) {
         m_SpriteList.Add(std::string(kQuarterNames[quarter]) + std::to_string(picture) + ".png");
     m_SpriteName = "panel_cake_a2.png";
     SetScores(37, 38);
-    SetFlags(false, false, false, false, false, true, true, true, true);
+    SetFlags({.brust = true, .destory = true, .arountBrust = true, .togetherMission = true});
     return true;
 }
 

@@ -13,7 +13,7 @@ constexpr int kBadgeZ = 20;
 bool AWChameleonBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("n_", "n_red.png", kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = BlockType::Chameleon;
     m_ColorType = ColorType::None;
     m_pChameleon = AWObjectPool::Instance()->GetSpriteHandle("chameleon.png", this, "piece/");

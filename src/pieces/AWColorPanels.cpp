@@ -11,7 +11,7 @@ bool AWRingPanel::init(int variant) {
                     "ring_blue.png", "ring_purple.png", "ring_white.png"};
     m_SpriteName = "ring_red.png";
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(false, false, false, false, false, false, true, false, true);
+    SetFlags({.destory = true, .togetherMission = true});
     return true;
 }
 
@@ -73,6 +73,6 @@ bool AWMagicColorPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_SpriteName = "magic_color.png";
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, true, false, false, false, false);
+    SetFlags({.itemExist = true, .itemDrop = true, .itemMatch = true, .itemSwitch = true, .itemBrust = true});
     return true;
 }

@@ -12,7 +12,7 @@ bool AWCrackerPanel::init(int variant) {
         m_SpriteList.Add(std::string("color_block_") + color + ".png");
     m_SpriteName = "color_block_red.png";
     SetScores(39, 40);
-    SetFlags(false, false, false, false, false, true, true, true, true);
+    SetFlags({.brust = true, .destory = true, .arountBrust = true, .togetherMission = true});
     return true;
 }
 

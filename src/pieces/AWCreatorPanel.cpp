@@ -23,7 +23,7 @@ constexpr float kHandleDrop = 19.12f;
 bool AWCreatorEmptyPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(false, false, false, false, false, false, false, false, false);
+    SetFlags({});
     return true;
 }
 
@@ -36,7 +36,7 @@ bool AWCreatorPanel::init(int variant) {
     if (variant < 0 || variant >= static_cast<int>(std::size(kFrames))) return false;
     m_SpriteName = std::string(kFrames[variant]) + ".png";
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(false, false, false, false, false, false, false, false, true);
+    SetFlags({.togetherMission = true});
     m_Handle = AWObjectPool::Instance()->GetSpriteHandle("creator_handle.png", nullptr, "panel/");
     if (!m_Handle) return false;
     m_Handle->retain();

@@ -11,7 +11,12 @@ bool AWDefaultPanel::init(int variant) {
     m_SpriteList = {"grid_1.png", "grid_2.png"};
     m_SpriteName = "grid_1.png";
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, true, false, false, false, true);
+    SetFlags({.itemExist = true,
+              .itemDrop = true,
+              .itemMatch = true,
+              .itemSwitch = true,
+              .itemBrust = true,
+              .togetherMission = true});
     return true;
 }
 

@@ -21,7 +21,7 @@ bool AWBreakBlock::Setup(int variant, const stValues& values) {
     if (!AWBlock::init(variant)) return false;
     m_Values = &values;
     SetLooks(nullptr, values.frame, values.createId, values.destoryId);
-    SetFlags(false, true, true, true, true, false);
+    SetFlags({.swap = true, .drop = true, .brust = true, .arountBrust = true});
     m_BlockType = values.type;
     m_ColorType = ColorType::None;
     return true;

@@ -8,7 +8,7 @@
 bool AWEmptyPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(false, false, false, false, false, false, false, false, false);
+    SetFlags({});
     return true;
 }
 

@@ -4,7 +4,7 @@ bool AWFixedPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_SpriteName = "fixed_block.png";
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags(false, false, true, false, false, false, false, false, false);
+    SetFlags({.itemMatch = true});
     return true;
 }
 

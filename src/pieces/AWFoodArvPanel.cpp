@@ -7,7 +7,12 @@
 bool AWFoodArvPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_SpriteName = "arrow_food.png";
-    SetFlags(true, true, true, true, true, false, false, false, true);
+    SetFlags({.itemExist = true,
+              .itemDrop = true,
+              .itemMatch = true,
+              .itemSwitch = true,
+              .itemBrust = true,
+              .togetherMission = true});
     return true;
 }
 

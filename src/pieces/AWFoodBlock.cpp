@@ -21,7 +21,7 @@ bool AWFoodBlock::init(int variant) {
     if (variant < 1 || variant > 6) return false;
     SetLooks(nullptr, "", kScoreCreate, kScoreDestory);
     m_SpriteName = "food_" + std::to_string(variant) + ".png";
-    SetFlags(false, true, true, false, false, false);
+    SetFlags({.swap = true, .drop = true});
     m_BlockType = static_cast<BlockType>(static_cast<int>(BlockType::Misson_Food1) + variant - 1);
     m_GoalKind = static_cast<MissionKind>(static_cast<int>(MissionKind::StrawberryCake) + variant - 1);
     m_ColorType = ColorType::None;

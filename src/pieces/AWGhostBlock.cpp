@@ -19,7 +19,7 @@ bool AWGhostBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks(nullptr, "ufo.png", kScoreCreate, kScoreDestory);
     m_SpriteList = {"ufo.png", "ufo_atk1.png"};
-    SetFlags(false, true, false, true, false, false);
+    SetFlags({.swap = true, .brust = true});
     m_BlockType = BlockType::Ghost;
     m_ColorType = ColorType::None;
     std::vector<eng::SpriteFrame*> frames;

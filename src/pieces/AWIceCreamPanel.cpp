@@ -11,7 +11,7 @@ bool AWIceCreamPanel::init(int variant) {
     SetLayerFrames("snow_", 3);
     m_SpriteName = "snow_1.png";
     SetScores(53, 54);
-    SetFlags(false, false, true, false, false, true, true, true, false);
+    SetFlags({.itemMatch = true, .brust = true, .destory = true, .arountBrust = true});
     return true;
 }
 
@@ -66,7 +66,7 @@ bool AWIceCreamCreatePanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_SpriteName = "create_snow1.png";
     m_CreateScore = m_DestoryScore = 0;
-    SetFlags(false, false, true, false, false, false, false, false, false);
+    SetFlags({.itemMatch = true});
     m_BackSprite = AWObjectPool::Instance()->GetSpriteHandle("create_snow2.png", this, "panel/");
     if (!m_BackSprite) return false;
     m_BackSprite->retain();

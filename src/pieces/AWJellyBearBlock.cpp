@@ -16,7 +16,7 @@ constexpr float kSquash = 0.4f;
 bool AWJellyBearBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("jump_mon_", "jump_mon_red.png", kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = BlockType::JellyBear;
     m_ColorType = ColorType::None;
     return true;

@@ -38,7 +38,7 @@ bool AWJellyMonBlock::init(int variant) {
         m_SpriteList.Add(Frame(color, 1));
     for (int color = 1; color <= 6; ++color)
         m_SpriteList.Add(Frame(color, 99));
-    SetFlags(true, true, false, false, false, false);
+    SetFlags({.match = true, .swap = true});
     m_BlockType = BlockType::JellyMon;
     m_ColorType = ColorType::None;
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();

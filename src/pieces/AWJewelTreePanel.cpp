@@ -26,7 +26,7 @@ bool AWJewelTreePanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_SpriteName = "jewel_tree.png";
     m_CreateScore = m_DestoryScore = 0;
-    SetFlags(false, false, false, false, false, true, false, true, false);
+    SetFlags({.brust = true, .arountBrust = true});
     const AWMatchDefine* g = AWMatchDefine::Instance();
     for (int i = 0; i < 4; ++i) {
         eng::Sprite* jewel = AWObjectPool::Instance()->GetSpriteHandle(

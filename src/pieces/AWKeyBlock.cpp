@@ -11,7 +11,7 @@
 bool AWKeyBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("key_", "key_red.png", kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = BlockType::Key;
     m_ColorType = ColorType::None;
     return true;

@@ -8,7 +8,7 @@ bool AWMysteryBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("m_", "m_red.png", kScoreCreate, kScoreDestory);
     // The cell is not left empty after the burst, so nothing falls in while the prize is made.
-    SetFlags(true, true, true, true, false, true);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true, .nextItem = true});
     m_BlockType = BlockType::Mystery;
     m_ColorType = ColorType::None;
     return true;

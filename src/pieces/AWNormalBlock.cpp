@@ -10,7 +10,7 @@
 bool AWNormalBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("n_", "n_red.png", kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = BlockType::Normal;
     return true;
 }

@@ -27,17 +27,16 @@ void AWPanel::SetHandle(AWBoard* board) {
     m_PanelManager = board ? board->m_PanelManager : nullptr;
 }
 
-void AWPanel::SetFlags(bool itemExist, bool itemDrop, bool itemMatch, bool itemSwitch, bool itemBrust,
-                       bool brust, bool destory, bool arountBrust, bool togetherMission) {
-    m_bItemExist = itemExist;
-    m_bItemDrop = itemDrop;
-    m_bItemMatch = itemMatch;
-    m_bItemSwitch = itemSwitch;
-    m_bItemBrust = itemBrust;
-    m_bBrust = brust;
-    m_bDestory = destory;
-    m_bArountBrust = arountBrust;
-    m_bTogetherMission = togetherMission;
+void AWPanel::SetFlags(const stFlags& flags) {
+    m_bItemExist = flags.itemExist;
+    m_bItemDrop = flags.itemDrop;
+    m_bItemMatch = flags.itemMatch;
+    m_bItemSwitch = flags.itemSwitch;
+    m_bItemBrust = flags.itemBrust;
+    m_bBrust = flags.brust;
+    m_bDestory = flags.destory;
+    m_bArountBrust = flags.arountBrust;
+    m_bTogetherMission = flags.togetherMission;
 }
 
 void AWPanel::SetScores(int createId, int destoryId) {

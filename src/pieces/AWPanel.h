@@ -76,9 +76,19 @@ public:
     float m_BrustTime = 0.25f;
 
 protected:
-    // The nine flags in their declared order.
-    void SetFlags(bool itemExist, bool itemDrop, bool itemMatch, bool itemSwitch, bool itemBrust, bool brust,
-                  bool destory, bool arountBrust, bool togetherMission);
+    // The nine flags at once; a flag the caller leaves out is off.
+    struct stFlags {
+        bool itemExist = false;        // a piece may stand on it
+        bool itemDrop = false;         // the piece may fall
+        bool itemMatch = false;        // the piece may match
+        bool itemSwitch = false;       // the piece may be swapped
+        bool itemBrust = false;        // the piece may burst
+        bool brust = false;            // the panel bursts when its cell bursts
+        bool destory = false;          // the panel goes away when burst
+        bool arountBrust = false;      // the panel bursts when a neighbour bursts
+        bool togetherMission = false;  // jam may be laid on the cell with the panel
+    };
+    void SetFlags(const stFlags& flags);
     // Both scores from the score table.
     void SetScores(int createId, int destoryId);
     // Hands the sprite back to the sprite pool.

@@ -15,7 +15,7 @@ bool AWS_TreePanel::init(int variant) {
         m_SpriteList.Add("s_tree_1.png");
     m_SpriteName = "s_tree_1.png";
     SetScores(66, 67);
-    SetFlags(false, false, false, false, false, true, true, false, true);
+    SetFlags({.brust = true, .destory = true, .togetherMission = true});
     return true;
 }
 

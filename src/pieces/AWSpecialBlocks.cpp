@@ -18,7 +18,7 @@ bool AWSpecialBlock::Setup(int variant, BlockType type, const char* prefix, cons
                            int destoryId, std::initializer_list<BlockType> partners) {
     if (!AWBlock::init(variant)) return false;
     SetLooks(prefix, frame, createId, destoryId);
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = type;
     m_PartnerCount = 0;
     for (BlockType partner : partners)

@@ -25,7 +25,7 @@ const eng::Color4B kLabelOutline{60, 30, 20, 255};
 bool AWTimeBombBlock::init(int variant) {
     if (!AWBlock::init(variant)) return false;
     SetLooks("t_", "t_red.png", kScoreCreate, kScoreDestory);
-    SetFlags(true, true, true, true, false, false);
+    SetFlags({.match = true, .swap = true, .drop = true, .brust = true});
     m_BlockType = BlockType::TimeBomb;
     m_ColorType = ColorType::None;
     m_TimeBombCnt = kLowCount;

@@ -12,7 +12,14 @@ bool AWWaferPanel::init(int variant) {
         m_SpriteList.Add(frame);
     m_SpriteName = "shade_1.png";
     SetScores(68, 69);
-    SetFlags(true, true, true, true, true, true, true, false, true);
+    SetFlags({.itemExist = true,
+              .itemDrop = true,
+              .itemMatch = true,
+              .itemSwitch = true,
+              .itemBrust = true,
+              .brust = true,
+              .destory = true,
+              .togetherMission = true});
     return true;
 }
 
@@ -43,7 +50,12 @@ bool AWJamPanel::init(int variant) {
     m_SpriteList.clear();
     m_SpriteName = "paint.png";
     SetScores(58, 59);
-    SetFlags(true, true, true, true, true, false, false, false, true);
+    SetFlags({.itemExist = true,
+              .itemDrop = true,
+              .itemMatch = true,
+              .itemSwitch = true,
+              .itemBrust = true,
+              .togetherMission = true});
     return true;
 }
 

@@ -21,7 +21,12 @@ bool AWWarpPanel::Setup(int variant, const char* plate, const char* portal, floa
     m_Side = side;
     m_CreateScore = m_DestoryScore = 0;
     // A piece may stand on either end; it leaves an entrance only through the warp.
-    SetFlags(true, side < 0.f, true, true, true, false, false, false, true);
+    SetFlags({.itemExist = true,
+              .itemDrop = side < 0.f,
+              .itemMatch = true,
+              .itemSwitch = true,
+              .itemBrust = true,
+              .togetherMission = true});
     m_Portal = AWObjectPool::Instance()->GetSpriteHandle(portal, this, "particle/");
     if (!m_Portal) return false;
     m_Portal->retain();
