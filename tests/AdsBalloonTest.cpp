@@ -14,6 +14,7 @@
 #include "eng/widgets/Button.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "sdk/admob/AdMob.h"
 #include "tables/AWTableStage.h"
@@ -203,7 +204,7 @@ TEST_F(AdsBalloonTest, TappingTheBalloonStartsItsVideoOnlyWhileTheBoardWaits) {
     // The trip to the background does not pause the stage; the reward opens the reward popup.
     stage.Frames(90);
     EXPECT_FALSE(ads->m_bBalloonVideo);
-    EXPECT_EQ(stage.Opens(), "open 34 (6)");
+    EXPECT_EQ(stage.Opens(), Opened(PopupType::Reward, 6));
 }
 
 TEST_F(AdsBalloonTest, TheBannerStepsAsideFifteenSecondsAtTheFirstHintAfterSixMoves) {

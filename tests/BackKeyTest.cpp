@@ -4,6 +4,7 @@
 
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/StartedGame.h"
+#include "fixtures/ui/PopupLines.h"
 #include "ui/AWUIGame.h"
 
 namespace {
@@ -14,22 +15,29 @@ struct BackKeyCase {
     bool buttons;      // the in-game buttons (in a stage only)
     PopupType top;     // the popup open when the key comes
     bool sound;        // "popup" plays
-    const char* call;  // what the popup manager is asked, or ""
+    std::string call;  // what the popup manager is asked, or ""
     bool fade;         // the fade back to the map starts
     bool debounce;     // the key is ignored for the next 0.6 s
 };
 
 const BackKeyCase kCases[] = {
-    {"stage, nothing open: pause", UIState::Game, true, PopupType::None, true, "open 9 (0)", false, true},
-    {"stage, spotlight on top", UIState::Game, true, PopupType::InItemFire, true, "close 21", false, true},
-    {"stage, another popup on top", UIState::Game, true, PopupType::InShop, true, "close 8", false, true},
-    {"goals met, result on top", UIState::Game, false, PopupType::InClear, true, "close 4", true, true},
+    {"stage, nothing open: pause", UIState::Game, true, PopupType::None, true, Opened(PopupType::InStop),
+     false, true},
+    {"stage, spotlight on top", UIState::Game, true, PopupType::InItemFire, true,
+     Closed(PopupType::InItemFire), false, true},
+    {"stage, another popup on top", UIState::Game, true, PopupType::InShop, true, Closed(PopupType::InShop),
+     false, true},
+    {"goals met, result on top", UIState::Game, false, PopupType::InClear, true, Closed(PopupType::InClear),
+     true, true},
     {"goals met, nothing open", UIState::Game, false, PopupType::None, false, "", false, false},
     {"goals met, another popup", UIState::Game, false, PopupType::InStop, false, "", false, false},
-    {"map, nothing open: exit", UIState::MainMenu, true, PopupType::None, true, "open 2 (0)", false, true},
+    {"map, nothing open: exit", UIState::MainMenu, true, PopupType::None, true, Opened(PopupType::Exit),
+     false, true},
     {"map, consent stays", UIState::MainMenu, true, PopupType::GDPR, true, "", false, false},
-    {"map, another popup on top", UIState::MainMenu, true, PopupType::Setting, true, "close 14", false, true},
-    {"stage start, goals on top", UIState::Game, true, PopupType::InMission, true, "close 11", false, true},
+    {"map, another popup on top", UIState::MainMenu, true, PopupType::Setting, true,
+     Closed(PopupType::Setting), false, true},
+    {"stage start, goals on top", UIState::Game, true, PopupType::InMission, true,
+     Closed(PopupType::InMission), false, true},
 };
 
 // The game on the map, or in stage 1, with recording popups.
@@ -100,7 +108,7 @@ TEST(BackKeyTest, OnTheMapTheSecondKeyClosesTheExitPopupItOpened) {
     ASSERT_TRUE(game.Popups()->IsOpen(PopupType::Exit));
     game.harness.advance(AWGameManager::kBackKeyDebounce);
     game.harness.backKey();
-    EXPECT_EQ(setup.Calls(), "open 2 (0), close 2");
+    EXPECT_EQ(setup.Calls(), Opened(PopupType::Exit) + ", " + Closed(PopupType::Exit));
 }
 
 TEST(BackKeyTest, TheKeyDoesNothingBeforeTheScreensExist) {

@@ -13,6 +13,7 @@
 #include "eng/widgets/SkeletonAnimation.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 #include "pieces/AWBlock.h"
 #include "ui/AWUIGame.h"
 
@@ -79,7 +80,7 @@ TEST_F(BoosterTest, TappingABoosterWithStockAimsItAndAnotherSwitchesTheAim) {
     ASSERT_TRUE(stage.world.harness.tapNode(screen->GetItemButton(eCashItem::CrossBomb)->pButton));
     EXPECT_EQ(screen->m_nSelectCashItem, 1);
     EXPECT_TRUE(Targeting());
-    EXPECT_EQ(stage.Opens(), "open 21 (1)");
+    EXPECT_EQ(stage.Opens(), Opened(PopupType::InItemFire, 1));
     const auto& sounds = stage.world.harness.audioLog();
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
         return s.find("button_click") != std::string::npos;
@@ -87,7 +88,7 @@ TEST_F(BoosterTest, TappingABoosterWithStockAimsItAndAnotherSwitchesTheAim) {
 
     // The same booster again changes nothing; another one takes over the aim.
     screen->CashItemSelect(eCashItem::CrossBomb);
-    EXPECT_EQ(stage.Opens(), "open 21 (1)");
+    EXPECT_EQ(stage.Opens(), Opened(PopupType::InItemFire, 1));
     screen->CashItemSelect(eCashItem::Hammer);
     EXPECT_EQ(screen->m_nSelectCashItem, 0);
     EXPECT_TRUE(Targeting());
@@ -122,7 +123,7 @@ TEST_F(BoosterTest, ABoosterWithoutStockOpensTheShopAndDoesNotAim) {
         AWPopupSystem::Instance()->CloseAll();
         stage.fakes->log.clear();
         screen->CashItemSelect(static_cast<eCashItem>(item));
-        EXPECT_EQ(stage.Opens(), "open 8 (" + std::to_string(item) + ")");
+        EXPECT_EQ(stage.Opens(), Opened(PopupType::InShop, item));
         EXPECT_EQ(screen->m_nSelectCashItem, -1);
         EXPECT_FALSE(Targeting());
         EXPECT_EQ(Stock(item), 0);

@@ -7,6 +7,7 @@
 #include "board/AWMission.h"
 #include "eng/text/Label.h"
 #include "fixtures/board/LostStage.h"
+#include "fixtures/ui/PopupLines.h"
 #include "sdk/analytics/Analytics.h"
 #include "ui/AWUISystem.h"
 
@@ -80,7 +81,7 @@ TEST_F(FailedPopupTest, TogglesShowTheStockAndAnEmptyOneOpensTheShop) {
     }
     lost.log.clear();
     over->ClickCallback_Item(3);
-    EXPECT_EQ(lost.Opens(), "open 8 (3)");
+    EXPECT_EQ(lost.Opens(), Opened(PopupType::InShop, 3));
     EXPECT_FALSE(over->m_bSelect[0]);
 
     over->ClickCallback_Item(4);

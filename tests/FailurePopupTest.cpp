@@ -7,6 +7,7 @@
 #include "board/AWMission.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 #include "tables/AWTableStage.h"
 
 namespace {
@@ -38,19 +39,19 @@ TEST_F(FailurePopupTest, EachFailureOpensThePopupOfItsReasonAndCountsIt) {
         const char* name;
         int reason;
         int moves;
-        const char* popup;
+        std::string popup;
     };
     const Case cases[] = {
-        {"moves used up, first", 1, 0, "open 5 (0)"},
-        {"moves used up, second", 1, 0, "open 5 (1)"},
-        {"moves used up, third", 1, 0, "open 5 (2)"},
-        {"moves used up, fourth", 1, 0, "open 5 (2)"},
-        {"a time bomb with moves left", 2, 3, "open 5 (5)"},
-        {"a time bomb on the last move", 2, 0, "open 5 (6)"},
-        {"no move after reshuffling", 3, 2, "open 19 (0)"},
-        {"a bear with moves left", 4, 2, "open 5 (3)"},
-        {"a bear on the last move", 4, 0, "open 5 (4)"},
-        {"any other reason", 0, 2, "open 7 (0)"},
+        {"moves used up, first", AWMission::kFailMoves, 0, Opened(PopupType::InContinue)},
+        {"moves used up, second", AWMission::kFailMoves, 0, Opened(PopupType::InContinue, 1)},
+        {"moves used up, third", AWMission::kFailMoves, 0, Opened(PopupType::InContinue, 2)},
+        {"moves used up, fourth", AWMission::kFailMoves, 0, Opened(PopupType::InContinue, 2)},
+        {"a time bomb with moves left", AWMission::kFailTimeBomb, 3, Opened(PopupType::InContinue, 5)},
+        {"a time bomb on the last move", AWMission::kFailTimeBomb, 0, Opened(PopupType::InContinue, 6)},
+        {"no move after reshuffling", AWMission::kFailNoMove, 2, Opened(PopupType::InNoMatch)},
+        {"a bear with moves left", AWMission::kFailBear, 2, Opened(PopupType::InContinue, 3)},
+        {"a bear on the last move", AWMission::kFailBear, 0, Opened(PopupType::InContinue, 4)},
+        {"any other reason", AWMission::kFailNone, 2, Opened(PopupType::InOver)},
     };
     const int adFailsBefore = stage.boards->m_AdFailCnt;
     int failures = 0;
@@ -72,22 +73,22 @@ TEST_F(FailurePopupTest, EachFailureOpensThePopupOfItsReasonAndCountsIt) {
 }
 
 TEST_F(FailurePopupTest, ARetryOffersTheFirstContinueAgainButKeepsTheStreak) {
-    EXPECT_EQ(Fail(1, 0, 40), "open 5 (0)");
+    EXPECT_EQ(Fail(AWMission::kFailMoves, 0, 40), Opened(PopupType::InContinue));
     AWPopupSystem::Instance()->CloseAll();
-    EXPECT_EQ(Fail(1, 0, 40), "open 5 (1)");
+    EXPECT_EQ(Fail(AWMission::kFailMoves, 0, 40), Opened(PopupType::InContinue, 1));
     AWPopupSystem::Instance()->CloseAll();
 
     ASSERT_TRUE(stage.Retry());
-    EXPECT_EQ(Fail(1, 0, 40), "open 5 (0)");
+    EXPECT_EQ(Fail(AWMission::kFailMoves, 0, 40), Opened(PopupType::InContinue));
     EXPECT_EQ(SavedStreak(), 3);
 }
 
 TEST_F(FailurePopupTest, AStageLeftBeforeTheHalfSecondOpensNothing) {
-    EXPECT_EQ(Fail(1, 0, 10), "");
+    EXPECT_EQ(Fail(AWMission::kFailMoves, 0, 10), "");
     stage.boards->Retry_Stage();
     stage.fakes->log.clear();
     stage.Frames(40);
-    EXPECT_EQ(stage.Opens().find("open 5"), std::string::npos) << stage.Opens();
+    EXPECT_EQ(stage.Opens().find(Opened(PopupType::InContinue)), std::string::npos) << stage.Opens();
     EXPECT_EQ(StageInPlay::Record()->m_nFailCount, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "eng/render/Sprite.h"
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/StartedGame.h"
+#include "fixtures/ui/PopupLines.h"
 #include "services/AWSoundManager.h"
 #include "tables/GameData.h"
 #include "ui/AWUIGame.h"
@@ -79,10 +80,16 @@ TEST_F(GameManagerTest, LeavingASideSetStageReopensTheSideSetPopups) {
     };
     const Case cases[] = {
         // The stage opens its goals popup first.
-        {false, eCurrentStage_Mode::Side3, {"open 11 (0)"}},
-        {true, eCurrentStage_Mode::Side1, {"open 11 (0)", "open 23 (0)", "open 24 (0)"}},
-        {true, eCurrentStage_Mode::Side2, {"open 11 (0)", "open 23 (0)", "open 24 (1)"}},
-        {true, eCurrentStage_Mode::Side5, {"open 11 (0)", "open 23 (0)", "open 24 (4)"}},
+        {false, eCurrentStage_Mode::Side3, {Opened(PopupType::InMission)}},
+        {true,
+         eCurrentStage_Mode::Side1,
+         {Opened(PopupType::InMission), Opened(PopupType::Healing), Opened(PopupType::HealingMap)}},
+        {true,
+         eCurrentStage_Mode::Side2,
+         {Opened(PopupType::InMission), Opened(PopupType::Healing), Opened(PopupType::HealingMap, 1)}},
+        {true,
+         eCurrentStage_Mode::Side5,
+         {Opened(PopupType::InMission), Opened(PopupType::Healing), Opened(PopupType::HealingMap, 4)}},
     };
     AWGameManager* manager = game.Manager();
     for (const Case& c : cases) {

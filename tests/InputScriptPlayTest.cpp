@@ -9,6 +9,7 @@
 #include "eng/widgets/Widget.h"
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/StartedGame.h"
+#include "fixtures/ui/PopupLines.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ TEST(InputScriptPlayTest, WithoutAStageTheClockStartsAtTheMapsFirstFrameAfterIts
             mapShown = engine.getTotalVirtualTime();
         game.harness.runFrames(1);
         // A new save's daily reward is on top of the map, so the key closes it.
-        if (fakes.Logged("close 1")) keyTaken = engine.getTotalVirtualTime();
+        if (fakes.Logged(Closed(PopupType::Daily))) keyTaken = engine.getTotalVirtualTime();
     }
     ASSERT_GT(mapShown, 0.5) << "the map comes after the logo and its fade";
-    ASSERT_TRUE(fakes.Logged("open 1 (0)"));
+    ASSERT_TRUE(fakes.Logged(Opened(PopupType::Daily)));
     ASSERT_GT(keyTaken, 0) << "map at " << mapShown;
     // The back key went in with the frame 0.5 s after the map's first one.
     EXPECT_NEAR(keyTaken - mapShown, 0.5 + 1.0 / 60, 1e-6);

@@ -9,6 +9,7 @@
 #include "eng/core/Engine.h"
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/StartedGame.h"
+#include "fixtures/ui/PopupLines.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "platform/AWPlugin_Noti.h"
 #include "services/AWSoundManager.h"
@@ -54,8 +55,8 @@ TEST(LifecycleTest, APendingShareRewardIsPaidOnTheReturnWhereItCanBe) {
         std::string call;  // the flying gold's opening, or "" while it stays pending
     };
     const Case cases[] = {
-        {"stage map", UIState::MainMenu, "open 28 (1)"},
-        {"in a stage", UIState::Game, "open 28 (3)"},
+        {"stage map", UIState::MainMenu, Opened(PopupType::FlyGold, 1)},
+        {"in a stage", UIState::Game, Opened(PopupType::FlyGold, 3)},
         {"splash state", UIState::Splash, ""},
     };
     for (const Case& c : cases) {
@@ -106,7 +107,7 @@ TEST(LifecycleTest, ARewardKeptInTheSplashStateIsPaidAtTheNextReturnOnTheMap) {
     ASSERT_TRUE(game.RunTo(UIState::MainMenu));
     game.harness.background();
     game.harness.foreground();
-    EXPECT_TRUE(fakes.Logged("open 28 (1)"));
+    EXPECT_TRUE(fakes.Logged(Opened(PopupType::FlyGold, 1)));
     EXPECT_FALSE(game.Manager()->m_bShareReward);
 }
 

@@ -11,6 +11,7 @@
 #include "board/AWMission.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "sdk/analytics/Analytics.h"
 #include "services/AWSoundManager.h"
@@ -49,7 +50,7 @@ TEST_F(MatchStateTest, AClearOpensTheBannerAfterHalfASecondWithTheStreakAlreadyS
     EXPECT_EQ(stage.Calls(), "");
     EXPECT_EQ(StageInPlay::Saved().m_nFailCount, 3);
     stage.Frames(8);
-    EXPECT_EQ(stage.Calls(), "open 17 (0)");
+    EXPECT_EQ(stage.Calls(), Opened(PopupType::InClearStage));
     // The banner is still showing: the streak is on disk before it ends.
     EXPECT_EQ(StageInPlay::Saved().m_nFailCount, 0);
     EXPECT_EQ(StageInPlay::Saved().m_nTotalPlayCnt, before.m_nTotalPlayCnt + 1);
@@ -110,12 +111,14 @@ TEST_F(MatchStateTest, GoingToTheBackgroundPausesAStageUnlessSomethingElseHoldsI
         bool goalsMet;
         bool leaving;
         bool balloonVideo;
-        const char* calls;
+        std::string calls;
     };
     const Case cases[] = {
-        {"nothing open: pause", PopupType::None, false, false, false, "open 9 (0)"},
-        {"during a tutorial step", PopupType::InTutorial, false, false, false, "open 9 (1000)"},
-        {"during the booster spotlight", PopupType::InItemFire, false, false, false, "open 9 (1000)"},
+        {"nothing open: pause", PopupType::None, false, false, false, Opened(PopupType::InStop)},
+        {"during a tutorial step", PopupType::InTutorial, false, false, false,
+         Opened(PopupType::InStop, 1000)},
+        {"during the booster spotlight", PopupType::InItemFire, false, false, false,
+         Opened(PopupType::InStop, 1000)},
         {"during the continue offer", PopupType::InContinue, false, false, false, ""},
         {"after the goals are met", PopupType::InTutorial, true, false, false, ""},
         {"while leaving for the map", PopupType::None, false, true, false, ""},
@@ -143,7 +146,7 @@ TEST_F(MatchStateTest, GoingToTheBackgroundPausesAStageUnlessSomethingElseHoldsI
 TEST_F(MatchStateTest, TheAppGoingToTheBackgroundReachesTheBoardInPlay) {
     stage.world.harness.background();
     stage.world.harness.foreground();
-    EXPECT_EQ(stage.Opens(), "open 9 (0)");
+    EXPECT_EQ(stage.Opens(), Opened(PopupType::InStop));
 }
 
 TEST_F(MatchStateTest, PlayStartsWithEveryPieceOverStackedPanelsMarkedForMatching) {

@@ -35,7 +35,8 @@
 
 namespace {
 
-using Kind = AWPlayGamesReport::Kind;
+using Report = AWPlayGamesReport;
+using Kind = Report::Kind;
 using Mode = eCurrentStage_Mode;
 
 // The stored record of one stage before the clear.
@@ -198,14 +199,20 @@ TEST(ClearResultTest, PlayGamesReportsFollowTheBestScoreAndTheNewlyOpenedStage) 
         std::vector<std::pair<Kind, int>> reports;
     };
     const Case cases[] = {
-        {"a better score", 100, 200, Mode::Main, 5, 9, {{Kind::Leaderboard, 1}, {Kind::Achievement, 4}}},
+        {"a better score",
+         100,
+         200,
+         Mode::Main,
+         5,
+         9,
+         {{Kind::Leaderboard, Report::kScoreBoard}, {Kind::Achievement, Report::kScoreFamily}}},
         {"the clear opened the next stage",
          500,
          200,
          Mode::Main,
          10,
          9,
-         {{Kind::Achievement, 1}, {Kind::Leaderboard, 2}}},
+         {{Kind::Achievement, Report::kStageFamily}, {Kind::Leaderboard, Report::kStageBoard}}},
         {"the main map's last stage opens nothing", 500, 200, Mode::Main, 700, 700, {}},
         {"side sets report no stage", 500, 200, Mode::Side1, 10002, 10001, {}},
     };

@@ -13,6 +13,7 @@
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/SimConf.h"
 #include "fixtures/startup/StartedGame.h"
+#include "fixtures/ui/PopupLines.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "sdk/admob/AdMob.h"
 #include "tables/GameData.h"
@@ -33,7 +34,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Access = AWPlugin_AdMobTestAccess;
 
-// The popups opened ("open 28 (0)") after the case's own set-up.
+// The popups opened (Opened(PopupType::FlyGold)) after the case's own set-up.
 Lines OpensSince(const FakePopups& fakes, size_t from) {
     Lines opens;
     for (size_t i = from; i < fakes.log.size(); ++i)
@@ -74,18 +75,22 @@ TEST(RewardDispatchTest, OnTheStageMapEachTypePaysWhereItsConditionHolds) {
     ASSERT_TRUE(game.LaunchToMap());
     FakePopups fakes;
     const std::vector<DispatchCase> cases = {
-        {"map video on the map", 0, {}, {"open 28 (0)"}},
-        {"daily double closes the daily popup", 1, {PopupType::Daily}, {"open 28 (1)"}, {PopupType::Daily}},
+        {"map video on the map", 0, {}, {Opened(PopupType::FlyGold)}},
+        {"daily double closes the daily popup",
+         1,
+         {PopupType::Daily},
+         {Opened(PopupType::FlyGold, 1)},
+         {PopupType::Daily}},
         {"type 2 pays nothing", 2, {}, {}},
         {"result coin without the result", 3, {}, {}},
-        {"result coin over the result", 3, {PopupType::InClear}, {"open 28 (3)"}},
-        {"free gold", 4, {}, {"open 28 (4)"}},
-        {"failed-stage retry prize", 5, {}, {"open 34 (5)"}},
+        {"result coin over the result", 3, {PopupType::InClear}, {Opened(PopupType::FlyGold, 3)}},
+        {"free gold", 4, {}, {Opened(PopupType::FlyGold, 4)}},
+        {"failed-stage retry prize", 5, {}, {Opened(PopupType::Reward, 5)}},
         {"balloon 6 on the map", 6, {}, {}},
         {"balloon 7 on the map", 7, {}, {}},
         {"balloon 8 on the map", 8, {}, {}},
         {"result booster without the result", 9, {}, {}},
-        {"result booster over the result", 9, {PopupType::InClear}, {"open 34 (9)"}},
+        {"result booster over the result", 9, {PopupType::InClear}, {Opened(PopupType::Reward, 9)}},
         {"the balloon's unset type 10", 10, {}, {}},
         {"a type far out of range", 1234, {}, {}},
     };
@@ -98,9 +103,9 @@ TEST(RewardDispatchTest, InAStageTheBalloonTypesPayAndTheMapsDoesNot) {
     ASSERT_TRUE(stage.Start(play::PatternGrid({}, "moves 20 0 0\ngoal Red 50\n")));
     const std::vector<DispatchCase> cases = {
         {"map video in a stage", 0, {}, {}},
-        {"balloon item box", 6, {}, {"open 34 (6)"}},
-        {"balloon second item box", 7, {}, {"open 34 (7)"}},
-        {"balloon bonus", 8, {}, {"open 34 (8)"}},
+        {"balloon item box", 6, {}, {Opened(PopupType::Reward, 6)}},
+        {"balloon second item box", 7, {}, {Opened(PopupType::Reward, 7)}},
+        {"balloon bonus", 8, {}, {Opened(PopupType::Reward, 8)}},
     };
     RunDispatchCases(cases, *stage.fakes);
 }
@@ -117,14 +122,14 @@ TEST(RewardDispatchTest, AVideoPaysOnceAndWhatItWasShownFor) {
     Access::Owe(*front, RewardType::FreeGold);
     front->OnCallBack_Rewarded();
     front->OnCallBack_Rewarded();
-    EXPECT_EQ(fakes.log, Lines{"open 28 (4)"}) << "a second report of one video";
+    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, 4)}) << "a second report of one video";
 
     game.Popups()->CloseAll();
     fakes.log.clear();
     Access::Owe(*front, RewardType::MapVideo);
     front->SetRewardType(RewardType::FreeGold);  // another popup chose while the video ran
     front->OnCallBack_Rewarded();
-    EXPECT_EQ(fakes.log, Lines{"open 28 (0)"});
+    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold)});
 }
 
 TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThread) {
@@ -142,7 +147,8 @@ TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThrea
         std::thread([&] { listener->reward(name, "coin", 1); }).join();
         EXPECT_TRUE(fakes.log.empty()) << "nothing runs on the reporting thread";
         game.harness.runFrames(1);
-        EXPECT_EQ(fakes.log, std::string(name) == "rewarded" ? Lines{"open 28 (4)"} : Lines{});
+        EXPECT_EQ(fakes.log,
+                  std::string(name) == "rewarded" ? Lines{Opened(PopupType::FlyGold, 4)} : Lines{});
     }
 }
 
@@ -164,7 +170,7 @@ TEST(RewardDispatchTest, TheActivityBackEndsReportsReachTheMainThreadToo) {
     }).join();
     EXPECT_TRUE(fakes.log.empty());
     game.harness.runFrames(1);
-    EXPECT_EQ(fakes.log, Lines{"open 28 (4)"});
+    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, 4)});
     EXPECT_TRUE(front->m_bRewardReady);
     EXPECT_TRUE(front->m_bRewardAnswered);
     EXPECT_TRUE(front->m_bResultReady);
@@ -236,7 +242,7 @@ TEST(RewardedVideoTest, TheMapVideoPaysOnceWhenWatchedAndNeverOtherwise) {
         game.harness.advance(1.5);
         int paid = 0;
         for (const std::string& line : fakes.log)
-            paid += line == "open 28 (0)" ? 1 : 0;
+            paid += line == Opened(PopupType::FlyGold) ? 1 : 0;
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(game.Count("background"), c.trips);
         EXPECT_EQ(game.Count("foreground"), c.trips);

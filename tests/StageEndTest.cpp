@@ -9,6 +9,7 @@
 #include "board/AWMissionSystem.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 
 namespace {
 
@@ -45,13 +46,16 @@ TEST_F(StageEndTest, TheGoalsAndTheMovesDecideHowTheStageEnds) {
         MatchState state;
         int reason;
         int shownLeft;
-        const char* popup;
+        std::string popup;
     };
     const Case cases[] = {
-        {"the last move meets the goal", 1, 3, MatchState::Clear, 0, 0, "open 17 (0)"},
-        {"the goal met with moves to spare", 4, 3, MatchState::Clear, 0, 0, "open 17 (0)"},
-        {"the moves run out first", 1, 6, MatchState::Over, 1, 3, "open 5 (0)"},
-        {"moves and goals left: play goes on", 4, 6, MatchState::Playing, 0, 3, ""},
+        {"the last move meets the goal", 1, 3, MatchState::Clear, AWMission::kFailNone, 0,
+         Opened(PopupType::InClearStage)},
+        {"the goal met with moves to spare", 4, 3, MatchState::Clear, AWMission::kFailNone, 0,
+         Opened(PopupType::InClearStage)},
+        {"the moves run out first", 1, 6, MatchState::Over, AWMission::kFailMoves, 3,
+         Opened(PopupType::InContinue)},
+        {"moves and goals left: play goes on", 4, 6, MatchState::Playing, AWMission::kFailNone, 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include "fixtures/startup/FakePopups.h"
 #include "fixtures/startup/StartedGame.h"
 #include "fixtures/ui/DumpLines.h"
+#include "fixtures/ui/PopupLines.h"
 #include "services/AWFontSystem.h"
 #include "services/AWSoundManager.h"
 #include "tables/GameData.h"
@@ -404,7 +405,7 @@ TEST_F(StageMapTest, TheDailyAndShareChecksFireFrom86401SecondsOn) {
         fakes.log.clear();
         Reopen();
         game.harness.advance(0.2);
-        EXPECT_EQ(fakes.Logged("open 1 (0)"), c.fires);
+        EXPECT_EQ(fakes.Logged(Opened(PopupType::Daily)), c.fires);
         // Opening uses nothing up: the day goes with its gold.
         EXPECT_EQ(Data()->m_nDailyTime, now - c.ago);
         EXPECT_EQ(Map()->IsShareRewardAvailable(), c.fires);
@@ -463,12 +464,12 @@ TEST_F(StageMapTest, ButtonsOpenTheirPopups) {
     FakePopups fakes;
     struct Case {
         const char* id;
-        const char* call;
+        std::string call;
     };
     const Case cases[] = {
-        {"button-gold", "open 15 (0)"},     {"button-settings", "open 14 (0)"},
-        {"button-sidesets", "open 23 (0)"}, {"button-playgames", "open 18 (0)"},
-        {"button-exit", "open 2 (0)"},      {"banner-", "open 23 (0)"},
+        {"button-gold", Opened(PopupType::Shop)},        {"button-settings", Opened(PopupType::Setting)},
+        {"button-sidesets", Opened(PopupType::Healing)}, {"button-playgames", Opened(PopupType::Google)},
+        {"button-exit", Opened(PopupType::Exit)},        {"banner-", Opened(PopupType::Healing)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

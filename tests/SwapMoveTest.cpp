@@ -113,14 +113,14 @@ TEST_F(SwapMoveTest, OneMoveRunsTheStepsInOrder) {
     struct Recorder : AWBaseStep {
         AWBaseStep* inner = nullptr;
         StepType type = StepType::Wait;
-        std::vector<int>* log = nullptr;
+        std::vector<StepType>* log = nullptr;
         void Step_Play() override {
-            log->push_back(static_cast<int>(type));
+            log->push_back(type);
             inner->Step_Play();
         }
         void Step_Update(float dt) override { inner->Step_Update(dt); }
     };
-    std::vector<int> log;
+    std::vector<StepType> log;
     std::vector<Recorder*> recorders;
     for (auto& [type, step] : board->m_Steps) {
         auto* r = new Recorder();
@@ -134,12 +134,16 @@ TEST_F(SwapMoveTest, OneMoveRunsTheStepsInOrder) {
     ASSERT_TRUE(world.harness.runUntil([&] { return !log.empty(); }, 30));
     ASSERT_GE(play::Settle(world, board, 1200, true), 0);
     // The first pass runs the obstacle steps; later passes go from matching to the mission step.
-    const std::vector<int> head = {2, 4, 5, 6, 7, 8, 9, 10};
+    using S = StepType;
+    const std::vector<StepType> head = {S::Matching,   S::IceCream, S::ConveyerBelt, S::Chameleon,
+                                        S::MagicColor, S::BearJump, S::BearSpawn,    S::Mission};
     ASSERT_GE(log.size(), head.size() + 3);
-    EXPECT_EQ(std::vector<int>(log.begin(), log.begin() + static_cast<long>(head.size())), head);
-    EXPECT_EQ(std::vector<int>(log.end() - 3, log.end()), (std::vector<int>{13, 3, 0}));
+    EXPECT_EQ(std::vector<StepType>(log.begin(), log.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(std::vector<StepType>(log.end() - 3, log.end()),
+              (std::vector<StepType>{S::Cake, S::TimeBomb, S::Wait}));
     for (size_t i = head.size(); i + 3 < log.size(); ++i)
-        EXPECT_TRUE(log[i] == 2 || log[i] == 4 || log[i] == 10) << "entry " << i << ": " << log[i];
+        EXPECT_TRUE(log[i] == S::Matching || log[i] == S::IceCream || log[i] == S::Mission)
+            << "entry " << i << ": " << static_cast<int>(log[i]);
     for (auto& [type, step] : board->m_Steps)
         step = static_cast<Recorder*>(step)->inner;
     board->m_CurStep = board->m_Steps.at(board->m_StepType);

@@ -51,21 +51,23 @@ AWClearOutcome AWApplyClear(GameData& data, const AWClearPlay& play) {
 }
 
 std::vector<AWPlayGamesReport> AWTotalStarReports(int totalStar) {
-    return {{AWPlayGamesReport::Kind::Achievement, 2, totalStar},
-            {AWPlayGamesReport::Kind::Leaderboard, 3, totalStar}};
+    using R = AWPlayGamesReport;
+    return {{R::Kind::Achievement, R::kTotalStarFamily, totalStar},
+            {R::Kind::Leaderboard, R::kTotalStarBoard, totalStar}};
 }
 
 std::vector<AWPlayGamesReport> AWClearReports(int bestScore, int score, eCurrentStage_Mode mode,
                                               int mainProgress, int stage) {
+    using R = AWPlayGamesReport;
     std::vector<AWPlayGamesReport> out;
     if (bestScore < score) {
-        out.push_back({AWPlayGamesReport::Kind::Leaderboard, 1, score});
-        out.push_back({AWPlayGamesReport::Kind::Achievement, 4, score});
+        out.push_back({R::Kind::Leaderboard, R::kScoreBoard, score});
+        out.push_back({R::Kind::Achievement, R::kScoreFamily, score});
     }
     // Only a clear that opened the next main stage.
     if (mode == eCurrentStage_Mode::Main && mainProgress == stage + 1) {
-        out.push_back({AWPlayGamesReport::Kind::Achievement, 1, stage});
-        out.push_back({AWPlayGamesReport::Kind::Leaderboard, 2, stage});
+        out.push_back({R::Kind::Achievement, R::kStageFamily, stage});
+        out.push_back({R::Kind::Leaderboard, R::kStageBoard, stage});
     }
     return out;
 }
