@@ -141,6 +141,29 @@ TEST_F(BonusTimeTest, EachMoveLeftBecomesAShotAndEverySpecialPieceBurstsBeforeTh
     }
 }
 
+TEST_F(BonusTimeTest, EveryBonusPieceAddsItsThreeHundredBeforeTheBurstsAddMore) {
+    for (int left : {0, 3, 9}) {
+        SCOPED_TRACE(std::to_string(left) + " moves left");
+        ClearStage(play::PatternGrid({{{0, 4}, "P"}, {{1, 4}, "P"}, {{3, 4}, "P"}},
+                                     "moves " + std::to_string(left + 1) + " 0 0\ngoal Purple 3\n"));
+        ASSERT_FALSE(HasFatalFailure());
+        const int cleared = boards->GetScore();
+        board->SetMatchState(MatchState::BonusTime);
+        int placed = -1;
+        Run(
+            [&] {
+                // Every piece placed, and the final burst still waits its 0.15 s.
+                if (placed < 0 && board->m_BonusMoveCnt == 0 && board->m_BonusItemCnt == 0)
+                    placed = boards->GetScore();
+                return board->m_bBonusTimeDone;
+            },
+            1200);
+        ASSERT_TRUE(board->m_bBonusTimeDone);
+        EXPECT_EQ(placed - cleared, 300 * left);
+        EXPECT_GE(boards->GetScore() - placed, left > 0 ? 1 : 0) << "the bonus pieces' own bursts";
+    }
+}
+
 // Only the five pieces of row 4 stand on the board and nothing refills: after the move,
 // two plain pieces are left for three shots.
 TEST_F(BonusTimeTest, ShotsNeverAimAtOnePieceAndThoseWithoutOneOnlyCountDown) {

@@ -50,7 +50,8 @@ TEST(ContinueBonusTest, TheBoughtPiecesTakeTheirOwnCellsAndPlayResumesOnceAfterT
         {"a bomb", Row4("R Y G B R Y G B R"), 1, 1, 0},
         {"a bomb and a rainbow", Row4("R Y G B R Y G B R"), 2, 1, 1},
         {"two plain pieces for two", Row4("R Y . . . . . . ."), 2, 1, 1},
-        {"one plain piece for two", Row4("R . . . . . . . ."), 2, 1, 0},
+        // The bomb comes first, and the rainbow then takes its cell.
+        {"one plain piece for two", Row4("R . . . . . . . ."), 2, 0, 1},
         {"no plain piece", Row4("_ _ _ _ _ _ _ _ _"), 2, 0, 0},
     };
     BoardWorld world;

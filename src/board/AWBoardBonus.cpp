@@ -218,7 +218,9 @@ void AWBoard::Continue_BonusItem(int count, std::function<void()> done) {
 void AWBoard::Co_Continue_BonusItem(int count, std::function<void()> done) {
     count = std::clamp(count, 0, 2);
     m_ContinueBonusCnt = count;
-    const std::vector<AWCell*> cells = GetNormalItemBoards(count);
+    std::vector<AWCell*> cells = GetNormalItemBoards(count);
+    // A single plain piece takes both: the rainbow then replaces the bomb.
+    if (count == 2 && cells.size() == 1) cells.push_back(cells.front());
     // Without a plain piece nothing is placed, and play must still resume.
     if (cells.empty()) {
         if (done) done();

@@ -112,7 +112,8 @@ public:
     AWPanel* GetBrustPanel(const AWCell* source) const;
 
     // Pieces -------------------------------------------------------------------
-    // Replaces the cell's piece; null (and nothing changed) for BlockType None.
+    // Replaces the cell's piece; null (and nothing changed) for BlockType None. With showScore
+    // the new piece's points (score with useScore, else its creation score) are added and shown.
     AWBlock* GenItem(bool initFirst, BlockType type, ColorType color, int value, bool animate, bool showScore,
                      bool initLast, bool useScore, int score);
     // A new piece placed on the cell's position but not installed.

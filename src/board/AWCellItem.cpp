@@ -30,8 +30,8 @@ eng::Vec3 AWCell::UpstreamPos() const {
     }
 }
 
-AWBlock* AWCell::GenItem(bool initFirst, BlockType type, ColorType color, int value, bool animate, bool,
-                         bool initLast, bool, int) {
+AWBlock* AWCell::GenItem(bool initFirst, BlockType type, ColorType color, int value, bool animate,
+                         bool showScore, bool initLast, bool useScore, int score) {
     if (type == BlockType::None) return nullptr;
     if (m_Item) {
         // A jelly bear that turns back into a normal piece is no catch.
@@ -55,7 +55,11 @@ AWBlock* AWCell::GenItem(bool initFirst, BlockType type, ColorType color, int va
             eng::Sequence::create(eng::ScaleTo::create(m_CreateAnimTime, 1.f),
                                   eng::CallFunc::create([piece] { piece->m_CreateAnim = false; })));
     }
-    // The floating score of a placed piece comes with the board's score display.
+    if (showScore && m_Board) {
+        // The piece's own colour: a drawn one (Rnd) is known only now.
+        const int points = useScore ? score : piece->m_CreateScore;
+        if (points > 0) m_Board->ScoreTextShow(points, this, piece->m_ColorType);
+    }
     return piece;
 }
 
