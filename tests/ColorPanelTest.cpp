@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "eng/base/Random.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/BuiltBoardTest.h"
@@ -84,6 +87,40 @@ TEST_F(ColorPanelTest, ARingTakesAStageColourForRandomAndGoesAtOnceWhenItsColour
     EXPECT_EQ(RingAt(4, 5), nullptr);
     EXPECT_EQ(RingAt(6, 5), nullptr);
     EXPECT_FALSE(Cell(4, 5)->m_Ring);
+}
+
+// Every piece drawn at the build, rings of every colour under them: before the first move
+// no line stands and no ring has a piece of its own colour above it.
+TEST_F(ColorPanelTest, TheBuildsRepairLeavesNoRingUnderAPieceOfItsColour) {
+    std::string stage = "weights 30 30 30 30 0 0\n";
+    const std::pair<int, int> rings[] = {{1, 2}, {4, 2}, {7, 2}, {0, 5}, {3, 5},
+                                         {6, 5}, {2, 8}, {5, 8}, {8, 8}};
+    std::string cells = "cells\n";
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const bool ring =
+                std::find(std::begin(rings), std::end(rings), std::make_pair(x, y)) != std::end(rings);
+            cells += std::string(ring ? "_" : "o") + (x < 8 ? " " : "\n");
+        }
+    // Fixed colours 1 to 4 and drawn ones (7).
+    for (size_t i = 0; i < std::size(rings); ++i)
+        stage += "panel " + std::to_string(rings[i].first) + " " + std::to_string(rings[i].second) +
+                 " Ring " + std::to_string(i % 5 == 4 ? 7 : static_cast<int>(i % 5) + 1) + "\n";
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        eng::sharedRandom().seed(seed);
+        board = world.Build(stage + cells);
+        ASSERT_NE(board, nullptr);
+        EXPECT_FALSE(play::HasLine(board));
+        for (const auto& [x, y] : rings) {
+            const AWRingPanel* ring = RingAt(x, y);
+            ASSERT_NE(ring, nullptr);
+            const AWBlock* above = Cell(x, y - 1)->m_Item;
+            ASSERT_NE(above, nullptr);
+            EXPECT_NE(above->m_ColorType, ring->Color()) << "ring at " << x << "," << y;
+        }
+        Drop();
+    }
 }
 
 TEST_F(ColorPanelTest, AMagicColourCellRepaintsWhateverColouredPieceStandsOnIt) {

@@ -123,9 +123,10 @@ public:
     void HintInit();
     // The automatic player's share of the board's frame.
     void Update_AutoPlay(float dt);
-    // A colour in play, by weight, that makes no line on cell and is not except; None when every
-    // colour lines up (drawing until none does would never end).
-    ColorType DrawColorWithoutLine(const AWCell* cell, ColorType except) const;
+    // A colour in play, by weight, that makes no line on cell and is neither except nor also; None
+    // when every colour is ruled out (drawing until one fits would never end).
+    ColorType DrawColorWithoutLine(const AWCell* cell, ColorType except,
+                                   ColorType also = ColorType::None) const;
 
     // Move search, hints, shuffles and the automatic swaps (AWBoardSearch.cpp,
     // AWBoardHint.cpp, AWBoardShuffle.cpp) -------------------------------------------

@@ -17,6 +17,7 @@
 #include "eng/actions/IntervalActions.h"
 #include "eng/base/Log.h"
 #include "pieces/AWBlock.h"
+#include "pieces/AWColorPanels.h"
 #include "pieces/AWNormalBlock.h"
 #include "pieces/AWPanel.h"
 #include "pieces/AWSpecialBlocks.h"
@@ -282,12 +283,16 @@ bool AWBoard::MatchsCheckAndChange(AWTableStage* stage) {
     for (AWCell* cell : m_Cells) {
         AWBlock* piece = cell->m_Item;
         if (!piece || stage->colors[cell->X + cell->Y * kSide] != static_cast<int>(ColorType::Rnd)) continue;
+        // A ring takes in a piece of its own colour from the cell above: before the first move
+        // that would be a free blaster.
         const AWCell* below = cell->get(SQR_DIR::Bottom, true);
-        // Rings draw the colour from the piece above; their colour check joins with the ring panel.
-        const bool onRing = below && below->m_Ring;
-        if (!onRing && cell->FindMatchesAround(2).empty()) continue;
-        // Only a colour in play that makes no line; with none the cell stays as it is.
-        const ColorType color = DrawColorWithoutLine(cell, piece->m_ColorType);
+        const auto* ring = below && below->m_Ring
+                               ? dynamic_cast<const AWRingPanel*>(below->GetPanel(PanelType::Ring))
+                               : nullptr;
+        const ColorType ringColor = ring ? ring->Color() : ColorType::None;
+        if (piece->m_ColorType != ringColor && cell->FindMatchesAround(2).empty()) continue;
+        // A colour in play that makes no line and is not the ring's; with none the cell stays as it is.
+        const ColorType color = DrawColorWithoutLine(cell, piece->m_ColorType, ringColor);
         if (color == ColorType::None) continue;
         piece->SetColor(color);
         changed = true;

@@ -52,8 +52,10 @@ bool AWMakesLine(const AWCell* cell, ColorType color) {
     return !row.empty() || !col.empty();
 }
 
-ColorType AWBoard::DrawColorWithoutLine(const AWCell* cell, ColorType except) const {
-    auto allowed = [&](ColorType color) { return color != except && !AWMakesLine(cell, color); };
+ColorType AWBoard::DrawColorWithoutLine(const AWCell* cell, ColorType except, ColorType also) const {
+    auto allowed = [&](ColorType color) {
+        return color != except && color != also && !AWMakesLine(cell, color);
+    };
     int total = 0;
     for (ColorType color : m_Colors)
         if (allowed(color)) total += m_ColorWeights[static_cast<size_t>(color) - 1];
