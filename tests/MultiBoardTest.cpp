@@ -6,7 +6,10 @@
 
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "board/AWMask.h"
+#include "board/AWMaskManager.h"
 #include "board/AWMission.h"
+#include "eng/render/ClippingNode.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageRun.h"
 
@@ -110,6 +113,32 @@ TEST_F(MultiBoardTest, MeetingTheFirstBoardsGoalsPansToTheNextBoardAndPlayGoesOn
     EXPECT_EQ(boards->m_CurBoard, board1);
     EXPECT_NE(board0->m_MatchState, MatchState::Clear);
     EXPECT_NE(board1->m_MatchState, MatchState::Clear);
+}
+
+// Every board's row 4 reads P P G P: one swap meets its goal and play moves to the next board.
+TEST_F(MultiBoardTest, EachBoardShowsItsOwnMasksWhenItComesIntoPlay) {
+    std::vector<std::string> grids;
+    for (int k = 0; k < 4; ++k)
+        grids.push_back(
+            play::PatternGrid({{{0, 4}, "P"}, {{1, 4}, "P"}, {{3, 4}, "P"}},
+                              std::string("moves 20 0 0\ngoal Purple 3\n") + (k < 3 ? "next up\n" : "")));
+    Play(kStage, grids);
+    ASSERT_EQ(boards->m_Boards.size(), 4u) << boards->m_strBuildError;
+    auto shown = [this](size_t k) {
+        const AWMask* hole = boards->m_Boards[k]->m_MaskManager->GetMaskHandle(Mask_Type::Hole);
+        return hole && hole->m_Clipper->isVisible();
+    };
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE("board " + std::to_string(k));
+        AWBoard* board = boards->m_Boards[k];
+        ASSERT_GE(Run([&] { return WaitsForMove(board); }), 0);
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_EQ(shown(j), j <= k) << "masks of board " << j;
+        if (k < 3) {
+            Swap(board, 2, 4, 3, 4);
+            ASSERT_GE(Run([&] { return boards->m_CurBoard != board; }), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -334,8 +334,9 @@ void AWBoardManager::MoveCamera(int index) {
 }
 
 void AWBoardManager::MakeCurrent(int index) {
-    m_CurBoard->Change_SubStage(true);
     m_CurBoard = m_Boards[static_cast<size_t>(index)];
+    // The board coming into play shows its own masks; a board left keeps its own.
+    m_CurBoard->Change_SubStage(true);
     if (AWAbilityManager* abilities = AWAbilityManager::Instance()) abilities->SetHandle(m_CurBoard);
     if (m_UIGame) m_UIGame->m_pCurBoard = m_CurBoard;
     m_CurBoard->SetActive_Touch(true);
