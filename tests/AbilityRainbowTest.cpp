@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/AWBoard.h"
@@ -93,6 +94,39 @@ TEST_F(AbilityRainbowTest, ARainbowWithAPlainPieceBurstsThatColourTogether) {
     }
     EXPECT_TRUE(ability::Near(static_cast<float>(bombAt) * ability::kDt, 1.2f)) << bombAt;
     EXPECT_FALSE(board->m_bAbilityRun);
+}
+
+// A wiggling piece that leaves its cell before the hit (here it changes places with a neighbour
+// of another colour) stands straight afterwards, as the piece now in its cell does.
+TEST_F(AbilityRainbowTest, ARainbowWithAPlainPieceStraightensEveryWiggledSprite) {
+    ability::Place(board, 4, 4, BlockType::Rainbow, ColorType::None);
+    const ColorType color = board->GetBoard(5, 4)->m_Item->m_ColorType;
+    AWCell* from = nullptr;
+    AWCell* to = nullptr;
+    for (AWCell* cell : board->m_Cells) {
+        AWCell* right = board->GetBoard(cell->X + 1, cell->Y);
+        if (cell->Y != 4 && right && cell->m_Item && cell->m_Item->m_ColorType == color && right->m_Item &&
+            right->m_Item->m_ColorType != color) {
+            from = cell;
+            to = right;
+            break;
+        }
+    }
+    ASSERT_NE(from, nullptr);
+    AWBlock* wiggled = from->m_Item;
+    bool moved = false;
+    ability::Watch(
+        world, board, 1.5f, [this] { ability::Combine(board, 4, 4, 5, 4); },
+        [&](float t) {
+            if (moved || t < 0.5f) return;
+            moved = true;
+            std::swap(from->m_Item, to->m_Item);
+            from->m_Item->m_Cell = from;
+            to->m_Item->m_Cell = to;
+        });
+    ASSERT_EQ(to->m_Item, wiggled) << "the piece that left is not hit";
+    EXPECT_EQ(wiggled->m_Sprite->getRotation(), 0.f);
+    EXPECT_EQ(wiggled->m_Sprite->getScale(), 1.f);
 }
 
 TEST_F(AbilityRainbowTest, ARainbowWithASpecialTurnsItsColourIntoThatSpecial) {

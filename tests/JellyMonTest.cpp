@@ -121,4 +121,19 @@ TEST_F(JellyMonTest, ASecondTapOnTheSelectedMonsterLetsItGo) {
     EXPECT_EQ(board->m_BlockManager->m_SelectJellyMon, nullptr);
 }
 
+TEST_F(JellyMonTest, DraggedOntoARainbowItGoesBackToItsOwnCell) {
+    Build();
+    AWJellyMonBlock* monster = Monster(4, 4);
+    ASSERT_NE(monster, nullptr);
+    Cell(5, 4)->GenItem(false, BlockType::Rainbow, ColorType::None, 0, false, false, false, false, 0);
+    board->Coroutine_Switching(monster, Cell(5, 4)->m_Item);
+    ASSERT_TRUE(world.harness.runUntil([&] { return !board->m_bSwitching; }, 30));
+    EXPECT_EQ(Cell(4, 4)->m_Item, monster);
+    EXPECT_EQ(monster->GetPos().x, Cell(4, 4)->GetPos().x);
+    EXPECT_EQ(monster->GetPos().y, Cell(4, 4)->GetPos().y);
+    ASSERT_GE(play::Settle(world, board, 600, true), 0) << play::BusyCells(board);
+    EXPECT_EQ(Monster(4, 4), monster) << "the rainbow's colour burst leaves it standing";
+    EXPECT_EQ(monster->GetPos().x, Cell(4, 4)->GetPos().x);
+}
+
 }  // namespace

@@ -271,6 +271,8 @@ void AWBoard::FinishCombination(stSwap& s) {
     s.first->setLocalZOrder(0);
     s.second->setLocalZOrder(0);
     s.first->setScale(1.f);
+    // A jelly monster never bursts: it goes back to its own cell rather than stay drawn on its partner's.
+    if (dynamic_cast<AWJellyMonBlock*>(s.first)) s.first->SetPos(s.firstFrom);
     EndSwap();
     if (s.firstTakesSecond)
         s.first->m_Cell->CombineBrust(s.second->m_BlockType);

@@ -82,8 +82,12 @@ void AWAbilityManager::Co_Ability_RainbowNormal(AWCell* rainbow) {
     const bool jam = partner->m_Jam;
     for (AWCell* cell : m_pBoard->m_Cells) {
         if (ColorOf(cell) != color) continue;
-        Wiggle(cell->m_Item);
-        After(kColorHold, [cell] {
+        AWBlock* piece = cell->m_Item;
+        const unsigned life = piece->m_Life;
+        Wiggle(piece);
+        After(kColorHold, [cell, piece, life] {
+            // The wiggled piece may have left the cell meanwhile: both sprites stand straight again.
+            if (piece->m_Life == life) Unwiggle(piece);
             Unwiggle(cell->m_Item);
             Hit(cell);
         });
