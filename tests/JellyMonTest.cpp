@@ -3,14 +3,17 @@
 #include <string>
 
 #include "board/AWBoard.h"
+#include "board/AWBoardManager.h"
 #include "board/AWCell.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/BuiltBoardTest.h"
 #include "fixtures/board/PlaySupport.h"
+#include "fixtures/board/StageRun.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
 #include "pieces/AWJellyMonBlock.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWUISystem.h"
 
 namespace {
 
@@ -134,6 +137,70 @@ TEST_F(JellyMonTest, DraggedOntoARainbowItGoesBackToItsOwnCell) {
     ASSERT_GE(play::Settle(world, board, 600, true), 0) << play::BusyCells(board);
     EXPECT_EQ(Monster(4, 4), monster) << "the rainbow's colour burst leaves it standing";
     EXPECT_EQ(monster->GetPos().x, Cell(4, 4)->GetPos().x);
+}
+
+// A full monster at (4,4) thrown at (4,7), and the stage left behind at some point of the flight
+// or of the landing: nothing of the throw reaches the board built next.
+class JellyMonStageTest : public StageRunTest {
+protected:
+    static constexpr int kStage = 7;
+    static std::string Grid() {
+        return play::MovableGrid({}, "moves 20 0 0\ngoal Blue 99\nset frogCount 0\n") +
+               "piece 4 4 JellyMon RED\n";
+    }
+    static int Monsters(const AWBoard* board) {
+        int n = 0;
+        for (const AWCell* cell : board->m_Cells)
+            n += dynamic_cast<const AWJellyMonBlock*>(cell->m_Item) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(JellyMonStageTest, LeavingTheStageDuringAThrowLeavesNoMonsterBehind) {
+    enum class Away { Retry, NextStage, Leave };
+    struct Case {
+        const char* name;
+        Away away;
+    };
+    const Case cases[] = {{"retry", Away::Retry}, {"another stage", Away::NextStage}, {"leave", Away::Leave}};
+    for (const Case& c : cases) {
+        // The flight lasts 0.7 s; the landing cell's burst ends some 0.3 s later.
+        for (int frame = 6; frame <= 72; frame += 6) {
+            SCOPED_TRACE(std::string(c.name) + " on frame " + std::to_string(frame));
+            Play(kStage, {Grid()});
+            AWBoard* board = boards->m_Boards[0];
+            ASSERT_GE(Run([&] { return WaitsForMove(board); }), 0);
+            auto* monster = dynamic_cast<AWJellyMonBlock*>(board->GetBoard(4, 4)->m_Item);
+            ASSERT_TRUE(monster && monster->m_IsFull());
+            monster->OnMouseUp();
+            ASSERT_TRUE(monster->JellyMonDrop(board->GetBoard(4, 7)));
+            Frames(frame);
+            switch (c.away) {
+                case Away::Retry:
+                    boards->Retry_Stage();
+                    break;
+                case Away::NextStage:
+                    Play(kStage + 1, {Grid()});
+                    break;
+                case Away::Leave:
+                    AWUISystem::Instance()->m_bLeaveGame = true;
+                    AWUISystem::Instance()->Fade_vignette();
+                    ASSERT_GE(Run([] { return AWUISystem::Instance()->GetCurState() == UIState::MainMenu; }),
+                              0);
+                    Play(kStage, {Grid()});
+                    break;
+            }
+            AWBoard* next = boards->m_Boards[0];
+            ASSERT_NE(next, board);
+            ASSERT_GE(Run([&] { return WaitsForMove(next); }), 0);
+            Frames(90);
+            EXPECT_EQ(Monsters(next), 1);
+            EXPECT_TRUE(dynamic_cast<AWJellyMonBlock*>(next->GetBoard(4, 4)->m_Item));
+            EXPECT_EQ(next->m_TouchState, TouchState::Switch);
+            EXPECT_FALSE(next->m_BlockManager->m_bJellyMonDrop);
+            EXPECT_EQ(next->m_BlockManager->m_SelectJellyMon, nullptr);
+        }
+    }
 }
 
 }  // namespace

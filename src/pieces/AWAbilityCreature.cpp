@@ -96,17 +96,19 @@ void AWAbilityManager::Co_Ability_JellyMon(AWCell* cell, int radius, const Callb
     cell->m_NextBlockType = BlockType::JellyMon;
     Hit(cell);
     hitRings();
+    // The wait is the board's: a retry, a leave or another stage takes it down with the board,
+    // so it never lands a monster on a board built since or reads the cells of the old one.
+    AWBoard* board = m_pBoard;
     const std::string key = AWScheduleKey("sch_Ability_JellyMon");
-    schedule(
-        [this, cell, done, key](float) {
+    board->schedule(
+        [this, board, cell, done, key](float) {
             if (cell->m_ItemBrusting) return;
             // Copied first: unscheduling ends this closure.
             const Callback finish = done;
-            AWBoard* board = m_pBoard;
-            unschedule(key);
+            board->unschedule(key);
             if (finish) finish();
-            if (board && board->m_StepType != StepType::Matching) board->SetStep(StepType::Matching);
-            SetSpecialEffect(false);
+            if (board->m_StepType != StepType::Matching) board->SetStep(StepType::Matching);
+            if (m_pBoard == board) SetSpecialEffect(false);
         },
         key);
 }
