@@ -131,11 +131,54 @@ TEST_F(ConveyorBeltTest, TheBoardLaysASoundBeltAndLinksItsStartToTheLastEndOfIts
     EXPECT_TRUE(Cell(1, 4)->m_ConveyerBeltEnd) << "the cell before the start";
     EXPECT_TRUE(Cell(5, 4)->m_ConveyerBeltEnd) << "the cell after the end";
     EXPECT_TRUE(BeltAt(3, 4)->IsStraight());
-    world.Remove(board);
-    // A belt that does not close is left off whole.
-    Build(Belt(2, 4, "Start", "Left", "Right") + Belt(4, 4, "End", "Left", "Right"));
-    EXPECT_TRUE(board->m_ConveyerBelts.empty());
-    EXPECT_FALSE(Cell(2, 4)->m_ConveyerBelt);
+}
+
+TEST_F(ConveyorBeltTest, ARefusedBeltIsLeftOffWholeAndTheOthersStay) {
+    struct Case {
+        const char* what;
+        std::string refused;  // its cells are in row 6
+    };
+    const Case cases[] = {
+        {"a gap", Belt(2, 6, "Start", "Left", "Right", 2) + Belt(4, 6, "End", "Left", "Right", 2)},
+        {"a piece turned the wrong way", Belt(2, 6, "Start", "Left", "Right", 2) +
+                                             Belt(3, 6, "Mid", "Top", "Right", 2) +
+                                             Belt(4, 6, "End", "Left", "Right", 2)},
+        {"an unreadable text", Belt(2, 6, "Start", "Left", "Right", 2) +
+                                   "panel 3 6 ConveyerBelt 1 0 {Type\n" +
+                                   Belt(4, 6, "End", "Left", "Right", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(Row4() + c.refused);
+        EXPECT_EQ(board->m_ConveyerBelts.size(), 3u);
+        for (int x : {2, 3, 4}) {
+            EXPECT_TRUE(Cell(x, 4)->m_ConveyerBelt) << x;
+            EXPECT_FALSE(Cell(x, 6)->m_ConveyerBelt) << x;
+        }
+        EXPECT_EQ(BeltAt(2, 4)->m_LinkCell, Cell(4, 4));
+        Drop();
+    }
+}
+
+// Ends whose warp number has no partner play: what leaves such an end is gone, and such a start
+// gets nothing.
+TEST_F(ConveyorBeltTest, AnUnlinkedEndDestroysWhatLeavesItAndAStartWithoutAnEndStaysEmpty) {
+    Build(Belt(2, 4, "Start", "Left", "Right", 1) + Belt(3, 4, "Mid", "Left", "Right", 1) +
+              Belt(4, 4, "End", "Left", "Right", 2),
+          "piece 2 4 Normal RED\npiece 3 4 Normal YELLOW\npiece 4 4 Normal GREEN\n");
+    ASSERT_EQ(board->m_ConveyerBelts.size(), 3u);
+    EXPECT_EQ(BeltAt(2, 4)->m_LinkCell, nullptr);
+    AWBlock* red = Cell(2, 4)->m_Item;
+    AWBlock* yellow = Cell(3, 4)->m_Item;
+    AWBlock* green = Cell(4, 4)->m_Item;
+    BeltTurn();
+    EXPECT_EQ(Cell(2, 4)->m_Item, nullptr);
+    EXPECT_EQ(Cell(3, 4)->m_Item, red);
+    EXPECT_EQ(Cell(4, 4)->m_Item, yellow);
+    bool greenStays = false;
+    for (const AWCell* cell : board->m_Cells)
+        greenStays = greenStays || cell->m_Item == green;
+    EXPECT_FALSE(greenStays) << "the piece that left the end is gone";
 }
 
 TEST_F(ConveyorBeltTest, PicturesTurnAndMirrorByTheirSides) {
@@ -189,30 +232,22 @@ TEST_F(ConveyorBeltTest, ATurnCarriesEachPieceOnAndWrapsTheLastRoundToTheStart) 
     EXPECT_FALSE(BeltAt(3, 4)->RunSprite(true)->isVisible()) << "the belt stops running";
 }
 
-TEST_F(ConveyorBeltTest, AHeldPieceStaysAndHoldsThePiecesQueuedBehindIt) {
-    // (3, 4) is held, so (2, 4) waits behind it, and so does the end, whose piece would wrap round onto
-    // the start.
-    Build(Row4() + Belt(2, 6, "Start", "Left", "Right", 2) + Belt(3, 6, "Mid", "Left", "Right", 2) +
-              Belt(4, 6, "End", "Left", "Right", 2),
-          "piece 2 4 Normal RED\npiece 3 4 Normal YELLOW\npiece 4 4 Normal GREEN\n"
-          "piece 2 6 Normal RED\npiece 4 6 Normal BLUE\n");
-    Cell(3, 6)->ItemDestroy();
+TEST_F(ConveyorBeltTest, ACagedPieceRidesOnAndItsCageTakesTheNextPieceIn) {
+    Build(Row4(), "piece 2 4 Normal RED\npiece 3 4 Normal YELLOW\npiece 4 4 Normal GREEN\n");
     HoldingPanel hold;
     Cell(3, 4)->m_Panels.push_back(&hold);
     const AWBlock* start = Cell(2, 4)->m_Item;
     const AWBlock* held = Cell(3, 4)->m_Item;
-    const AWBlock* end = Cell(4, 4)->m_Item;
-    const AWBlock* lower = Cell(2, 6)->m_Item;
     BeltTurn();
     Cell(3, 4)->m_Panels.pop_back();
-    EXPECT_EQ(Cell(3, 4)->m_Item, held);
-    EXPECT_EQ(Cell(2, 4)->m_Item, start) << "queued behind the held piece";
-    EXPECT_EQ(Cell(4, 4)->m_Item, end) << "its way out leads to the held start";
-    // The other belt has a gap: its pieces move and its end wraps round.
-    EXPECT_EQ(Cell(3, 6)->m_Item, lower);
-    EXPECT_EQ(Cell(4, 6)->m_Item, nullptr);
-    ASSERT_NE(Cell(2, 6)->m_Item, nullptr);
-    EXPECT_EQ(Cell(2, 6)->m_Item->m_ColorType, ColorType::BLUE);
+    EXPECT_EQ(Cell(4, 4)->m_Item, held);
+    EXPECT_EQ(Cell(3, 4)->m_Item, start);
+    ASSERT_NE(Cell(2, 4)->m_Item, nullptr);
+    EXPECT_EQ(Cell(2, 4)->m_Item->m_ColorType, ColorType::GREEN) << "the end's piece wraps round";
+    int pieces = 0;
+    for (const AWCell* cell : board->m_Cells)
+        pieces += cell->m_Item && cell->Y == 4 && cell->X >= 2 && cell->X <= 4 ? 1 : 0;
+    EXPECT_EQ(pieces, 3) << "none lost, none doubled";
 }
 
 TEST_F(ConveyorBeltTest, AnEmptyBeltMovesNothingAndTheStepGoesOn) {

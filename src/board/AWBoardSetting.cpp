@@ -129,8 +129,8 @@ void AWBoard::PanelSetting(AWTableStage* stage) {
     m_bWarpOrBelt = false;
     for (const std::string& problem : AWStageRuleProblems(*stage))
         eng::logError("stage %d board %d: %s", m_StageNo, m_BoardIndex, problem.c_str());
-    // A belt that strands or loses pieces is left out whole; the problems above name it.
-    const bool belts = AWBeltProblems(*stage).empty();
+    // A belt that strands or loses pieces is left out, the others stay; the problems above name it.
+    const std::vector<bool> belts = AWBeltCellsLaid(*stage);
     List<eng::Vec2> outline;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
@@ -140,7 +140,8 @@ void AWBoard::PanelSetting(AWTableStage* stage) {
                 const auto type = static_cast<PanelType>(data->type);
                 switch (type) {
                     case PanelType::ConveyerBelt:
-                        if (belts) cell->GenSpecialPanel(type, data->defence, data->value, data->addData);
+                        if (belts[static_cast<size_t>(x + y * kSide)])
+                            cell->GenSpecialPanel(type, data->defence, data->value, data->addData);
                         break;
                     case PanelType::JellyBearStart:
                     case PanelType::FoodArrive:

@@ -84,7 +84,6 @@ void AWConveyerBeltPanel::Init(AWCell* cell, PanelType type, int defence, int va
     AWPanel::Init(cell, type, defence, value, std::string());
     m_LinkCell = nullptr;
     m_CarryItem = nullptr;
-    m_bHold = false;
     setRotation(0.f);
     if (m_RunSprite2) m_RunSprite2->setRotation(0.f);
     ShowRunning(false);
@@ -184,7 +183,9 @@ void AWConveyerBeltPanel::SetArrow(bool visible) { ShowRunning(visible); }
 
 void AWConveyerBeltPanel::ConveyerBeltInItSetting() {
     m_CarryItem = nullptr;
-    if (m_Cell && m_Cell->m_Item && !m_bHold) {
+    // Every piece rides on, a caged one too (its cage stays and takes the next piece in): as no
+    // piece stays behind, none is ever pushed onto a cell that still holds one.
+    if (m_Cell && m_Cell->m_Item) {
         m_CarryItem = m_Cell->m_Item;
         m_CarryLife = m_CarryItem->m_Life;
         m_Cell->m_Item = nullptr;
@@ -195,7 +196,6 @@ void AWConveyerBeltPanel::ConveyerBeltInItSetting() {
 void AWConveyerBeltPanel::ConveyerBeltStop() {
     ShowRunning(false);
     m_CarryItem = nullptr;
-    m_bHold = false;
 }
 
 void AWConveyerBeltPanel::ConveyerBeltMove(Done done) {
@@ -272,7 +272,7 @@ void AWConveyerBeltPanel::ConveyerBeltMove_Start(Done done) {
     const AWConveyerBeltPanel* end =
         m_LinkCell ? dynamic_cast<AWConveyerBeltPanel*>(m_LinkCell->GetConveyerBeltPanel()) : nullptr;
     const AWBlock* source = end ? end->m_CarryItem : nullptr;
-    if (!m_Cell || m_bHold || !source || !Same(source, end->m_CarryLife)) {
+    if (!m_Cell || !source || !Same(source, end->m_CarryLife)) {
         if (done) done();
         return;
     }

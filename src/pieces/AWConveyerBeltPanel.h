@@ -41,8 +41,6 @@ public:
     const char* typeName() const override { return "AWConveyerBeltPanel"; }
 
     AWCell* m_LinkCell = nullptr;
-    // Set by the belt step for a piece that stays this turn: caged, or waiting on a held piece ahead.
-    bool m_bHold = false;
     float m_MoveTime = 0.9f;
 
 private:

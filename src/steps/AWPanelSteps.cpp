@@ -17,31 +17,6 @@ AWConveyerBeltPanel* Belt(AWPanel* panel) { return static_cast<AWConveyerBeltPan
 
 }  // namespace
 
-void AWConveyerBeltStep::HoldPieces() {
-    std::vector<AWPanel*>& belts = m_Board->m_ConveyerBelts;
-    for (AWPanel* panel : belts) {
-        AWCell* cell = panel->m_Cell;
-        Belt(panel)->m_bHold = cell && cell->m_Item && !cell->IsPanelItemDrop();
-    }
-    // A held piece holds the piece behind it; a belt is at most a board long.
-    bool changed = true;
-    for (size_t pass = 0; changed && pass <= belts.size(); ++pass) {
-        changed = false;
-        for (AWPanel* panel : belts) {
-            AWConveyerBeltPanel* belt = Belt(panel);
-            if (belt->m_bHold || !belt->m_Cell || !belt->m_Cell->m_Item) continue;
-            bool ahead = false;
-            if (belt->Setting().type == AWBeltSetting::End) {
-                for (AWPanel* other : belts)
-                    if (Belt(other)->m_LinkCell == belt->m_Cell && Belt(other)->m_bHold) ahead = true;
-            } else if (const AWConveyerBeltPanel* next = belt->Next()) {
-                ahead = next->m_bHold;
-            }
-            if (ahead) belt->m_bHold = changed = true;
-        }
-    }
-}
-
 void AWConveyerBeltStep::Step_Play() {
     m_Pending = 0;
     m_bMoving = false;
@@ -49,7 +24,6 @@ void AWConveyerBeltStep::Step_Play() {
         m_Board->SetStep(StepType::Chameleon);
         return;
     }
-    HoldPieces();
     for (AWPanel* panel : m_Board->m_ConveyerBelts)
         Belt(panel)->ConveyerBeltInItSetting();
     m_bMoving = true;

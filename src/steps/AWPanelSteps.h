@@ -13,9 +13,6 @@ public:
     void Step_Play() override;
     void Step_Update(float dt) override;
     void ConveyerBeltMove_BindCall() { --m_Pending; }
-    // Marks the belt pieces whose piece stays this turn: one a cage holds, and every
-    // piece queued behind a staying one, so nothing is pushed onto a full cell.
-    void HoldPieces();
 
     int m_Pending = 0;
     bool m_bMoving = false;

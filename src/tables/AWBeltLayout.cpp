@@ -65,8 +65,10 @@ void AWBeltSideStep(int side, int& dc, int& dr) {
     dr = side == AWBeltSetting::Top ? -1 : side == AWBeltSetting::Bottom ? 1 : 0;
 }
 
-std::vector<std::string> AWBeltProblems(const AWTableStage& stage) {
-    std::vector<std::string> out;
+namespace {
+
+// The belt settings of the stage, by cell; faults of a cell's text or of a second piece go to out.
+std::map<int, AWBeltSetting> ReadBelts(const AWTableStage& stage, std::vector<AWBeltFault>& out) {
     std::map<int, AWBeltSetting> belts;
     for (int index = 0; index < AWTableStage::kCells; ++index)
         for (const PanelData* panel : stage.panels[index]) {
@@ -74,12 +76,28 @@ std::vector<std::string> AWBeltProblems(const AWTableStage& stage) {
             AWBeltSetting setting;
             std::string why;
             if (!AWParseBeltSetting(panel->addData, setting, &why))
-                out.push_back(CellName(index) + ": the belt's settings do not read: " + why);
+                out.push_back({index, CellName(index) + ": the belt's settings do not read: " + why});
             else if (belts.contains(index))
-                out.push_back(CellName(index) + ": holds two belt pieces");
+                out.push_back({index, CellName(index) + ": holds two belt pieces"});
             else
                 belts[index] = setting;
         }
+    return belts;
+}
+
+// The neighbour of index on side, or -1 off the board.
+int Beside(int index, int side) {
+    int dc = 0, dr = 0;
+    AWBeltSideStep(side, dc, dr);
+    const int x = index % kSide + dc, y = index / kSide + dr;
+    return x < 0 || x >= kSide || y < 0 || y >= kSide ? -1 : x + y * kSide;
+}
+
+}  // namespace
+
+std::vector<AWBeltFault> AWBeltFaults(const AWTableStage& stage) {
+    std::vector<AWBeltFault> out;
+    const std::map<int, AWBeltSetting> belts = ReadBelts(stage, out);
     std::set<int> starts, ends;
     for (const auto& [index, belt] : belts) {
         if (belt.type == AWBeltSetting::Start) starts.insert(belt.warpIndex);
@@ -87,32 +105,70 @@ std::vector<std::string> AWBeltProblems(const AWTableStage& stage) {
     }
     // Each open side must meet a belt piece whose opposite side faces back.
     auto check = [&](int index, int side, bool outward) {
-        int dc = 0, dr = 0;
-        AWBeltSideStep(side, dc, dr);
-        const int x = index % kSide + dc, y = index / kSide + dr;
         const std::string what = std::string(outward ? "out" : "in") + " side (" + SideName(side) + ")";
-        if (x < 0 || x >= kSide || y < 0 || y >= kSide) {
-            out.push_back(CellName(index) + ": the belt's " + what + " leads off the board");
+        const int beside = Beside(index, side);
+        if (beside < 0) {
+            out.push_back({index, CellName(index) + ": the belt's " + what + " leads off the board"});
             return;
         }
-        const auto next = belts.find(x + y * kSide);
+        const auto next = belts.find(beside);
         const bool faces =
             next != belts.end() &&
             (outward ? next->second.type != AWBeltSetting::Start && next->second.dirIn == Opposite(side)
                      : next->second.type != AWBeltSetting::End && next->second.dirOut == Opposite(side));
         if (!faces)
-            out.push_back(CellName(index) + ": the belt's " + what + " meets no belt piece facing it");
+            out.push_back(
+                {index, CellName(index) + ": the belt's " + what + " meets no belt piece facing it"});
     };
     for (const auto& [index, belt] : belts) {
         if (belt.dirIn == belt.dirOut)
-            out.push_back(CellName(index) + ": the belt comes in and goes out on one side");
+            out.push_back({index, CellName(index) + ": the belt comes in and goes out on one side"});
         if (belt.type != AWBeltSetting::End) check(index, belt.dirOut, true);
         if (belt.type != AWBeltSetting::Start) check(index, belt.dirIn, false);
         const std::string warp = std::to_string(belt.warpIndex);
         if (belt.type == AWBeltSetting::End && !starts.contains(belt.warpIndex))
-            out.push_back(CellName(index) + ": belt end " + warp + " has no start");
+            out.push_back({index, CellName(index) + ": belt end " + warp + " has no start", true});
         if (belt.type == AWBeltSetting::Start && !ends.contains(belt.warpIndex))
-            out.push_back(CellName(index) + ": belt start " + warp + " has no end");
+            out.push_back({index, CellName(index) + ": belt start " + warp + " has no end", true});
     }
     return out;
+}
+
+std::vector<std::string> AWBeltProblems(const AWTableStage& stage) {
+    std::vector<std::string> out;
+    for (AWBeltFault& fault : AWBeltFaults(stage))
+        out.push_back(std::move(fault.text));
+    return out;
+}
+
+std::vector<bool> AWBeltCellsLaid(const AWTableStage& stage) {
+    std::vector<AWBeltFault> faults;
+    const std::map<int, AWBeltSetting> belts = ReadBelts(stage, faults);
+    std::vector<bool> laid(AWTableStage::kCells, false);
+    for (int index = 0; index < AWTableStage::kCells; ++index)
+        for (const PanelData* panel : stage.panels[index])
+            if (panel->type == static_cast<int32_t>(PanelType::ConveyerBelt))
+                laid[static_cast<size_t>(index)] = true;
+    // Belts: the cells joined through the in and out sides of their pieces.
+    std::vector<int> group(AWTableStage::kCells);
+    for (int i = 0; i < AWTableStage::kCells; ++i)
+        group[static_cast<size_t>(i)] = i;
+    auto root = [&group](int i) {
+        while (group[static_cast<size_t>(i)] != i)
+            i = group[static_cast<size_t>(i)] = group[static_cast<size_t>(group[static_cast<size_t>(i)])];
+        return i;
+    };
+    for (const auto& [index, belt] : belts)
+        for (int side : {belt.dirIn, belt.dirOut}) {
+            const int beside = Beside(index, side);
+            if (beside >= 0 && laid[static_cast<size_t>(beside)])
+                group[static_cast<size_t>(root(index))] = root(beside);
+        }
+    std::set<int> refused;
+    for (const AWBeltFault& fault : AWBeltFaults(stage))
+        if (!fault.plays) refused.insert(root(fault.cell));
+    for (int index = 0; index < AWTableStage::kCells; ++index)
+        if (laid[static_cast<size_t>(index)] && refused.contains(root(index)))
+            laid[static_cast<size_t>(index)] = false;
+    return laid;
 }
