@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
@@ -11,6 +12,7 @@
 #include "fixtures/board/BoardWorld.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWItemDrop.h"
+#include "pieces/AWPanel.h"
 #include "services/AWObjectPool.h"
 
 namespace {
@@ -84,6 +86,32 @@ TEST_F(BoardClearTest, TearingABoardDownGivesEverythingBackAndLeavesNoJob) {
             EXPECT_TRUE(scheduler.jobKeysForTarget(block->m_ItemDrop).empty()) << node->describe();
         }
     }
+}
+
+// Counts its own hand-backs: Destroy gives a panel back to the pool.
+class CountedPanel : public AWPanel {
+public:
+    void Destroy() override {
+        ++destroyed;
+        AWPanel::Destroy();
+    }
+    int destroyed = 0;
+};
+
+TEST_F(BoardClearTest, EveryPanelGoesBackOnceAndATreeSharedByFourCellsOnceInAll) {
+    AWBoard* board = world.Build(kStage);
+    AWCell* home = BoardWorld::Cell(board, 3, 3);
+    CountedPanel alone, shared;
+    AWCell* lone = BoardWorld::Cell(board, 6, 6);
+    alone.Init(lone, PanelType::Bread_Block, 1, 0, "");
+    lone->m_Panels.push_back(&alone);
+    // As a jewel tree: made on its top-left cell, in the stacks of all four.
+    shared.Init(home, PanelType::JewelTree_A, 1, 0, "");
+    for (auto [x, y] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}})
+        BoardWorld::Cell(board, x, y)->m_Panels.push_back(&shared);
+    world.Remove(board);
+    EXPECT_EQ(alone.destroyed, 1);
+    EXPECT_EQ(shared.destroyed, 1);
 }
 
 TEST_F(BoardClearTest, FieldObjectsGoBackUnderTheKeyTheirTagNames) {

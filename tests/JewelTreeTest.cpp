@@ -69,4 +69,26 @@ TEST_F(JewelTreeTest, FourHitsHarvestPiecesOntoAsManyPlainPiecesAsTheBoardHas) {
     }
 }
 
+TEST_F(JewelTreeTest, HitsInOneFrameEachShowAJewelAndAHitWhileBusyIsLost) {
+    struct Case {
+        const char* name;
+        int gap;  // frames between the two hits
+        int jewels;
+    };
+    const Case cases[] = {
+        {"in one frame", 0, 2}, {"0.3 s apart", 18, 1}, {"after the first sequence", 36, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(0);
+        AWJewelTreePanel* tree = Tree();
+        ASSERT_NE(tree, nullptr);
+        Cell(3, 4)->PanelBrust(nullptr);
+        Frames(c.gap);
+        Cell(4, 4)->PanelBrust(nullptr);
+        Frames(60);
+        EXPECT_EQ(tree->JewelCount(), c.jewels);
+        Drop();
+    }
+}
+
 }  // namespace

@@ -226,13 +226,11 @@ void AWBoard::GenerateNewItems(AWTableStage* stage, bool) {
 
 void AWBoard::SpecialPanelDestory() {
     m_WarpInCnt = 0;
-    AWObjectPool* pool = AWObjectPool::Instance();
+    // Destroy hands each panel back to the pool.
     for (std::vector<AWPanel*>* list :
          {&m_WarpPanels, &m_FoodArrivePanels, &m_BearStartPanels, &m_ConveyerBelts}) {
-        for (AWPanel* panel : *list) {
+        for (AWPanel* panel : *list)
             panel->Destroy();
-            pool->Restore(ObjPropType::Panel, static_cast<int>(panel->m_PanelType), panel);
-        }
         list->clear();
     }
 }

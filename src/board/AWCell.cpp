@@ -274,15 +274,14 @@ void AWCell::ReturnPanel(AWPanel* panel) {
 }
 
 void AWCell::PanelDestroy() {
+    // A panel's Destroy hands it back to the pool: once each. A jewel tree stands in the stacks of
+    // its four cells and goes with the cell it was made on.
     if (m_DefaultPanel) {
         m_DefaultPanel->Destroy();
-        ReturnPanel(m_DefaultPanel);
         m_DefaultPanel = nullptr;
     }
-    for (AWPanel* panel : m_Panels) {
-        panel->Destroy();
-        ReturnPanel(panel);
-    }
+    for (AWPanel* panel : m_Panels)
+        if (panel->m_Cell == this) panel->Destroy();
     m_Panels.clear();
     if (m_Board) m_Board->PanelsChanged();
 }

@@ -68,8 +68,10 @@ void AWJewelTreePanel::Brust(AWCell*, const BrustCallback& done) {
         if (done) done(false, this);
         return;
     }
-    ShowNextJewel();
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
+    // The jewel shows at the sequence's first step, which marks the tree busy: hits that come
+    // before it (two bursts beside the tree in one frame) each show a jewel of their own.
+    runAction(eng::Sequence::create(eng::CallFunc::create([this] { ShowNextJewel(); }),
+                                    eng::DelayTime::create(0.2f),
                                     eng::CallFunc::create([] { AWPlayBoardEffect("cre_candy2"); }),
                                     eng::DelayTime::create(0.3f), eng::CallFunc::create([this, done] {
                                         if (m_JewelCount >= 4) Harvest();
