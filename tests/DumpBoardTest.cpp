@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -11,8 +12,11 @@
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/StageGrid.h"
 #include "fixtures/ui/DumpLines.h"
 #include "pieces/AWBlock.h"
+#include "tables/AWStageTokens.h"
+#include "tables/AWTableStage.h"
 
 namespace {
 
@@ -71,6 +75,42 @@ TEST_F(DumpBoardTest, EveryKindHasItsLetter) {
     }
     piece->m_BlockType = BlockType::Normal;
     piece->m_ColorType = ColorType::RED;
+}
+
+// Pasted into a stage, each floor token of the dump reads as the layer the stage laid: a jewel tree's
+// four quarters, cakes with their layers, and layered panels beside them.
+TEST_F(DumpBoardTest, FloorTokensReadBackAsTheLayersTheStageLaid) {
+    const std::string panels =
+        "panel 3 3 JewelTree_A 1\npanel 4 3 JewelTree_B 1\npanel 3 4 JewelTree_C 1\npanel 4 4 JewelTree_D 1\n"
+        "panel 0 6 Cake_A 3\npanel 1 6 Cake_B 3\npanel 0 7 Cake_C 3\npanel 1 7 Cake_D 3\n"
+        "panel 6 6 Cake_A 2\npanel 7 6 Cake_B 2\npanel 6 7 Cake_C 2\npanel 7 7 Cake_D 2\n"
+        "panel 5 1 Ice_Cage 2\npanel 2 1 Bread_Block 4\n";
+    std::string grid = "cells\n";
+    for (int y = 0; y < 9; ++y)
+        grid += "o o o o o o o o o\n";
+    const std::unique_ptr<AWTableStage> laid = StageFromGrid(grid + panels);
+    AWBoard* board = world.Build(StageFromGrid(grid + panels));
+    ASSERT_NE(board, nullptr);
+    const std::vector<std::string> lines = dumplines::Lines(AWDumpBoard(*board, 0));
+    ASSERT_EQ(lines.size(), 20u);
+    for (int y = 0; y < 9; ++y) {
+        std::istringstream row(lines[static_cast<size_t>(11 + y)]);
+        for (int x = 0; x < 9; ++x) {
+            std::string token;
+            ASSERT_TRUE(row >> token) << "row " << y;
+            SCOPED_TRACE(token + " at " + std::to_string(x) + "," + std::to_string(y));
+            const auto& stack = laid->panels[static_cast<size_t>(x + y * 9)];
+            // The floor tile itself is no layer.
+            if (stack.empty() || stack.back()->type == static_cast<int32_t>(PanelType::Default_Full)) {
+                EXPECT_EQ(token, "--");
+                continue;
+            }
+            const auto layer = AWStageTokens::ParseLayer(token);
+            ASSERT_TRUE(layer.has_value());
+            EXPECT_EQ(layer->type, static_cast<PanelType>(stack.back()->type));
+            EXPECT_EQ(layer->defence, stack.back()->defence);
+        }
+    }
 }
 
 TEST_F(DumpBoardTest, EveryBoardOfTheStageInOrderWithTheStageScoreAndMoves) {

@@ -72,9 +72,9 @@ TEST_F(EveryPieceStageTest, AJsonStageOfEveryObstacleBuildsAndDumpsThem) {
     ASSERT_GE(lines.size(), 20u);
     EXPECT_EQ(lines[10], "panels");
     EXPECT_EQ(lines[11], "l2 i2 b3 n1 r4 qG t2 s3 sc");
-    EXPECT_EQ(lines[13].substr(0, 6), "kA kB ");
-    EXPECT_EQ(lines[13].substr(12), "w2 w2 -- jm --");
-    EXPECT_EQ(lines[14].substr(0, 6), "kC kD ");
+    EXPECT_EQ(lines[13].substr(0, 8), "kA3 kB3 ");
+    EXPECT_EQ(lines[13].substr(14), "w2 w2 -- jm --");
+    EXPECT_EQ(lines[14].substr(0, 8), "kC3 kD3 ");
 }
 
 // Belts, rings, magic-colour floors, a ghost and a jelly monster in the game's JSON format: nothing is

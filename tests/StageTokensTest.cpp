@@ -25,11 +25,16 @@ TEST(StageTokensTest, EveryPieceAndFloorKindHasATokenOfItsOwn) {
         if (entry.value == PanelType::Default_Full) continue;
         SCOPED_TRACE(entry.name);
         const std::string token = AWStageTokens::DumpToken(entry.value, 2, 3);
-        ASSERT_EQ(token.size(), 2u);
+        // Two characters; a cake quarter adds its layers.
+        const bool cake = entry.value >= PanelType::Cake_A && entry.value <= PanelType::Cake_D;
+        ASSERT_EQ(token.size(), cake ? 3u : 2u);
         EXPECT_TRUE(tokens.emplace(token, entry.value).second);
         const auto layer = AWStageTokens::ParseLayer(token);
         ASSERT_TRUE(layer.has_value()) << token;
         EXPECT_EQ(layer->type, entry.value) << token;
+        if (cake) {
+            EXPECT_EQ(layer->defence, 2) << token;
+        }
     }
 }
 
@@ -59,9 +64,10 @@ TEST(StageTokensTest, AStageWritesLayersPairsAndColoursInFull) {
         EXPECT_EQ(layer->defence, c.defence);
         EXPECT_EQ(layer->value, c.value);
     }
-    // A dump has two characters for what a stage writes in full.
+    // A dump has two characters for what a stage writes in full, a cake quarter its layers beside.
     EXPECT_EQ(AWStageTokens::DumpToken(PanelType::Ice_Cage, 12, 0), "i+");
-    EXPECT_EQ(AWStageTokens::DumpToken(PanelType::Cake_B, 3, 0), "kB");
+    EXPECT_EQ(AWStageTokens::DumpToken(PanelType::Cake_B, 3, 0), "kB3");
+    EXPECT_EQ(AWStageTokens::DumpToken(PanelType::Cake_C, -1, 0), "kC1") << "down to its last layer";
     EXPECT_EQ(AWStageTokens::DumpToken(PanelType::Cracker, 7, 0), "q*");
 }
 

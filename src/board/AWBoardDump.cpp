@@ -33,10 +33,19 @@ const AWPanel* OutsidePanel(const AWBoard& board, const AWCell* cell) {
     return nullptr;
 }
 
+// A jewel tree is one panel in its four cells' stacks: each cell shows its own quarter.
+PanelType QuarterType(const AWPanel& panel, const AWCell* cell) {
+    if (panel.m_PanelType != PanelType::JewelTree_A || !panel.m_Cell || panel.m_Cell == cell)
+        return panel.m_PanelType;
+    const bool right = cell->X > panel.m_Cell->X, below = cell->Y > panel.m_Cell->Y;
+    return right && below ? PanelType::JewelTree_D : right ? PanelType::JewelTree_B : PanelType::JewelTree_C;
+}
+
 void AppendPanel(std::string& out, const AWBoard& board, const AWCell* cell) {
     const AWPanel* panel = nullptr;
     if (cell) panel = cell->m_Panels.empty() ? OutsidePanel(board, cell) : cell->m_Panels.back();
-    out += panel ? AWStageTokens::DumpToken(panel->m_PanelType, panel->m_Defence, panel->m_Value) : "--";
+    out +=
+        panel ? AWStageTokens::DumpToken(QuarterType(*panel, cell), panel->m_Defence, panel->m_Value) : "--";
 }
 
 template <class Append>

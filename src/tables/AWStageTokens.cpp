@@ -118,6 +118,8 @@ std::string AWStageTokens::DumpToken(PanelType type, int defence, int value) {
     const Panel* panel = PanelOf(type);
     if (!panel) return "??";
     std::string token = panel->prefix;
+    const bool cake = type >= PanelType::Cake_A && type <= PanelType::Cake_D;
+    if (cake) return token + Digit(defence < 1 ? 1 : defence);
     if (token.size() >= 2) return token.substr(0, 2);
     switch (panel->arg) {
         case Arg::Layers:

@@ -36,7 +36,8 @@ public:
     static std::span<const Panel> Panels();
     static const Panel* PanelOf(PanelType type);
 
-    // The two characters of a floor layer in a dump: numbers above 9 show as '+'.
+    // A floor layer in a dump: two characters, numbers above 9 as '+'; a cake quarter adds its
+    // layers (a quarter down to its last one shows 1), so the dump reads back as the same cake.
     static std::string DumpToken(PanelType type, int defence, int value);
 
     struct Layer {
