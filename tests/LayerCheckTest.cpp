@@ -52,6 +52,15 @@ TEST(LayerCheck, EveryIncludeAgainstTheLayersIsNamed) {
         {"eng/render/Src.cpp", "#include \"src/ui/AWUISystem.h\"\n", true},
         {"sdk/admob/Game.cpp", "#include \"tables/GameData.h\"\n", true},
         {"sdk/admob/Engine.cpp", "#include \"eng/base/Log.h\"\n", false},
+        // Inside src/: downward freely, upward only as the check lists it.
+        {"src/tables/Screen.cpp", "#include \"ui/AWUIGame.h\"\n", true},
+        {"src/tables/Define.cpp", "#include \"app/AWGameDefine.h\"\n#include \"tables/AWCommon.h\"\n", false},
+        {"src/pieces/Hud.cpp", "#include \"board/AWCell.h\"\n#include \"ui/AWUIGame.h\"\n", true},
+        {"src/board/Hud.cpp", "#include \"ui/AWUIGame.h\"\n#include \"pieces/AWBlock.h\"\n", false},
+        {"src/board/Map.cpp", "#include \"ui/AWUIMainMenu.h\"\n", true},
+        {"src/popups/lobby/Board.cpp",
+         "#include \"board/AWBoard.h\"\n#include \"popups/ingame/AWPopupInFailKit.h\"\n", false},
+        {"src/extra/New.cpp", "#include \"tables/AWCommon.h\"\n", true},
     };
     for (const auto& c : cases) {
         const std::filesystem::path path = std::filesystem::path(root.path()) / c.file;
