@@ -161,7 +161,8 @@ AWPopupInMission::stNode AWPopupInMission::CreateNode(const std::string& frame, 
         entry.sprite->setPosition(kEntryBox.width / 2.f - 42.f, kEntryBox.height / 2.f - 16.6f);
         entry.sprite->setLocalZOrder(2);
         entry.sprite->setGlobalZOrder(kGlobalZ_Popup);
-    } else {
+    } else if (eng::firstReport("goals popup icon " + frame)) {
+        // Once a run: every stage start would say it again.
         eng::log("popup: no goal icon for %s", frame.c_str());
     }
 
