@@ -336,6 +336,15 @@ TEST(PlayGamesFilesTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(back.unlocked, kept.unlocked);
     EXPECT_EQ(back.best, kept.best);
 
+    // A time of many digits reads back within a part in 10^15 (the reader's fast numbers may
+    // miss the nearest double by one).
+    pg::Kept read, reread;
+    ASSERT_TRUE(pg::ParseKept(R"({"leaderboards": {"b": {"best": 1, "time": 840966666666666666666.66}}})",
+                              read, why));
+    ASSERT_TRUE(pg::ParseKept(pg::KeptText(read), reread, why)) << why;
+    EXPECT_EQ(reread.best["b"].first, 1u);
+    EXPECT_NEAR(reread.best["b"].second, read.best["b"].second, 1e-15 * read.best["b"].second);
+
     std::string description;
     ASSERT_TRUE(pg::ParseMetaDescription(pg::MetaText("Stage 6 \"x\"\n", 1.5, 25264), description, why))
         << why;

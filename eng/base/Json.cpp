@@ -62,11 +62,13 @@ bool parse(std::string_view text, rapidjson::Document& doc, std::string& why, Tr
         why = "nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " + std::to_string(at);
         return false;
     }
-    constexpr unsigned kIterative = rapidjson::kParseIterativeFlag;
+    // Not kParseFullPrecisionFlag: RapidJSON 1.1.0's exact reading passes zero to clz for some
+    // zeros ("-0e-131"), undefined behaviour; the fast one may miss the nearest double by one.
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag;
     if (trailing == Trailing::Ignored)
-        doc.Parse<kIterative | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+        doc.Parse<kFlags | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
     else
-        doc.Parse<kIterative>(text.data(), text.size());
+        doc.Parse<kFlags>(text.data(), text.size());
     if (!doc.HasParseError()) return true;
     why = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
           std::to_string(doc.GetErrorOffset());

@@ -1,5 +1,6 @@
 #include "eng/base/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -61,21 +62,26 @@ size_t printableSequence(std::string_view bytes, size_t i) {
 
 }  // namespace
 
-std::string printable(std::string_view bytes) {
+std::string printable(std::string_view bytes, size_t maxChars) {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(std::min(bytes.size(), maxChars));
     for (size_t i = 0; i < bytes.size();) {
+        const size_t at = out.size();
         const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t used = 1;
         if (c >= 0x20 && c < 0x7f) {
             out += static_cast<char>(c);
-            ++i;
         } else if (const size_t n = printableSequence(bytes, i)) {
             out.append(bytes.substr(i, n));
-            i += n;
+            used = n;
         } else {
             escape(out, c);
-            ++i;
         }
+        if (out.size() > maxChars) {
+            out.resize(at);
+            return out + "...";
+        }
+        i += used;
     }
     return out;
 }

@@ -14,7 +14,9 @@ void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // every other byte (control characters C0 and C1 alike, line breaks, bytes of
 // no character) becomes \xNN, so that the text stays on its line and can
 // start no terminal command.
-std::string printable(std::string_view bytes);
+// With maxChars, what is shown stops before it would grow past that many
+// bytes (an escape or a character is never cut) and "..." is added.
+std::string printable(std::string_view bytes, size_t maxChars = std::string::npos);
 
 // True the first time `what` is passed since start (or the last resetReports): a
 // missing asset is named once, however often it is asked for.

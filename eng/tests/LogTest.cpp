@@ -28,3 +28,22 @@ TEST(Log, PrintableKeepsTextAndEscapesEveryOtherByte) {
         EXPECT_EQ(eng::printable(c.bytes), c.shown);
     }
 }
+
+// A line of megabytes shows a short part: escapes count as what they take on the line.
+TEST(Log, PrintableStopsAtItsWidthWithoutCuttingAnEscapeOrACharacter) {
+    const struct {
+        std::string bytes;
+        size_t width;
+        const char* shown;
+    } cases[] = {
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 6, "abcdef..."},
+        {"abcd\x1b", 6, "abcd..."},
+        {"abc\xff", 7, "abc\\xff"},
+        {"ab\xd0\x96\xd0\x96", 5, "ab\xd0\x96..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(eng::printable(c.bytes, c.width), c.shown);
+    }
+}

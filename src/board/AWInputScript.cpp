@@ -68,7 +68,7 @@ bool Point(std::string_view x, std::string_view y, eng::Vec2& out) {
 // At most kShownChars of a line, printable: a line can be megabytes of anything.
 std::string Shown(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return eng::printable(line.substr(0, kShownChars)) + (line.size() > kShownChars ? "..." : "");
+    return eng::printable(line, kShownChars);
 }
 
 // The part of a line before its comment.

@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "board/AWInputScript.h"
+#include "eng/base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AWInputScript script;
     if (!script.Parse(std::string_view(reinterpret_cast<const char*>(data), size))) {
         const std::string& why = script.Error();
         if (why.rfind("line ", 0) != 0 || why.size() > 200 || !script.Inputs().empty()) __builtin_trap();
-        for (char c : why)
-            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
-                __builtin_trap();
+        // Printable already: no control character, no byte of no character.
+        if (eng::printable(why) != why) __builtin_trap();
         return 0;
     }
     double last = 0.0;
