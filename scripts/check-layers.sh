@@ -35,12 +35,14 @@ check sdk "src/|(${game_dirs})/|VelloraKeys" "the SDK stand-ins know no game"
 # include its own level and those below it. Every other folder under src/ is
 # refused until it has a level here.
 src_levels='
+base
 tables
 services
 effects pieces board steps
 platform
 ui popups/ingame popups/lobby
 app
+drive
 '
 # The includes upward that the game is built on, each with its reason: the
 # managers of the game's design reach one another through Instance().
@@ -48,15 +50,11 @@ app
 src_upward='
 *                          app/AWGameDefine.h           the game definition: constants and tuning every level reads
 tables/AWTableManager.cpp  app/AWEditor.h               the editor mode moves the stage folder
-tables                     services/List.h              the tables keep their rows in the game'"'"'s list
-tables                     services/DictionaryE.h       ... and map
 tables/AWWeightTable.cpp   services/RandomSeed.h        a weight table draws from the seeded generator
-tables/GameData.cpp        app/Trace.h                  a save is traced
 services/AWObjectPool.cpp  pieces/                      the pool'"'"'s factories make the pieces and panels,
 services/AWObjectPool.cpp  board/AWCell.h               ... the cells,
 services/AWObjectPool.cpp  board/AWStoneUnderLayer.h    ... the hidden stones
 services/AWObjectPool.cpp  effects/AWParticleManager.h  ... and the effects
-effects/AWParticle.cpp     app/Trace.h                  every play of an effect is traced
 pieces/AWJellyMonBlock.cpp ui/AWPopupSystem.h           the jelly monster opens the board focus
 steps/AWTurnSteps.cpp      ui/AWUIGame.h                a clear locks the in-game buttons
 board                      app/AWGameManager.h          the live save and the stage in play
@@ -68,7 +66,6 @@ board                      ui/AWUIGame.h                the board drives the in-
 board                      ui/AWPopupSystem.h           ... opens its popups
 board                      ui/AWTutorialSteps.h         ... and steps through the tutorial
 platform                   app/AWGameManager.h          a front pays into the live save
-platform                   app/Trace.h                  ... and traces what its service answered
 platform                   ui/AWUISystem.h              an answer reaches the screen shown,
 platform                   ui/AWUIMainMenu.h            ... the stage map,
 platform                   ui/AWPopupSystem.h           ... the popups,
@@ -76,8 +73,8 @@ platform                   popups/ingame/AWPopupInClear.h  ... the result'"'"'s 
 platform                   popups/lobby/AWPopupFlyGold.h   ... the flying gold
 platform                   popups/lobby/AWPopupGoogle.h    ... and the Play Games popup
 ui                         app/AWGameManager.h          the screens read and change the live save
-ui                         app/Trace.h                  screen changes and popups are traced
 popups                     app/AWGameManager.h          the popups read and change the live save
+app/main.cpp               drive/                       the program runs the game as its command line asks
 '
 
 check_src_levels() {

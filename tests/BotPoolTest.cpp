@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AWBotPool.h"
-#include "app/AWBotStages.h"
-#include "app/LaunchOptions.h"
+#include "drive/AWBotPool.h"
+#include "drive/AWBotStages.h"
+#include "drive/LaunchOptions.h"
 #include "eng/platform/TempDir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AWBotReport.h"
+#include "drive/AWBotReport.h"
 #include "fixtures/GameProcess.h"
 
 namespace {

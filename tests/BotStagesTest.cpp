@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AWBotStages.h"
+#include "drive/AWBotStages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "board/AWBoard.h"
-#include "board/AWBoardDump.h"
 #include "board/AWCell.h"
+#include "drive/AWBoardDump.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/PlaySupport.h"

@@ -9,6 +9,7 @@
 
 #include "board/AWAutoPlay.h"
 #include "board/AWCell.h"
+#include "drive/AWUIDump.h"
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
@@ -18,7 +19,6 @@
 #include "services/AWHistory.h"
 #include "steps/AWMatchingStep.h"
 #include "ui/AWUIControls.h"
-#include "ui/AWUIDump.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 

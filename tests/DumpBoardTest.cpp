@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/LaunchOptions.h"
 #include "board/AWBoard.h"
-#include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWCell.h"
+#include "drive/AWBoardDump.h"
+#include "drive/LaunchOptions.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/StageGrid.h"
 #include "fixtures/ui/DumpLines.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/AWBoard.h"
-#include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWStageSupport.h"
+#include "drive/AWBoardDump.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/ui/DumpLines.h"
 #include "tables/AWTableManager.h"

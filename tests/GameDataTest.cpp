@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "fixtures/save/SaveFolder.h"
 #include "tables/GameData.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/AWInputScript.h"
+#include "drive/AWInputScript.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Scene.h"
 #include "eng/widgets/Widget.h"

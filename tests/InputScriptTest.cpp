@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/AWInputScript.h"
+#include "drive/AWInputScript.h"
 #include "eng/platform/TempDir.h"
 
 namespace {

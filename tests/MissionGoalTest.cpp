@@ -6,10 +6,10 @@
 
 #include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
-#include "board/AWBoardDump.h"
 #include "board/AWCell.h"
 #include "board/AWMission.h"
 #include "board/AWMissionSystem.h"
+#include "drive/AWBoardDump.h"
 #include "eng/core/Scene.h"
 #include "fixtures/board/BoardWorld.h"
 #include "fixtures/board/PlaySupport.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "board/AWMission.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/core/Scene.h"
 #include "eng/render/Sprite.h"
 #include "eng/testkit/Harness.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AWBotReport.h"
+#include "drive/AWBotReport.h"
 #include "eng/platform/TempDir.h"
 #include "fixtures/GameProcess.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
 #include "effects/AWParticle.h"

@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Trace.h"
+#include "base/Trace.h"
+#include "drive/AWUIDump.h"
 #include "eng/platform/Bridge.h"
 #include "fixtures/board/StageInPlay.h"
 #include "fixtures/startup/FakePopups.h"
@@ -17,7 +18,6 @@
 #include "platform/AWPlugin_AdMob.h"
 #include "sdk/admob/AdMob.h"
 #include "tables/GameData.h"
-#include "ui/AWUIDump.h"
 
 // What a test may do to the front beyond its public face.
 struct AWPlugin_AdMobTestAccess {

@@ -7,6 +7,7 @@
 
 #include "board/AWBoard.h"
 #include "board/AWMission.h"
+#include "drive/AWUIDump.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "fixtures/board/MixedPopups.h"
@@ -21,7 +22,6 @@
 #include "popups/lobby/AWPopupFlyGold.h"
 #include "popups/lobby/AWPopupShop.h"
 #include "tables/GameData.h"
-#include "ui/AWUIDump.h"
 #include "ui/AWUIGame.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "board/AWBoard.h"
-#include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWMission.h"
 #include "board/AWMissionSystem.h"
+#include "drive/AWBoardDump.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
 #include "fixtures/ui/PopupLines.h"

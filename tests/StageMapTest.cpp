@@ -10,6 +10,7 @@
 #include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
+#include "drive/AWUIDump.h"
 #include "eng/core/Engine.h"
 #include "eng/platform/Device.h"
 #include "eng/render/Sprite.h"
@@ -26,7 +27,6 @@
 #include "tables/GameData.h"
 #include "ui/AWItemNode.h"
 #include "ui/AWNodeFactory.h"
-#include "ui/AWUIDump.h"
 #include "ui/AWUIMainMenu.h"
 #include "ui/AWUITime.h"
 

@@ -10,6 +10,7 @@
 #include "board/AWCell.h"
 #include "board/AWMatchDefine.h"
 #include "board/AWTargetMission.h"
+#include "drive/AWUIDump.h"
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
@@ -18,7 +19,6 @@
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/TutorialStage.h"
 #include "pieces/AWBlock.h"
-#include "ui/AWUIDump.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 

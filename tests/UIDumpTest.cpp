@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/AWUIDump.h"
 #include "eng/core/Scene.h"
 #include "eng/testkit/Harness.h"
 #include "eng/widgets/Button.h"
@@ -12,7 +13,6 @@
 #include "fixtures/board/PlayPopups.h"
 #include "fixtures/ui/DumpLines.h"
 #include "ui/AWUIControls.h"
-#include "ui/AWUIDump.h"
 #include "ui/AWUISystem.h"
 
 namespace {

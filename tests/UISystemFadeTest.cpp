@@ -7,7 +7,7 @@
 
 #include "app/AWApplication.h"
 #include "app/AWGameManager.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Scene.h"
 #include "eng/input/EventDispatcher.h"

@@ -6,7 +6,7 @@
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
 #include "app/HelloWorld.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"

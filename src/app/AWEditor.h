@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "services/List.h"
+#include "base/List.h"
 
 namespace eng {
 class Node;

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"

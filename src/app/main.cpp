@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "app/AWApplication.h"
-#include "app/AWBotRunner.h"
-#include "app/LaunchOptions.h"
-#include "app/Trace.h"
-#include "board/AWBoardDump.h"
+#include "base/Trace.h"
 #include "board/AWBoardManager.h"
-#include "board/AWInputScript.h"
-#include "board/AWStageLaunch.h"
+#include "drive/AWBoardDump.h"
+#include "drive/AWBotRunner.h"
+#include "drive/AWInputScript.h"
+#include "drive/AWStageLaunch.h"
+#include "drive/AWUIDump.h"
+#include "drive/LaunchOptions.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/NullAudioBackend.h"
 #include "eng/backend/sdl/SdlRun.h"
@@ -22,7 +23,6 @@
 #include "eng/platform/FileUtils.h"
 #include "sdk/activity/Activity.h"
 #include "services/RandomSeed.h"
-#include "ui/AWUIDump.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/List.h"
 #include "board/AWBoardDefine.h"
 #include "eng/core/Layer.h"
-#include "services/List.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/AWCommon.h"
 

@@ -5,6 +5,7 @@
 #include "board/AWBoardUtil.h"
 
 #include "app/AWGameManager.h"
+#include "base/List.h"
 #include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
 #include "board/AWMission.h"
@@ -23,7 +24,6 @@
 #include "pieces/AWAbilityManager.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
-#include "services/List.h"
 #include "services/RandomSeed.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/AWTableManager.h"

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/List.h"
 #include "eng/base/Math.h"
-#include "services/List.h"
 
 // The outline search of the board border: connected-component labelling on
 // the cell grid, a marching-squares walk around each component, bevelled

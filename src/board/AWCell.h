@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/List.h"
 #include "board/AWBoardDefine.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
-#include "services/List.h"
 #include "tables/AWCommon.h"
 
 namespace eng {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "base/List.h"
 #include "eng/base/Math.h"
-#include "services/List.h"
 
 namespace eng {
 class ClippingNode;

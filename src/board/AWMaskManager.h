@@ -1,6 +1,6 @@
 #pragma once
+#include "base/DictionaryE.h"
 #include "board/AWBoardDefine.h"
-#include "services/DictionaryE.h"
 
 class AWBoard;
 class AWMask;

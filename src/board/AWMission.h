@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "base/List.h"
 #include "eng/core/Node.h"
-#include "services/List.h"
 #include "tables/AWCommon.h"
 
 class AWBlock;

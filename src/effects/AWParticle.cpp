@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "effects/AWParticleNormal.h"
 #include "services/AWObjectPool.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "base/List.h"
 #include "eng/particles/ParticleSystemQuad.h"
-#include "services/List.h"
 
 namespace eng {
 class SpriteFrame;

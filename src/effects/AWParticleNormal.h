@@ -2,12 +2,12 @@
 #include <span>
 #include <string>
 
+#include "base/List.h"
 #include "effects/AWParticle.h"
 #include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/render/Types.h"
 #include "services/AWEffectKind.h"
-#include "services/List.h"
 #include "tables/AWCommon.h"
 
 namespace eng {

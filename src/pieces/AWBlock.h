@@ -2,10 +2,10 @@
 #include <functional>
 #include <string>
 
+#include "base/List.h"
 #include "eng/actions/SmallFunction.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
-#include "services/List.h"
 #include "tables/AWCommon.h"
 
 namespace eng {

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/List.h"
+#include "base/List.h"
 #include "tables/AWCommon.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "services/List.h"
+#include "base/List.h"
 #include "tables/AWCommon.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/AWGameManager.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
 #include "eng/platform/Bridge.h"

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "base/DictionaryE.h"
 #include "eng/core/Node.h"
-#include "services/DictionaryE.h"
 
 // What a watched rewarded video pays for; chosen by the caller before the video.
 enum class RewardType : int {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AWGameManager.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/base/Log.h"
 #include "platform/AWPlayGamesHandOver.h"
 #include "platform/AWPlugin_AdMob.h"

@@ -1,6 +1,6 @@
 // The cloud copy of the save file: one snapshot, "GameSave", holding the file's bytes.
 #include "app/AWGameManager.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/base/Log.h"
 #include "platform/AWPlayGamesHandOver.h"
 #include "platform/AWPlugin_GooglePlayGame.h"

@@ -1,7 +1,7 @@
 #include "platform/AWPlugin_Noti.h"
 
 #include "app/AWGameManager.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/platform/Bridge.h"
 #include "services/AWFontSystem.h"
 #include "services/RandomSeed.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "services/DictionaryE.h"
-#include "services/List.h"
+#include "base/DictionaryE.h"
+#include "base/List.h"
 
 struct sHTClearData {
     int stage = 0;

@@ -5,11 +5,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/DictionaryE.h"
+#include "base/List.h"
 #include "eng/base/Math.h"
 #include "eng/render/Types.h"
 #include "services/AWEffectKind.h"
-#include "services/DictionaryE.h"
-#include "services/List.h"
 #include "tables/AWCommon.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "base/DictionaryE.h"
 #include "eng/base/Value.h"
-#include "services/DictionaryE.h"
 
 // The game's particle definitions. None ships as a file: each is kept here as
 // property-list text and handed out by the file name the effect code asks for.

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/DictionaryE.h"
+#include "base/DictionaryE.h"
 
 // The music tracks, indexes into the music list.
 enum eBGMSoundType : int {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "services/List.h"
+#include "base/List.h"
 #include "steps/AWBaseStep.h"
 #include "tables/AWCommon.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/AWGameDefine.h"
-#include "services/DictionaryE.h"
-#include "services/List.h"
+#include "base/DictionaryE.h"
+#include "base/List.h"
 #include "tables/AWDecode.h"
 
 // The twelve CSV tables, by their number.

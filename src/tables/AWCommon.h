@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/DictionaryE.h"
+#include "base/DictionaryE.h"
 
 // The stage-data vocabulary: the enumerations that the stage files name by
 // text, and the name tables that AWCommon turns into its dictionaries. Names

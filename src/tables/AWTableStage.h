@@ -6,7 +6,7 @@
 
 #include <rapidjson/fwd.h>
 
-#include "services/List.h"
+#include "base/List.h"
 #include "tables/AWDecode.h"
 #include "tables/StageBounds.h"
 

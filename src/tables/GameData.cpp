@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/AWGameDefine.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/base/Log.h"
 #include "eng/platform/FileUtils.h"
 #include "tables/SaveFile.h"

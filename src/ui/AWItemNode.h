@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "base/List.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
-#include "services/List.h"
 #include "ui/AWLabelRebuild.h"
 
 namespace eng {

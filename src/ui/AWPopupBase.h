@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "base/List.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
-#include "services/List.h"
 #include "ui/AWLabelRebuild.h"
 #include "ui/AWUIControls.h"
 #include "ui/AWUIDefine.h"

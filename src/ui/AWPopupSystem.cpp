@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AWGameDefine.h"
-#include "app/Trace.h"
+#include "base/Trace.h"
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DictionaryE.h"
+#include "base/List.h"
 #include "eng/base/Math.h"
 #include "services/AWEffectKind.h"
-#include "services/DictionaryE.h"
-#include "services/List.h"
 #include "tables/AWCommon.h"
 #include "ui/AWUIBase.h"
 

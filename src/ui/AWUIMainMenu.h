@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/List.h"
 #include "eng/base/Math.h"
-#include "services/List.h"
 #include "ui/AWGoldCounter.h"
 #include "ui/AWUIBase.h"
 

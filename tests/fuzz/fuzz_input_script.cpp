@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "board/AWInputScript.h"
+#include "drive/AWInputScript.h"
 #include "eng/base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

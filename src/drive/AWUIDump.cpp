@@ -1,4 +1,4 @@
-#include "ui/AWUIDump.h"
+#include "drive/AWUIDump.h"
 
 #include <cmath>
 #include <cstdio>

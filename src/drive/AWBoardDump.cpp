@@ -1,4 +1,4 @@
-#include "board/AWBoardDump.h"
+#include "drive/AWBoardDump.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/AWBotReport.h"
+#include "drive/AWBotReport.h"
 
 #include <cinttypes>
 #include <cstdio>

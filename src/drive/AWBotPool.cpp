@@ -1,4 +1,4 @@
-#include "app/AWBotPool.h"
+#include "drive/AWBotPool.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,9 +17,9 @@
 #include <system_error>
 #include <utility>
 
-#include "app/AWBotSaveDir.h"
-#include "app/AWBotStages.h"
-#include "app/LaunchOptions.h"
+#include "drive/AWBotSaveDir.h"
+#include "drive/AWBotStages.h"
+#include "drive/LaunchOptions.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/AWBotReport.h"
+#include "drive/AWBotReport.h"
 #include "tables/MemoryDisk.h"
 
 struct LaunchOptions;

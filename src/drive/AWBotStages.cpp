@@ -1,4 +1,4 @@
-#include "app/AWBotStages.h"
+#include "drive/AWBotStages.h"
 
 #include <charconv>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "app/AWBotSaveDir.h"
+#include "drive/AWBotSaveDir.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "app/LaunchOptions.h"
+#include "drive/LaunchOptions.h"
 
 #include <charconv>
 #include <filesystem>
@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/AWBotStages.h"
 #include "app/AWGameManager.h"
+#include "drive/AWBotStages.h"
 #include "eng/base/Log.h"
 #include "eng/platform/Device.h"
 

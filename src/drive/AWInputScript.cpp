@@ -1,4 +1,4 @@
-#include "board/AWInputScript.h"
+#include "drive/AWInputScript.h"
 
 #include <algorithm>
 #include <cerrno>

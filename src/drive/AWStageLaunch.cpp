@@ -1,4 +1,4 @@
-#include "board/AWStageLaunch.h"
+#include "drive/AWStageLaunch.h"
 
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"

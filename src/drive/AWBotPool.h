@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AWBotReport.h"
+#include "drive/AWBotReport.h"
 
 struct LaunchOptions;
 

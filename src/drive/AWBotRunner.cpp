@@ -1,4 +1,4 @@
-#include "app/AWBotRunner.h"
+#include "drive/AWBotRunner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "app/AWApplication.h"
-#include "app/AWBotPool.h"
-#include "app/AWBotSaveDir.h"
-#include "app/AWBotStages.h"
 #include "app/AWGameDefine.h"
 #include "app/AWGameManager.h"
-#include "app/LaunchOptions.h"
 #include "board/AWAutoPlay.h"
 #include "board/AWBoard.h"
-#include "board/AWBoardDump.h"
 #include "board/AWBoardManager.h"
 #include "board/AWMission.h"
-#include "board/AWStageLaunch.h"
+#include "drive/AWBoardDump.h"
+#include "drive/AWBotPool.h"
+#include "drive/AWBotSaveDir.h"
+#include "drive/AWBotStages.h"
+#include "drive/AWStageLaunch.h"
+#include "drive/LaunchOptions.h"
 #include "eng/base/Log.h"
 #include "eng/base/Random.h"
 #include "eng/core/Engine.h"
