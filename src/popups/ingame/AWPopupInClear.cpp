@@ -14,6 +14,7 @@
 #include "eng/widgets/Button.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "platform/AWPlugin_GooglePlayGame.h"
+#include "popups/ingame/AWPopupInFailKit.h"
 #include "services/AWFontSystem.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSoundManager.h"
@@ -39,7 +40,16 @@ constexpr float kGainCoinX = -30.3f;
 constexpr float kGainCoinY = -24.f;
 const eng::Color3B kInk(17, 17, 17);
 const eng::Color4B kWhiteOutline(255, 255, 255, 255);
-const eng::Color4B kNoOutline(0, 0, 0, 0);
+
+// Small-text rows.
+constexpr int kStageRow = 21;  // "%d" for the stage number
+constexpr int kScoreRow = 22;
+constexpr int kNextRow = 23;
+constexpr int kFinishRow = 48;
+constexpr int kTitleRow = 57;
+constexpr int kFreeRow = 61;
+constexpr int kFreeGoldRow = 62;
+constexpr int kFreeItemRow = 65;
 
 // Star places and the landing time of the first star; each further star lands 0.6 s later.
 constexpr float kStarX[3] = {-104.f, 0.5f, 105.9f};
@@ -56,6 +66,13 @@ void LoadButtonFace(eng::Button* button, const char* frame, const char* folder) 
         button->loadTextureNormal(frame, eng::Widget::TextureResType::PLIST);
     else
         button->loadTextureNormal(std::string(folder) + frame, eng::Widget::TextureResType::LOCAL);
+}
+
+// A small-text row that follows language changes, above the popup's pictures.
+eng::Label* AddText(AWPopupBase& popup, eng::Node* parent, failkit::TextRow row) {
+    row.table = eCSV_DataType::SmallText;
+    row.localZ = 3;
+    return failkit::AddTextRow(popup, parent, row);
 }
 
 std::string Commas(int n) { return AWFontSystem::ConvertToComma(std::to_string(n)); }
@@ -124,44 +141,25 @@ eng::Sprite* AWPopupInClear::AddPicture(const char* frame, const char* folder, f
     return sprite;
 }
 
-eng::Label* AWPopupInClear::AddText(int row, float x, float y, int size, const eng::Color3B& color,
-                                    const eng::Color4B& outline, float outlineWidth, float anchorX,
-                                    eng::Node* parent, float maxWidth) {
-    eng::Label* label = AWFontSystem::Instance()->GetLabel(
-        row > 0 ? SmallText(row) : std::string(), x, y, 3, color, size, anchorX, eng::Size::ZERO,
-        eng::TextHAlignment::LEFT, eng::TextVAlignment::CENTER);
-    if (!label) return nullptr;
-    if (outlineWidth > 0.f) label->enableOutline(outline, static_cast<int>(outlineWidth));
-    label->setGlobalZOrder(kGlobalZ_Popup);
-    parent->addChild(label, 3);
-    if (maxWidth > 0.f) {
-        const float width = label->getContentSize().width;
-        if (width > maxWidth) label->setScale(maxWidth / width);
-    }
-    if (row > 0) {
-        st_fontinfo info;
-        info.nIndex = row;
-        info.fFontSize = static_cast<float>(size);
-        info.fAnchorX = anchorX;
-        info.nTableType = static_cast<int>(eCSV_DataType::SmallText);
-        info.pLabel = label;
-        info.bOutline = outlineWidth > 0.f;
-        info.OutlineColor = outline;
-        info.fOutlineSize = outlineWidth;
-        info.bFitWidth = maxWidth > 0.f;
-        info.fMaxWidth = maxWidth;
-        m_ListFontInfo.Add(info);
-    }
-    return label;
-}
-
 void AWPopupInClear::Build_Info() {
     eng::Sprite* bg = AddPicture("bg_result.png", kPopupFolder, 0.f, 91.f, 1, this);
     const float bgWidth = bg ? bg->getContentSize().width : 600.f;
-    AddText(57, 0.f, 295.8f, 44, eng::Color3B::WHITE, eng::Color4B(216, 71, 73, 255), 3.f, 0.5f, this,
-            bgWidth - 300.f);
+    AddText(*this, this,
+            {.row = kTitleRow,
+             .pos = {0.f, 295.8f},
+             .size = 44,
+             .outline = eng::Color4B(216, 71, 73, 255),
+             .outlineWidth = 3.f,
+             .fitWidth = bgWidth - 300.f});
     const bool german = AWFontSystem::Instance()->GetLanguageType() == eLanguage_DE;
-    AddText(22, -128.4f, 50.6f, german ? 20 : 24, kInk, kWhiteOutline, 2.f, 0.5f, this, 100.f);
+    AddText(*this, this,
+            {.row = kScoreRow,
+             .pos = {-128.4f, 50.6f},
+             .color = kInk,
+             .size = german ? 20 : 24,
+             .outline = kWhiteOutline,
+             .outlineWidth = 2.f,
+             .fitWidth = 100.f});
 
     AWFontSystem* fonts = AWFontSystem::Instance();
     m_pScoreNumber = fonts->GetText_Number_Outline("0", 10.f, 52.f, 3, eng::Color3B(242, 68, 0),
@@ -251,10 +249,15 @@ void AWPopupInClear::Build_Buttons() {
         const eng::Vec2 c = centre(m_pNextButton);
         const eng::Color4B outline(0, 0, 0, 178);
         m_pNextIcon = AddPicture("next.png", kPopupFolder, c.x - 56.9f, c.y + 4.f, 3, m_pNextButton);
-        m_pNextText = AddText(23, c.x + 26.7f, c.y + 2.6f, 28, eng::Color3B::WHITE, outline, 2.f, 0.5f,
-                              m_pNextButton, 130.f);
+        m_pNextText = AddText(*this, m_pNextButton,
+                              {.row = kNextRow,
+                               .pos = {c.x + 26.7f, c.y + 2.6f},
+                               .outline = outline,
+                               .outlineWidth = 2.f,
+                               .fitWidth = 130.f});
         m_pFinishText =
-            AddText(48, c.x, c.y + 2.6f, 28, eng::Color3B::WHITE, outline, 2.f, 0.5f, m_pNextButton, 0.f);
+            AddText(*this, m_pNextButton,
+                    {.row = kFinishRow, .pos = {c.x, c.y + 2.6f}, .outline = outline, .outlineWidth = 2.f});
         m_pFinishBalloon =
             AddPicture("btn_finish_bonus.png", kPopupFolder, c.x + 68.6f, c.y + 61.6f, 2, m_pNextButton);
     }
@@ -276,11 +279,22 @@ void AWPopupInClear::Build_Buttons() {
                 button->addChild(n, 3);
             }
         }
-        AddText(textRow, c.x - 110.8f, c.y + 5.f, 26, eng::Color3B::RED, kNoOutline, 0.f, 0.f, button, 200.f);
+        AddText(*this, button,
+                {.row = textRow,
+                 .pos = {c.x - 110.8f, c.y + 5.f},
+                 .color = eng::Color3B::RED,
+                 .size = 26,
+                 .anchorX = 0.f,
+                 .fitWidth = 200.f});
         if (free) {
             const eng::Vec2 f = centre(free);
-            AddText(61, f.x - 5.f, f.y + 2.8f, withNumber && german ? 18 : 24, kInk, kNoOutline, 0.f, 0.f,
-                    free, 70.f);
+            AddText(*this, free,
+                    {.row = kFreeRow,
+                     .pos = {f.x - 5.f, f.y + 2.8f},
+                     .color = kInk,
+                     .size = withNumber && german ? 18 : 24,
+                     .anchorX = 0.f,
+                     .fitWidth = 70.f});
         }
         group.push_back(button);
         return button;
@@ -294,9 +308,9 @@ void AWPopupInClear::Build_Buttons() {
         m_vecItemButtons.push_back(shared);
     }
     m_pFreeCoinButton =
-        offer(&AWPopupInClear::Click_FreeCoin, kCoinFrame, "nice.png", 62, true, m_vecCoinGroup);
-    m_pFreeItemButton =
-        offer(&AWPopupInClear::Click_FreeItem, "ic_freeitem.png", "wow.png", 65, false, m_vecItemGroup);
+        offer(&AWPopupInClear::Click_FreeCoin, kCoinFrame, "nice.png", kFreeGoldRow, true, m_vecCoinGroup);
+    m_pFreeItemButton = offer(&AWPopupInClear::Click_FreeItem, "ic_freeitem.png", "wow.png", kFreeItemRow,
+                              false, m_vecItemGroup);
     AddControl("free-gold", m_pFreeCoinButton);
     AddControl("free-item", m_pFreeItemButton);
     if (m_pFreeCoinButton) m_vecCoinButtons.push_back(m_pFreeCoinButton);
@@ -595,7 +609,7 @@ void AWPopupInClear::UpdateLabel_Stage() {
     if (m_pStageTitle) m_pStageTitle->removeFromParentAndCleanup(true);
     m_pStageTitle = nullptr;
     const int shown = AWUIGame::ShownStageNumber(m_Play.stage, static_cast<int>(m_Play.mode));
-    const std::string text = ReplaceAll(SmallText(21), "%d", std::to_string(shown));
+    const std::string text = ReplaceAll(SmallText(kStageRow), "%d", std::to_string(shown));
     m_pStageTitle =
         AWFontSystem::Instance()->GetLabel(text, 0.f, 116.8f, 3, kInk, 26, 0.5f, eng::Size::ZERO,
                                            eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);

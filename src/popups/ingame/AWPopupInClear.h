@@ -122,9 +122,6 @@ private:
     void BuildButton_Share();
     eng::Button* MakeButton(const char* frame, bool nineSlice, const eng::Vec2& pos,
                             void (AWPopupInClear::*act)(), const char* folder = "popup/");
-    eng::Label* AddText(int row, float x, float y, int size, const eng::Color3B& color,
-                        const eng::Color4B& outline, float outlineWidth, float anchorX, eng::Node* parent,
-                        float maxWidth);
     eng::Sprite* AddPicture(const char* frame, const char* folder, float x, float y, int z,
                             eng::Node* parent);
     void ShowBox();

@@ -71,8 +71,8 @@ eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row
     const eng::TextHAlignment align = row.anchorX == 0.f   ? eng::TextHAlignment::LEFT
                                       : row.anchorX == 1.f ? eng::TextHAlignment::RIGHT
                                                            : eng::TextHAlignment::CENTER;
-    eng::Label* label = fonts->GetLabel(text, row.pos.x, row.pos.y, 0, row.color, row.size, row.anchorX,
-                                        dimensions, align, eng::TextVAlignment::CENTER);
+    eng::Label* label = fonts->GetLabel(text, row.pos.x, row.pos.y, row.localZ, row.color, row.size,
+                                        row.anchorX, dimensions, align, eng::TextVAlignment::CENTER);
     if (!label) return nullptr;
     const bool outlined = row.outlineWidth > 0.f;
     if (outlined) label->enableOutline(row.outline, static_cast<int>(row.outlineWidth));
@@ -88,6 +88,12 @@ eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row
     info.OutlineColor = row.outline;
     info.fOutlineSize = row.outlineWidth;
     info.pLabel = label;
+    if (row.fitWidth > 0.f) {
+        info.bFitWidth = true;
+        info.fMaxWidth = row.fitWidth;
+        const float width = label->getContentSize().width;
+        if (width > row.fitWidth) label->setScale(row.fitWidth / width);
+    }
     popup.m_ListFontInfo.Add(info);
     return label;
 }

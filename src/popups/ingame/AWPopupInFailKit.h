@@ -41,6 +41,8 @@ struct TextRow {
     float width = 0.f;  // wrapping width, 0 for none
     eng::Color4B outline{0, 0, 0, 0};
     float outlineWidth = 0.f;  // 0 for none
+    float fitWidth = 0.f;      // scaled down to this width when wider, 0 for none
+    int localZ = 0;
 };
 eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row);
 // The popups' dark title with a white outline, wrapped at width.

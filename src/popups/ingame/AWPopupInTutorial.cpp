@@ -146,14 +146,9 @@ void AWPopupInTutorial::BuildButton_Skip() {
     row.size = AWFontSystem::Instance()->GetLanguageType() == eLanguage_DE ? 22 : 30;
     row.outline = {0, 0, 0, 178};
     row.outlineWidth = 2.f;
-    eng::Label* label = failkit::AddTextRow(*this, m_pSkip, row);
-    if (!label) return;
-    label->setLocalZOrder(2);
-    st_fontinfo& info = m_ListFontInfo.back();
-    info.bFitWidth = true;
-    info.fMaxWidth = size.width - 20.f;
-    const float width = label->getContentSize().width;
-    if (width > info.fMaxWidth) label->setScale(info.fMaxWidth / width);
+    row.fitWidth = size.width - 20.f;
+    row.localZ = 2;
+    failkit::AddTextRow(*this, m_pSkip, row);
 }
 
 void AWPopupInTutorial::Build_Model() {
