@@ -19,12 +19,7 @@ bool AWBreadPanel::init(int variant) {
     if (variant != kArrow) return false;
     m_SpriteName = "arrow_jumpmon.png";
     m_CreateScore = m_DestoryScore = 0;
-    SetFlags({.itemExist = true,
-              .itemDrop = true,
-              .itemMatch = true,
-              .itemSwitch = true,
-              .itemBrust = true,
-              .togetherMission = true});
+    SetFlags(kOpenFloor);
     return true;
 }
 

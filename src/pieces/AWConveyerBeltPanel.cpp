@@ -52,12 +52,7 @@ bool AWConveyerBeltPanel::init(int variant) {
     m_SpriteList = {"conveyor_1.png", "conveyor_2.png"};
     m_SpriteName = "conveyor_1.png";
     m_CreateScore = m_DestoryScore = 0;
-    SetFlags({.itemExist = true,
-              .itemDrop = true,
-              .itemMatch = true,
-              .itemSwitch = true,
-              .itemBrust = true,
-              .togetherMission = true});
+    SetFlags(kOpenFloor);
     m_bStraight = true;
     m_RunSprite1 = Keep("conveyor_on_1.png", this, 2);
     m_RunSprite2 = Keep("conveyor_on_2.png", this, 2);

@@ -11,12 +11,7 @@ bool AWDefaultPanel::init(int variant) {
     m_SpriteList = {"grid_1.png", "grid_2.png"};
     m_SpriteName = "grid_1.png";
     SetScores(kScoreCreate, kScoreDestory);
-    SetFlags({.itemExist = true,
-              .itemDrop = true,
-              .itemMatch = true,
-              .itemSwitch = true,
-              .itemBrust = true,
-              .togetherMission = true});
+    SetFlags(kOpenFloor);
     return true;
 }
 

@@ -7,12 +7,7 @@
 bool AWFoodArvPanel::init(int variant) {
     if (!AWPanel::init(variant)) return false;
     m_SpriteName = "arrow_food.png";
-    SetFlags({.itemExist = true,
-              .itemDrop = true,
-              .itemMatch = true,
-              .itemSwitch = true,
-              .itemBrust = true,
-              .togetherMission = true});
+    SetFlags(kOpenFloor);
     return true;
 }
 

@@ -27,6 +27,13 @@ void AWPanel::SetHandle(AWBoard* board) {
     m_PanelManager = board ? board->m_PanelManager : nullptr;
 }
 
+const AWPanel::stFlags AWPanel::kOpenFloor{.itemExist = true,
+                                           .itemDrop = true,
+                                           .itemMatch = true,
+                                           .itemSwitch = true,
+                                           .itemBrust = true,
+                                           .togetherMission = true};
+
 void AWPanel::SetFlags(const stFlags& flags) {
     m_bItemExist = flags.itemExist;
     m_bItemDrop = flags.itemDrop;

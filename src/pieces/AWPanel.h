@@ -88,6 +88,8 @@ protected:
         bool arountBrust = false;      // the panel bursts when a neighbour bursts
         bool togetherMission = false;  // jam may be laid on the cell with the panel
     };
+    // A floor that lets its piece do all a plain cell's piece does.
+    static const stFlags kOpenFloor;
     void SetFlags(const stFlags& flags);
     // Both scores from the score table.
     void SetScores(int createId, int destoryId);

@@ -50,12 +50,7 @@ bool AWJamPanel::init(int variant) {
     m_SpriteList.clear();
     m_SpriteName = "paint.png";
     SetScores(58, 59);
-    SetFlags({.itemExist = true,
-              .itemDrop = true,
-              .itemMatch = true,
-              .itemSwitch = true,
-              .itemBrust = true,
-              .togetherMission = true});
+    SetFlags(kOpenFloor);
     return true;
 }
 
