@@ -12,6 +12,7 @@ namespace {
 namespace pg = sdk::playgames;
 using Lines = std::vector<std::string>;
 using Front = AWPlugin_GooglePlayGame;
+using Csv = AWCSVSystem;
 
 // Long enough for a sign-in, a request and a list screen's trip at the defaults.
 constexpr int kRound = 6 * PlayGamesGame::kAnswer + 90;
@@ -89,11 +90,11 @@ TEST(PlayGamesFrontTest, WhatWasEarnedSignedOutIsSentBeforeItsListScreenShows) {
     Front* front = PlayGamesGame::Front();
     GameData& d = *game.Data();
     // Main stage 3 cleared (thresholds 1 and 3), 25 stars (3, 10 and 20), best score 2,500.
-    front->GPGS_AchivenmentCompare(1, 3, false);
-    front->GPGS_AchivenmentCompare(2, 25, false);
-    front->GPGS_AchivenmentCompare(4, 2500, false);
-    front->GPGS_LeaderBoardUpdate(1, 2500, false);
-    front->GPGS_LeaderBoardUpdate(2, 3, false);
+    front->GPGS_AchivenmentCompare(Csv::kStageFamily, 3, false);
+    front->GPGS_AchivenmentCompare(Csv::kTotalStarFamily, 25, false);
+    front->GPGS_AchivenmentCompare(Csv::kScoreFamily, 2500, false);
+    front->GPGS_LeaderBoardUpdate(Csv::kScoreBoard, 2500, false);
+    front->GPGS_LeaderBoardUpdate(Csv::kStageBoard, 3, false);
     ASSERT_TRUE(d.Save());
     EXPECT_EQ(d.m_nAchieveNext[0], 2);
     EXPECT_EQ(d.m_nAchieveNext[1], 3);
@@ -106,7 +107,8 @@ TEST(PlayGamesFrontTest, WhatWasEarnedSignedOutIsSentBeforeItsListScreenShows) {
     game.harness.runFrames(kRound);
     const int screen = At("achievements ui");
     ASSERT_GE(screen, 0);
-    for (auto [family, n] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{4, 1}})
+    for (auto [family, n] : {std::pair{Csv::kStageFamily, 2}, std::pair{Csv::kTotalStarFamily, 3},
+                             std::pair{Csv::kScoreFamily, 1}})
         for (const std::string& id : AchievementIds(family, n)) {
             SCOPED_TRACE(id);
             const int unlock = At("unlock " + id);
@@ -129,8 +131,8 @@ TEST(PlayGamesFrontTest, WhatWasEarnedSignedOutIsSentBeforeItsListScreenShows) {
     game.harness.runFrames(kRound);
     const int boards = At("leaderboards ui");
     ASSERT_GE(boards, 0);
-    for (const std::string& line :
-         {"submit " + LeaderboardId(1) + " 2500", "submit " + LeaderboardId(2) + " 3"}) {
+    for (const std::string& line : {"submit " + LeaderboardId(Csv::kScoreBoard) + " 2500",
+                                    "submit " + LeaderboardId(Csv::kStageBoard) + " 3"}) {
         SCOPED_TRACE(line);
         EXPECT_GE(At(line), 0);
         EXPECT_LT(At(line), boards);
@@ -170,7 +172,7 @@ TEST(PlayGamesFrontTest, AnAchievementPastTheSavesTwentySentFlagsIsRefused) {
     GameData& d = *game.Data();
     d.m_nAchieveNext[0] = 20;
     d.m_nAchieveDone[20] = 0;
-    PlayGamesGame::Front()->GPGS_AchivenmentCompare(1, 22, false);
+    PlayGamesGame::Front()->GPGS_AchivenmentCompare(Csv::kStageFamily, 22, false);
     EXPECT_EQ(d.m_nAchieveNext[0], 20);
     EXPECT_EQ(d.m_nAchieveDone[20], 0) << "the next family's first flag";
     EXPECT_EQ(At("unlock long_20"), -1);

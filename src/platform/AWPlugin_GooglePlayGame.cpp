@@ -228,9 +228,9 @@ std::string AWPlugin_GooglePlayGame::AchievementId(int family, int index) {
 
 int32_t* AWPlugin_GooglePlayGame::SentFlag(GameData& data, int family, int index) {
     int block = -1;
-    if (family == 1) block = 0;
-    if (family == 2) block = 1;
-    if (family == 4) block = 2;
+    if (family == AWCSVSystem::kStageFamily) block = 0;
+    if (family == AWCSVSystem::kTotalStarFamily) block = 1;
+    if (family == AWCSVSystem::kScoreFamily) block = 2;
     if (block < 0 || index < 0 || index >= kSentRun) return nullptr;
     return &data.m_nAchieveDone[block * kSentRun + index];
 }
@@ -245,7 +245,7 @@ void AWPlugin_GooglePlayGame::Unlock(GameData& data, int family, int index) {
 void AWPlugin_GooglePlayGame::GPGS_AchivenmentCompare(int family, int value, bool) {
     GameData* data = Data();
     if (!m_bEnabled || !data || !ValidFamily(family)) return;
-    if (family != 3)
+    if (family != AWCSVSystem::kStreakFamily)
         for (int i = 0; i < data->m_nAchieveNext[family - 1]; ++i)
             if (const int32_t* sent = SentFlag(*data, family, i); sent && *sent == 0)
                 GPGS_AchivementUpdate_ReUpdate(family, i);
@@ -268,7 +268,7 @@ void AWPlugin_GooglePlayGame::GPGS_AchivementUpdate(int family, bool save) {
     const int n = data->m_nAchieveNext[family - 1];
     if (n < 0 || n >= FamilyCount(family)) return;
     // The save keeps 20 sent flags a family; a longer family stops there.
-    if (family != 3 && n >= kSentRun) {
+    if (family != AWCSVSystem::kStreakFamily && n >= kSentRun) {
         eng::log("playgames: achievement %d of family %d is past the save's %d sent flags; not unlocked", n,
                  family, kSentRun);
         return;
@@ -286,7 +286,7 @@ void AWPlugin_GooglePlayGame::GPGS_AchivementUpdate_ReUpdate(int family, int ind
 void AWPlugin_GooglePlayGame::GPGS_AchivementUpdate_Check() {
     GameData* data = Data();
     if (!m_bEnabled || !data) return;
-    for (int family : {1, 2, 4})
+    for (int family : {AWCSVSystem::kStageFamily, AWCSVSystem::kTotalStarFamily, AWCSVSystem::kScoreFamily})
         for (int i = 0; i < data->m_nAchieveNext[family - 1]; ++i)
             if (const int32_t* sent = SentFlag(*data, family, i); sent && *sent == 0)
                 GPGS_AchivementUpdate_ReUpdate(family, i);
@@ -318,10 +318,10 @@ void AWPlugin_GooglePlayGame::Submit(GameData& data, int board, int value) {
 void AWPlugin_GooglePlayGame::GPGS_LeaderBoardUpdate(int board, int value, bool save) {
     GameData* data = Data();
     if (!m_bEnabled || !data || board < 1 || board > kBoards) return;
-    if (board == 1) data->m_nBestScore = value;
+    if (board == AWCSVSystem::kScoreBoard) data->m_nBestScore = value;
     data->m_nLeaderboard[2 * (board - 1)] = value;
     data->m_nLeaderboard[2 * (board - 1) + 1] = 0;
-    if (board == 1 && save) data->Save();
+    if (board == AWCSVSystem::kScoreBoard && save) data->Save();
     Submit(*data, board, value);
 }
 

@@ -29,7 +29,7 @@ public:
     static constexpr const char* kSnapshotDescription = "Game save of Vellora progress";
     static constexpr int kFamilies = 4;
     static constexpr int kBoards = 3;
-    // Sent flags per family in the save: families 1, 2 and 4 keep a run of 20.
+    // Sent flags per family in the save: every family but the streaks keeps a run of 20.
     static constexpr int kSentRun = 20;
 
     static AWPlugin_GooglePlayGame* Instance();
@@ -106,7 +106,7 @@ private:
     // "" when the family has no such row.
     static std::string AchievementId(int family, int index);
     static int FamilyCount(int family);
-    // The save's sent flag of a family's index; null for family 3 and beyond the run.
+    // The save's sent flag of a family's index; null for the streaks and beyond the run.
     static int32_t* SentFlag(GameData& data, int family, int index);
     static std::string LeaderboardId(int board);
     void Unlock(GameData& data, int family, int index);

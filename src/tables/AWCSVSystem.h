@@ -77,6 +77,14 @@ public:
         std::string name_en;
         int type = 0;
     };
+    // The achievement families (stAchivement::type) and the leaderboards (their Index).
+    static constexpr int kStageFamily = 1;      // main stages cleared
+    static constexpr int kTotalStarFamily = 2;  // best stars over every stage
+    static constexpr int kStreakFamily = 3;     // nothing reports it, and the save keeps no sent flags for it
+    static constexpr int kScoreFamily = 4;      // best score of a play
+    static constexpr int kScoreBoard = 1;
+    static constexpr int kStageBoard = 2;
+    static constexpr int kTotalStarBoard = 3;
 
     static AWCSVSystem* Instance();
     static void release();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
 
 namespace {
@@ -52,8 +53,8 @@ AWClearOutcome AWApplyClear(GameData& data, const AWClearPlay& play) {
 
 std::vector<AWPlayGamesReport> AWTotalStarReports(int totalStar) {
     using R = AWPlayGamesReport;
-    return {{R::Kind::Achievement, R::kTotalStarFamily, totalStar},
-            {R::Kind::Leaderboard, R::kTotalStarBoard, totalStar}};
+    return {{R::Kind::Achievement, AWCSVSystem::kTotalStarFamily, totalStar},
+            {R::Kind::Leaderboard, AWCSVSystem::kTotalStarBoard, totalStar}};
 }
 
 std::vector<AWPlayGamesReport> AWClearReports(int bestScore, int score, eCurrentStage_Mode mode,
@@ -61,13 +62,13 @@ std::vector<AWPlayGamesReport> AWClearReports(int bestScore, int score, eCurrent
     using R = AWPlayGamesReport;
     std::vector<AWPlayGamesReport> out;
     if (bestScore < score) {
-        out.push_back({R::Kind::Leaderboard, R::kScoreBoard, score});
-        out.push_back({R::Kind::Achievement, R::kScoreFamily, score});
+        out.push_back({R::Kind::Leaderboard, AWCSVSystem::kScoreBoard, score});
+        out.push_back({R::Kind::Achievement, AWCSVSystem::kScoreFamily, score});
     }
     // Only a clear that opened the next main stage.
     if (mode == eCurrentStage_Mode::Main && mainProgress == stage + 1) {
-        out.push_back({R::Kind::Achievement, R::kStageFamily, stage});
-        out.push_back({R::Kind::Leaderboard, R::kStageBoard, stage});
+        out.push_back({R::Kind::Achievement, AWCSVSystem::kStageFamily, stage});
+        out.push_back({R::Kind::Leaderboard, AWCSVSystem::kStageBoard, stage});
     }
     return out;
 }

@@ -40,16 +40,9 @@ AWClearOutcome AWApplyClear(GameData& data, const AWClearPlay& play);
 
 struct AWPlayGamesReport {
     enum class Kind { Achievement, Leaderboard };
-    // The achievement families (the achievement table's "type") and the leaderboards a clear reports to.
-    static constexpr int kStageFamily = 1;
-    static constexpr int kTotalStarFamily = 2;
-    static constexpr int kScoreFamily = 4;
-    static constexpr int kScoreBoard = 1;
-    static constexpr int kStageBoard = 2;
-    static constexpr int kTotalStarBoard = 3;
 
     Kind kind;
-    int id;  // achievement family or leaderboard number
+    int id;  // achievement family or leaderboard, as AWCSVSystem names them
     int value;
 };
 
