@@ -25,6 +25,7 @@ constexpr int kNumberLabel = 2;  // the pool's PoetsenOne number labels
 constexpr float kStageGlobalZ = 1.f;
 constexpr float kBoxGlobalZ = 2.f;
 constexpr int kTopBannerIndex = -1;
+constexpr int kBannerTextRow = 1;  // basic text: the top banner's two lines
 constexpr int kLastBannerIndex = 14;
 constexpr const char* kSideSetTitle = "<c2>Healing<c2><c1> the Mind<c1>";
 
@@ -185,8 +186,8 @@ void AWItemNode::Build_Banner(const std::string&, bool flag) {
     if (!flag) {
         // The sprite form nobody builds: a plain picture with one text.
         if (eng::Sprite* s = AddSprite(this, "bg_banner_ex.png", {0.f, 0.f}, 1)) {
-            const std::string text = AWCSVSystem::Instance()->getValue(eCSV_DataType::BasicText, 1,
-                                                                       AWFontSystem::Instance()->m_strColumn);
+            const std::string text = AWCSVSystem::Instance()->getValue(
+                eCSV_DataType::BasicText, kBannerTextRow, AWFontSystem::Instance()->m_strColumn);
             if (eng::Node* label = AWFontSystem::Instance()->CreateLabel_MultiColor(
                     0, text, "", 30.f, {500.f, 0.f}, eng::TextHAlignment::CENTER,
                     eng::TextVAlignment::CENTER)) {
@@ -215,7 +216,7 @@ void AWItemNode::Build_Banner(const std::string&, bool flag) {
 void AWItemNode::BuildBannerTexts() {
     AWFontSystem* fonts = AWFontSystem::Instance();
     const std::string text =
-        AWCSVSystem::Instance()->getValue(eCSV_DataType::BasicText, 1, fonts->m_strColumn);
+        AWCSVSystem::Instance()->getValue(eCSV_DataType::BasicText, kBannerTextRow, fonts->m_strColumn);
     const size_t cut = text.find('\n');
     const eng::Vec2 c = Half(m_pButton);
     m_pBannerText[0] = AddBannerText(text.substr(0, cut), {c.x + 20.f, c.y + 8.f}, false);

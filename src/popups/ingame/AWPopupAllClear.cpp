@@ -16,6 +16,7 @@ namespace {
 const eng::Vec2 kGoldPanel{-191.f, 465.f};
 // The coins aim 79 points left of the counter's centre, at its coin.
 const eng::Vec2 kFlyTarget{-270.f, 465.f};
+constexpr int kTitleRow = 56;  // small text
 }  // namespace
 
 bool AWPopupAllClear::init(int n) {
@@ -24,7 +25,7 @@ bool AWPopupAllClear::init(int n) {
     failkit::AddSprite(this, "deco_allclear.png", {0.f, 283.f}, 1);
     failkit::TextRow title;
     title.table = eCSV_DataType::SmallText;
-    title.row = 56;
+    title.row = kTitleRow;
     title.pos = {0.f, 253.8f};
     title.size = 44;
     title.outline = {0, 71, 115, 168};
@@ -45,7 +46,7 @@ bool AWPopupAllClear::init(int n) {
 void AWPopupAllClear::BuildButton_OK() {
     eng::Button* ok = lobbykit::AddButton(*this, this, "ok", "btn_l_1.png", {0.f, -148.5f}, 2,
                                           [this] { ClickCallback_OK(); });
-    lobbykit::ButtonText(*this, ok, 37, {2.2f, 3.4f}, 28);
+    lobbykit::ButtonText(*this, ok, lobbykit::kOkRow, {2.2f, 3.4f}, 28);
 }
 
 void AWPopupAllClear::Build_Gold() {

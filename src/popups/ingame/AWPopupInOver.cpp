@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kCountSubType = 7;
 constexpr float kAdsDelay = 0.1f;
+constexpr int kRetryRow = 31;  // small text
 
 struct ToggleLook {
     const char* picture;
@@ -70,7 +71,7 @@ bool AWPopupInOver::init(int n) {
         const eng::Size s = retry->getContentSize();
         failkit::TextRow label;
         label.table = eCSV_DataType::SmallText;
-        label.row = 31;
+        label.row = kRetryRow;
         label.pos = {s.width / 2, s.height / 2};
         label.outline = {0, 0, 0, 178};
         label.outlineWidth = 2.f;

@@ -59,4 +59,8 @@ eng::Vec2 Centre(const eng::Node* node);
 eng::Label* ButtonText(AWPopupBase& popup, eng::Button* button, int row, const eng::Vec2& offset, int size,
                        bool outlined = true);
 
+// Small-text rows of the buttons many popups share.
+constexpr int kOkRow = 37;
+constexpr int kLaterRow = 54;
+
 }  // namespace lobbykit

@@ -46,7 +46,7 @@ void AWPopupCloud::BuildButton_OK() {
         failkit::PlayClick();
         ClickCallback_OK();
     });
-    lobbykit::ButtonText(*this, button, 37, {0.f, 0.f}, 28);
+    lobbykit::ButtonText(*this, button, lobbykit::kOkRow, {0.f, 0.f}, 28);
 }
 
 void AWPopupCloud::Open(int kind) {

@@ -130,12 +130,12 @@ void AWPopupCloudLoadCheck::BuildButtons() {
             failkit::PlayClick();
             ClickCallback_Later();
         });
-    lobbykit::ButtonText(*this, later, 54, {0.f, 0.f}, 28);
+    lobbykit::ButtonText(*this, later, lobbykit::kLaterRow, {0.f, 0.f}, 28);
     eng::Button* ok = lobbykit::AddButton(*this, this, "ok", "btn_m_1.png", {111.f, -136.f}, 2, [this] {
         failkit::PlayClick();
         ClickCallback_OK();
     });
-    lobbykit::ButtonText(*this, ok, 37, {0.f, 0.f}, 28);
+    lobbykit::ButtonText(*this, ok, lobbykit::kOkRow, {0.f, 0.f}, 28);
 }
 
 void AWPopupCloudLoadCheck::Open(int direction) {

@@ -16,6 +16,7 @@ namespace {
 constexpr float kButtonY = -75.f;
 constexpr float kOKBeside = 113.6f;
 constexpr int kFlyDaily = 2;
+constexpr int kMessageRow = 32;  // basic text
 }  // namespace
 
 bool AWPopupDaily::init(int n) {
@@ -25,7 +26,7 @@ bool AWPopupDaily::init(int n) {
     BuildButton_OK();
     Build_Gold();
     failkit::TextRow message;
-    message.row = 32;
+    message.row = kMessageRow;
     message.pos = {0.f, 64.f};
     message.color = eng::Color3B::BLACK;
     message.size = 30;
@@ -45,7 +46,7 @@ void AWPopupDaily::BuildButton_Reward() {
 void AWPopupDaily::BuildButton_OK() {
     m_pOKButton = lobbykit::AddButton(*this, this, "ok", "btn_m_1.png", {kOKBeside, kButtonY}, 0,
                                       [this] { ClickCallback_OK(); });
-    lobbykit::ButtonText(*this, m_pOKButton, 37, {2.2f, 3.4f}, 28);
+    lobbykit::ButtonText(*this, m_pOKButton, lobbykit::kOkRow, {2.2f, 3.4f}, 28);
 }
 
 void AWPopupDaily::Build_Gold() {

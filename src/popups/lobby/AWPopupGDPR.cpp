@@ -17,6 +17,13 @@
 #include "ui/AWUISystem.h"
 
 namespace {
+// Text rows: small text for the title and the buttons, basic text for the body and the age caption.
+constexpr int kTitleRow = 49;
+constexpr int kBodyRow = 46;
+constexpr int kYearsRow = 47;
+constexpr int kTermsTextRow = 50;
+constexpr int kPrivacyTextRow = 51;
+constexpr int kAgreeTextRow = 52;
 
 eng::Sprite* AddGdprSprite(eng::Node* parent, const char* frame, const eng::Vec2& pos, int localZ) {
     eng::Sprite* sprite = failkit::AddSprite(parent, frame, pos, localZ);
@@ -24,18 +31,9 @@ eng::Sprite* AddGdprSprite(eng::Node* parent, const char* frame, const eng::Vec2
     return sprite;
 }
 
-// A text of the consent popup: white (black for the body), no outline, in a
-// box when a width is given, with its own line height.
-eng::Label* AddText(AWPopupBase& popup, eng::Node* parent, eCSV_DataType table, int row, const eng::Vec2& pos,
-                    int size, const eng::Color3B& color, float width, float lineHeight) {
+// A text of the consent popup, with its own line height.
+eng::Label* AddText(AWPopupBase& popup, eng::Node* parent, const failkit::TextRow& text, float lineHeight) {
     if (!parent) return nullptr;
-    failkit::TextRow text;
-    text.table = table;
-    text.row = row;
-    text.pos = pos;
-    text.size = size;
-    text.color = color;
-    text.width = width;
     eng::Label* label = failkit::AddTextRow(popup, parent, text);
     if (label && lineHeight > 0.f) label->setLineHeight(lineHeight);
     return label;
@@ -48,11 +46,20 @@ bool AWPopupGDPR::init(int n) {
     m_bPopupStack = true;
     m_PopupLayer = 1;
     if (eng::Sprite* titlePanel = AddGdprSprite(this, "bg_title_gdpr.png", {0.f, 384.f}, 1))
-        AddText(*this, titlePanel, eCSV_DataType::SmallText, 49,
-                lobbykit::Centre(titlePanel) - eng::Vec2{0.f, 19.f}, 46, eng::Color3B::WHITE, 0.f, 50.f);
+        AddText(*this, titlePanel,
+                {.table = eCSV_DataType::SmallText,
+                 .row = kTitleRow,
+                 .pos = lobbykit::Centre(titlePanel) - eng::Vec2{0.f, 19.f},
+                 .size = 46},
+                50.f);
     if (eng::NineSliceSprite* bg = failkit::AddPanel(this, "bg_gdpr.png", {0.f, 16.f}))
-        AddText(*this, bg, eCSV_DataType::BasicText, 46, lobbykit::Centre(bg) + eng::Vec2{0.f, 149.f}, 24,
-                eng::Color3B::BLACK, 430.f, 50.f);
+        AddText(*this, bg,
+                {.row = kBodyRow,
+                 .pos = lobbykit::Centre(bg) + eng::Vec2{0.f, 149.f},
+                 .color = eng::Color3B::BLACK,
+                 .size = 24,
+                 .width = 430.f},
+                50.f);
     BuildButton_TermService();
     BuildButton_PrivacyPolicy();
     BuildButton_Agree();
@@ -65,19 +72,19 @@ bool AWPopupGDPR::init(int n) {
 void AWPopupGDPR::BuildButton_TermService() {
     eng::Button* button = lobbykit::AddButton(*this, this, "terms", "btn_m_2.png", {-116.3f, -23.f}, 0,
                                               [this] { ClickCallback_TermService(); });
-    lobbykit::ButtonText(*this, button, 50, {0.f, 0.f}, 24, false);
+    lobbykit::ButtonText(*this, button, kTermsTextRow, {0.f, 0.f}, 24, false);
 }
 
 void AWPopupGDPR::BuildButton_PrivacyPolicy() {
     eng::Button* button = lobbykit::AddButton(*this, this, "privacy", "btn_m_2.png", {115.6f, -23.f}, 0,
                                               [this] { ClickCallback_PrivacyPolicy(); });
-    lobbykit::ButtonText(*this, button, 51, {0.f, 0.f}, 24, false);
+    lobbykit::ButtonText(*this, button, kPrivacyTextRow, {0.f, 0.f}, 24, false);
 }
 
 void AWPopupGDPR::BuildButton_Agree() {
     m_pAgree = lobbykit::AddButton(*this, this, "agree", "btn_l_4.png", {0.f, -229.f}, 0,
                                    [this] { ClickCallback_Agree(); });
-    lobbykit::ButtonText(*this, m_pAgree, 52, {0.f, 0.f}, 30, false);
+    lobbykit::ButtonText(*this, m_pAgree, kAgreeTextRow, {0.f, 0.f}, 30, false);
     m_bAgreeLook = false;
 }
 
@@ -110,8 +117,9 @@ void AWPopupGDPR::BuildAgeBox() {
     }
     m_pPicker->setCurrentPageIndex(kFirstPage);
     box->addChild(m_pPicker, 2);
-    if (eng::Label* caption = AddText(*this, box, eCSV_DataType::BasicText, 47, c + eng::Vec2{122.9f, -3.1f},
-                                      26, eng::Color3B::WHITE, 130.f, 35.f)) {
+    if (eng::Label* caption = AddText(
+            *this, box, {.row = kYearsRow, .pos = c + eng::Vec2{122.9f, -3.1f}, .size = 26, .width = 130.f},
+            35.f)) {
         caption->setLocalZOrder(5);
         caption->setGlobalZOrder(kGlobalZ_Popup + 1.f);
     }

@@ -15,6 +15,9 @@
 #include "ui/AWUISystem.h"
 
 namespace {
+// Small-text rows of the two list buttons.
+constexpr int kAchievementsRow = 6;
+constexpr int kLeaderboardsRow = 7;
 
 // Our wide buttons are 320 points; at 400 the icons the layout puts 153
 // points left of the centre sit inside them.
@@ -121,7 +124,7 @@ void AWPopupGoogle::BuildButton_Achievements() {
         }));
     if (!button) return;
     failkit::AddSprite(button, "ach_icon.png", lobbykit::Centre(button) + eng::Vec2{-153.f, 3.9f}, 1);
-    lobbykit::ButtonText(*this, button, 6, {0.f, 0.f}, 28);
+    lobbykit::ButtonText(*this, button, kAchievementsRow, {0.f, 0.f}, 28);
 }
 
 void AWPopupGoogle::BuildButton_Leaderboards() {
@@ -132,7 +135,7 @@ void AWPopupGoogle::BuildButton_Leaderboards() {
         }));
     if (!button) return;
     failkit::AddSprite(button, "ldb_icon.png", lobbykit::Centre(button) + eng::Vec2{-153.f, 4.3f}, 1);
-    lobbykit::ButtonText(*this, button, 7, {0.f, 1.1f}, 28);
+    lobbykit::ButtonText(*this, button, kLeaderboardsRow, {0.f, 1.1f}, 28);
 }
 
 // Handlers ----------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ void AWPopupRate::BuildButton_X() {
 void AWPopupRate::BuildButton_OK() {
     eng::Button* button = lobbykit::AddButton(*this, this, "ok", "btn_l_1.png", {0.f, -75.f}, 0,
                                               [this] { ClickCallback_OK(); });
-    lobbykit::ButtonText(*this, button, 37, {2.2f, 3.4f}, 28);
+    lobbykit::ButtonText(*this, button, lobbykit::kOkRow, {2.2f, 3.4f}, 28);
 }
 
 void AWPopupRate::ClickCallback_OK() {

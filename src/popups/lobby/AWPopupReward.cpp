@@ -30,6 +30,7 @@ constexpr float kPrizeSize = 70.f;
 constexpr int kTapOpacity = 150;
 constexpr const char* kApplyJob = "sch_reward_apply";
 constexpr const char* kTurnJob = "sch_reward_turn";
+constexpr int kTitleRow = 64;  // small text
 }  // namespace
 
 int AWPopupReward::DrawKind(int source, int r, int preset) {
@@ -97,7 +98,7 @@ bool AWPopupReward::init(int n) {
     }
     failkit::TextRow title;
     title.table = eCSV_DataType::SmallText;
-    title.row = 64;
+    title.row = kTitleRow;
     title.pos = {0.f, 182.f};
     title.color = {254, 241, 91};
     title.size = 60;

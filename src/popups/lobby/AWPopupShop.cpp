@@ -17,6 +17,7 @@
 
 namespace {
 constexpr float kOrnamentZ = 12.f;
+constexpr int kTitleRow = 60;  // small text
 
 AWUIGame* ShownGame() {
     AWUISystem* screens = AWUISystem::GetPtr();
@@ -40,7 +41,7 @@ bool AWPopupShop::init(int n) {
     if (eng::Sprite* plate = failkit::AddSprite(this, "store_title.png", {2.f, 333.9f}, 1)) {
         failkit::TextRow title;
         title.table = eCSV_DataType::SmallText;
-        title.row = 60;
+        title.row = kTitleRow;
         title.pos = lobbykit::Centre(plate) + eng::Vec2(0.f, -7.5f);
         title.size = 44;
         title.outline = {216, 71, 73, 255};

@@ -17,7 +17,7 @@ bool AWPopupTreasure::init(int n) {
 void AWPopupTreasure::BuildButton_OK() {
     eng::Button* button = lobbykit::AddButton(*this, this, "ok", "btn_l_1.png", {0.f, -76.f}, 0,
                                               [this] { ClickCallback_OK(); });
-    lobbykit::ButtonText(*this, button, 37, {2.2f, 3.4f}, 28);
+    lobbykit::ButtonText(*this, button, lobbykit::kOkRow, {2.2f, 3.4f}, 28);
 }
 
 void AWPopupTreasure::Open(int param) { AWPopupBase::Open(param); }
