@@ -8,6 +8,7 @@
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "fixtures/board/LostStage.h"
+#include "fixtures/ui/PopupLines.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(ContinuePopupTest, BuyingNeedsTheWholePriceAndPaysOnce) {
             EXPECT_FALSE(LostStage::Popups()->IsOpen(PopupType::InContinue));
         } else {
             // The free-gold popup opens over the offer, which stays.
-            EXPECT_EQ(lost.Opens(), "open 15 (0)");
+            EXPECT_EQ(lost.Opens(), Opened(PopupType::Shop));
             lost.stage.Frames(60);
             EXPECT_TRUE(LostStage::Popups()->IsOpen(PopupType::InContinue));
             EXPECT_EQ(Board()->m_MatchState, MatchState::Over);

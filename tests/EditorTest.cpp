@@ -14,6 +14,7 @@
 #include "fixtures/board/AbilityWatch.h"
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 #include "pieces/AWAbilityManager.h"
 
 namespace {
@@ -163,7 +164,8 @@ TEST_F(EditorBoardCommandsTest, ThePathCheckWarnsInAStageOfUnfedCellsOnly) {
         const std::map<std::pair<int, int>, std::string> loop = {{{4, 4}, "o>"}, {{5, 4}, "o<"}};
         ASSERT_TRUE(stage.Start(play::MovableGrid(c.warns ? loop : decltype(loop){}, c.head)));
         Send("check_path");
-        EXPECT_EQ(stage.Opens().find("open 25") != std::string::npos, c.warns) << stage.Opens();
+        EXPECT_EQ(stage.Opens().find(OpenedWithAny(PopupType::Warning)) != std::string::npos, c.warns)
+            << stage.Opens();
     }
 }
 

@@ -81,7 +81,7 @@ TEST(LifecycleTest, APendingShareRewardIsPaidOnTheReturnWhereItCanBe) {
         game.harness.foreground();
         std::vector<std::string> opened;
         for (const std::string& line : fakes.log)
-            if (line.rfind("open 28", 0) == 0) opened.push_back(line);
+            if (line.rfind(OpenedWithAny(PopupType::FlyGold), 0) == 0) opened.push_back(line);
         if (c.call.empty()) {
             EXPECT_TRUE(opened.empty());
             EXPECT_TRUE(game.Manager()->m_bShareReward);

@@ -175,8 +175,9 @@ TEST_F(RainbowEffectTest, EveryPlayGoesBackAfterOnePointTwoSecondsWhatItShowed) 
         const size_t active = mesh->GetActive().size();
         AWRainbowEffect* effect = Play(from, to, c.ray, c.point);
         ASSERT_NE(effect, nullptr);
-        const std::vector<std::string> shown = c.points ? std::vector<std::string>{"effect 12", "effect 32"}
-                                                        : std::vector<std::string>{"effect 12"};
+        const std::vector<std::string> shown =
+            c.points ? std::vector<std::string>{Played(EffectKind::Rainbow), Played(EffectKind::RainbowPoint)}
+                     : std::vector<std::string>{Played(EffectKind::Rainbow)};
         EXPECT_EQ(plays, shown);
         EXPECT_EQ(mesh->GetActive().size(), active + static_cast<size_t>(c.rays));
         EXPECT_EQ(effect->HasRay(), c.ray);

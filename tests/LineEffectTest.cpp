@@ -130,7 +130,7 @@ TEST_F(LineEffectTest, EachPlayShowsItsSpritesAndGoesBackOnItsOwn) {
         AWLineEffect* effect = Take();
         ASSERT_NE(effect, nullptr);
         c.play(effect);
-        EXPECT_EQ(plays, std::vector<std::string>{"effect 17"});
+        EXPECT_EQ(plays, std::vector<std::string>{Played(EffectKind::Line)});
         EXPECT_EQ(A::Held(effect), c.held);
         EXPECT_EQ(effect->getPositionX(), at.x);
         EXPECT_EQ(effect->getPositionY(), at.y);
@@ -236,7 +236,7 @@ TEST_F(LineEffectTest, AColourWithoutASpriteLeavesItOutAndKeepsTheTiming) {
     Advance(0.1);
     EXPECT_FALSE(InUse(combine));
     // Its big bomb light still comes, where the sprite would have been.
-    EXPECT_EQ(plays, std::vector<std::string>{"effect 40"});
+    EXPECT_EQ(plays, std::vector<std::string>{Played(EffectKind::BigBombMid)});
     bool light = false;
     for (eng::Node* child : field->getChildren())
         if (auto* e = dynamic_cast<AWParticleNormal*>(child);

@@ -10,6 +10,7 @@
 #include "board/AWMission.h"
 #include "eng/render/Sprite.h"
 #include "fixtures/board/BoardWorld.h"
+#include "fixtures/board/EffectLines.h"
 #include "fixtures/board/PlaySupport.h"
 #include "pieces/AWBlock.h"
 #include "pieces/AWBlockManager.h"
@@ -73,7 +74,7 @@ TEST_F(ObstaclePanelTest, EachHitTakesALayerAndShowsTheLayersLeft) {
         From from;
         // The frame after the build, then after each hit; "" once the panel is gone.
         std::vector<std::string> frames;
-        const char* effect;
+        EffectKind effect;
         const char* extra = "";
     };
     const Case cases[] = {
@@ -83,70 +84,70 @@ TEST_F(ObstaclePanelTest, EachHitTakesALayerAndShowsTheLayersLeft) {
          MissionKind::LollyCage,
          From::Own,
          {"cage_3.png", "cage_2.png", "cage_1.png", ""},
-         "effect 27"},
+         EffectKind::LollyCage},
         {"ice cage, from beside",
          "Ice_Cage 2",
          PanelType::Ice_Cage,
          MissionKind::IceCage,
          From::BesideBlue,
          {"ice cage_2.png", "ice cage_1.png", ""},
-         "effect 23"},
+         EffectKind::IceCage},
         {"bottle cage, on its cell",
          "Bottle_Cage 2",
          PanelType::Bottle_Cage,
          MissionKind::Bottle,
          From::Own,
          {"bottle_2.png", "bottle_1.png", ""},
-         "effect 18"},
+         EffectKind::Bottle},
         {"bottle beyond its pictures keeps the first",
          "Bottle_Cage 7",
          PanelType::Bottle_Cage,
          MissionKind::Bottle,
          From::Own,
          {"bottle_1.png", "bottle_6.png"},
-         "effect 18"},
+         EffectKind::Bottle},
         {"indirect cage, on its cell",
          "Indirect_Cage 1",
          PanelType::Indirect_Cage,
          MissionKind::OrderN,
          From::Own,
          {"down_cage.png", ""},
-         "effect 49"},
+         EffectKind::IndirectCage},
         {"rock of five, from beside",
          "Bread_Block 5",
          PanelType::Bread_Block,
          MissionKind::Bread,
          From::BesideBlue,
          {"rock_5.png", "rock_4.png", "rock_3.png", "rock_2.png", "rock_1.png", ""},
-         "effect 20"},
+         EffectKind::Bread},
         {"rock beyond its pictures keeps the first",
          "Bread_Block 6",
          PanelType::Bread_Block,
          MissionKind::Bread,
          From::Own,
          {"rock_1.png", "rock_5.png"},
-         "effect 20"},
+         EffectKind::Bread},
         {"red colour block, a red piece beside",
          "Cracker 1",
          PanelType::Cracker,
          MissionKind::Cracker,
          From::BesideRed,
          {"color_block_red.png", ""},
-         "effect 22"},
+         EffectKind::Cracker},
         {"white colour block, on its cell",
          "Cracker 6",
          PanelType::Cracker,
          MissionKind::Cracker,
          From::Own,
          {"color_block_white.png", ""},
-         "effect 22"},
+         EffectKind::Cracker},
         {"wafer of three",
          "Wafer_floor 3",
          PanelType::Wafer_floor,
          MissionKind::Wafer,
          From::Own,
          {"shade_3.png", "shade_2.png", "shade_1.png", ""},
-         "effect 31",
+         EffectKind::Wafer,
          "set isWaferMission true\n"},
         // Three layers look alike on both kinds of stage.
         {"wafer of three over hidden stones",
@@ -155,7 +156,7 @@ TEST_F(ObstaclePanelTest, EachHitTakesALayerAndShowsTheLayersLeft) {
          MissionKind::Wafer,
          From::Own,
          {"shade_3.png", "hidden_shade_2.png", "hidden_shade_1.png", ""},
-         "effect 31",
+         EffectKind::Wafer,
          "set isWaferMission true\nset isStoneMission true\n"},
     };
     for (const Case& c : cases) {
@@ -173,7 +174,8 @@ TEST_F(ObstaclePanelTest, EachHitTakesALayerAndShowsTheLayersLeft) {
             } else {
                 EXPECT_EQ(Frame(panel), c.frames[hit]) << "hit " << hit;
             }
-            EXPECT_NE(std::find(effects.begin(), effects.end(), c.effect), effects.end()) << "hit " << hit;
+            EXPECT_NE(std::find(effects.begin(), effects.end(), Played(c.effect)), effects.end())
+                << "hit " << hit;
         }
         const int hits = static_cast<int>(c.frames.size()) - 1;
         // The indirect cage reports to no goal.

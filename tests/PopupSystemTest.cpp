@@ -10,6 +10,7 @@
 #include "eng/core/Scene.h"
 #include "eng/render/Sprite.h"
 #include "eng/testkit/Harness.h"
+#include "fixtures/ui/PopupLines.h"
 #include "ui/AWPopupBase.h"
 #include "ui/AWPopupSystem.h"
 
@@ -186,11 +187,11 @@ TEST_F(PopupSystemTest, EveryOpeningAndEveryWayOfClosingTracesOnce) {
         trace.clear();
         closes[i]();
         harness.advance(0.3);
-        EXPECT_EQ(std::count(trace.begin(), trace.end(), "popup close 1"), 1);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), TracedClose(PopupType::Daily)), 1);
     }
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "popup open 4"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), TracedOpen(PopupType::InClear)), 1);
     popups->Open(PopupType::InClear, 0);  // already open: nothing happens, nothing traces
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "popup open 4"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), TracedOpen(PopupType::InClear)), 1);
     vellora::setTraceEnabled(false);
     vellora::setTraceSink(nullptr);
 }

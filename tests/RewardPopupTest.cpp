@@ -11,6 +11,7 @@
 #include "eng/text/Label.h"
 #include "fixtures/board/MixedPopups.h"
 #include "fixtures/board/StageInPlay.h"
+#include "fixtures/ui/PopupLines.h"
 #include "pieces/AWBlock.h"
 #include "popups/ingame/AWPopupInItemFire.h"
 #include "popups/ingame/AWPopupInOver.h"
@@ -176,7 +177,8 @@ TEST_F(RewardPopupTest, AFailedStagesPrizeArrivesOnceAtTheStartOfTheRetry) {
     EXPECT_EQ(Box()->GetKind(), kind);
     int boxes = 0;
     vellora::setTraceEnabled(true);
-    vellora::setTraceSink([&boxes](const std::string& line) { boxes += line == "popup open 35" ? 1 : 0; });
+    vellora::setTraceSink(
+        [&boxes](const std::string& line) { boxes += line == TracedOpen(PopupType::BomulBox) ? 1 : 0; });
     ASSERT_TRUE(stage.Retry());
     EXPECT_FALSE(stage.boards->m_bOpenBomulBox);
     ASSERT_GE(stage.Run([] { return !Popups()->IsOpen(PopupType::BomulBox); }, 300), 0);
@@ -245,7 +247,8 @@ protected:
         ASSERT_TRUE(stage.Ready()) << stage.world.harness.lastFailure();
         ASSERT_TRUE(stage.Start(play::PatternGrid({}, "moves 20 0 0\ngoal Red 99\n")));
         vellora::setTraceEnabled(true);
-        vellora::setTraceSink([this](const std::string& line) { boxes += line == "popup open 35" ? 1 : 0; });
+        vellora::setTraceSink(
+            [this](const std::string& line) { boxes += line == TracedOpen(PopupType::BomulBox) ? 1 : 0; });
     }
     void TearDown() override {
         vellora::setTraceSink({});
