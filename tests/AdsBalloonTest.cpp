@@ -204,7 +204,7 @@ TEST_F(AdsBalloonTest, TappingTheBalloonStartsItsVideoOnlyWhileTheBoardWaits) {
     // The trip to the background does not pause the stage; the reward opens the reward popup.
     stage.Frames(90);
     EXPECT_FALSE(ads->m_bBalloonVideo);
-    EXPECT_EQ(stage.Opens(), Opened(PopupType::Reward, 6));
+    EXPECT_EQ(stage.Opens(), Opened(PopupType::Reward, static_cast<int>(RewardType::BalloonFirst)));
 }
 
 TEST_F(AdsBalloonTest, TheBannerStepsAsideFifteenSecondsAtTheFirstHintAfterSixMoves) {

@@ -13,6 +13,7 @@
 #include "fixtures/board/StageInPlay.h"
 #include "fixtures/ui/PopupLines.h"
 #include "pieces/AWBlock.h"
+#include "platform/AWPlugin_AdMob.h"
 #include "popups/ingame/AWPopupInItemFire.h"
 #include "popups/ingame/AWPopupInOver.h"
 #include "popups/lobby/AWPopupBomulBox.h"
@@ -23,33 +24,42 @@
 namespace {
 
 using Kind = AWPopupReward::Kind;
+using Source = RewardType;
+
+// What the reward popup is opened with: the video that paid for it.
+void OpenReward(Source source) {
+    AWPopupSystem::Instance()->Open(PopupType::Reward, static_cast<int>(source));
+}
 
 TEST(RewardDrawTest, EachSourceDrawsItsKindsWithTheBoundariesWhereTheyFall) {
     struct Case {
-        int source;
+        Source source;
         int r;
         int kind;
     };
     const Case cases[] = {
-        {5, 0, Kind::kFiveMoves},    {5, 39, Kind::kFiveMoves},    {5, 40, Kind::kBomb},
-        {5, 41, Kind::kCrossLine},   {5, 99, Kind::kCrossLine},    {6, 44, Kind::kFiveMoves},
-        {6, 45, Kind::kBomb},        {6, 46, Kind::kCrossLine},    {7, 0, Kind::kRainbow},
-        {7, 49, Kind::kRainbow},     {7, 50, Kind::kBomb},         {7, 51, Kind::kCrossLine},
-        {9, 0, Kind::kColorThunder}, {9, 59, Kind::kColorThunder}, {9, 60, Kind::kCrossBomb},
-        {9, 61, Kind::kHammer},      {9, 99, Kind::kHammer},       {4, 50, Kind::kNone},
-        {10, 50, Kind::kNone},
+        {Source::FailedRetry, 0, Kind::kFiveMoves},   {Source::FailedRetry, 39, Kind::kFiveMoves},
+        {Source::FailedRetry, 40, Kind::kBomb},       {Source::FailedRetry, 41, Kind::kCrossLine},
+        {Source::FailedRetry, 99, Kind::kCrossLine},  {Source::BalloonFirst, 44, Kind::kFiveMoves},
+        {Source::BalloonFirst, 45, Kind::kBomb},      {Source::BalloonFirst, 46, Kind::kCrossLine},
+        {Source::BalloonSecond, 0, Kind::kRainbow},   {Source::BalloonSecond, 49, Kind::kRainbow},
+        {Source::BalloonSecond, 50, Kind::kBomb},     {Source::BalloonSecond, 51, Kind::kCrossLine},
+        {Source::ResultItem, 0, Kind::kColorThunder}, {Source::ResultItem, 59, Kind::kColorThunder},
+        {Source::ResultItem, 60, Kind::kCrossBomb},   {Source::ResultItem, 61, Kind::kHammer},
+        {Source::ResultItem, 99, Kind::kHammer},      {Source::FreeGold, 50, Kind::kNone},
+        {static_cast<Source>(10), 50, Kind::kNone},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("source " + std::to_string(c.source) + " r " + std::to_string(c.r));
+        SCOPED_TRACE("source " + std::to_string(static_cast<int>(c.source)) + " r " + std::to_string(c.r));
         EXPECT_EQ(AWPopupReward::DrawKind(c.source, c.r, Kind::kNone), c.kind);
     }
     // Over every draw: the failed stage and the first balloons never give a rainbow, the
     // second balloon never five moves; the third balloon gives what it promised.
     for (int r = 0; r < 100; ++r) {
-        EXPECT_NE(AWPopupReward::DrawKind(5, r, 0), Kind::kRainbow) << r;
-        EXPECT_NE(AWPopupReward::DrawKind(6, r, 0), Kind::kRainbow) << r;
-        EXPECT_NE(AWPopupReward::DrawKind(7, r, 0), Kind::kFiveMoves) << r;
-        EXPECT_EQ(AWPopupReward::DrawKind(8, r, Kind::kRainbow), Kind::kRainbow) << r;
+        EXPECT_NE(AWPopupReward::DrawKind(Source::FailedRetry, r, 0), Kind::kRainbow) << r;
+        EXPECT_NE(AWPopupReward::DrawKind(Source::BalloonFirst, r, 0), Kind::kRainbow) << r;
+        EXPECT_NE(AWPopupReward::DrawKind(Source::BalloonSecond, r, 0), Kind::kFiveMoves) << r;
+        EXPECT_EQ(AWPopupReward::DrawKind(Source::BalloonThird, r, Kind::kRainbow), Kind::kRainbow) << r;
     }
     EXPECT_EQ(AWPopupReward::PictureOf(Kind::kCrossLine, 5), "x_white.png");
     EXPECT_EQ(AWPopupReward::PictureOf(Kind::kBomb, 0), "b_red.png");
@@ -91,7 +101,7 @@ TEST_F(RewardPopupTest, ABalloonsPrizeGoesToTheBonusBoxOnceAndLandsOnANormalCell
         SCOPED_TRACE(tap ? "tapped" : "left to its timer");
         Popups()->CloseAll();
         stage.Frames(30);
-        Popups()->Open(PopupType::Reward, 6);
+        OpenReward(Source::BalloonFirst);
         AWPopupReward* reward = Reward();
         const int kind = reward->GetKind();
         ASSERT_TRUE(kind == Kind::kCrossLine || kind == Kind::kBomb || kind == Kind::kFiveMoves) << kind;
@@ -167,7 +177,7 @@ TEST_F(RewardPopupTest, AFailedStagesPrizeArrivesOnceAtTheStartOfTheRetry) {
     Board()->SetMatchState(MatchState::Over);
     stage.Frames(40);
     ASSERT_TRUE(Popups()->IsOpen(PopupType::InOver));
-    Popups()->Open(PopupType::Reward, 5);
+    OpenReward(Source::FailedRetry);
     const int kind = Reward()->GetKind();
     stage.Frames(150);
     EXPECT_TRUE(Reward()->IsApplied());
@@ -194,7 +204,7 @@ TEST_F(RewardPopupTest, AFailedStagesPrizeArrivesOnceAtTheStartOfTheRetry) {
 
 TEST_F(RewardPopupTest, AResultsBoosterIsInTheStockAndTheSaveBeforeThePopupCloses) {
     const std::vector<int> before = Data()->m_vecItem;
-    Popups()->Open(PopupType::Reward, 9);
+    OpenReward(Source::ResultItem);
     const int entry = AWPopupReward::StockEntryOf(Reward()->GetKind());
     ASSERT_GE(entry, 0);
     EXPECT_EQ(Data()->m_vecItem[static_cast<size_t>(entry)], before[static_cast<size_t>(entry)] + 1);
@@ -321,9 +331,9 @@ TEST_F(BonusBoxCloseTest, ThePrizeArrivesOnceWhateverClosesTheBoxAndWhen) {
                 ASSERT_FALSE(HasFatalFailure());
                 const int limit = Board()->MovesLeft();
                 if (balloon) {
-                    // Source 7 always gives a piece (a rainbow below 50), source 8 without a
-                    // balloon promise five moves.
-                    Popups()->Open(PopupType::Reward, moves ? 8 : 7);
+                    // The second balloon always gives a piece (a rainbow below 50), the third
+                    // without a balloon promise five moves.
+                    OpenReward(moves ? Source::BalloonThird : Source::BalloonSecond);
                     if (moment < 0) {
                         stage.Frames(30);
                         CloseBy(way);
@@ -335,7 +345,7 @@ TEST_F(BonusBoxCloseTest, ThePrizeArrivesOnceWhateverClosesTheBoxAndWhen) {
                     Board()->m_Mission->MissionFailReason = AWMission::kFailNone;
                     Board()->SetMatchState(MatchState::Over);
                     ASSERT_GE(stage.Run([] { return Popups()->IsOpen(PopupType::InOver); }, 200), 0);
-                    Popups()->Open(PopupType::Reward, 5);
+                    OpenReward(Source::FailedRetry);
                     ASSERT_GE(stage.Run([] { return !Popups()->IsOpen(PopupType::Reward); }, 200), 0);
                     Box()->SetReward(moves ? AWPopupReward::kFiveMoves : AWPopupReward::kRainbow, 0);
                     // The retry as the stage-start goals popup ends it: the box opens now.
@@ -378,7 +388,7 @@ TEST_F(BonusBoxCloseTest, AResultsBoosterCountsOnceHoweverItsRewardPopupCloses) 
             Fresh();
             ASSERT_FALSE(HasFatalFailure());
             const std::vector<int> before = Data()->m_vecItem;
-            Popups()->Open(PopupType::Reward, 9);
+            OpenReward(Source::ResultItem);
             auto* reward = dynamic_cast<AWPopupReward*>(Popups()->Get(PopupType::Reward));
             const auto entry = static_cast<size_t>(AWPopupReward::StockEntryOf(reward->GetKind()));
             ASSERT_LT(entry, before.size());

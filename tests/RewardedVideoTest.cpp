@@ -42,9 +42,12 @@ Lines OpensSince(const FakePopups& fakes, size_t from) {
     return opens;
 }
 
+// The reward popup is opened with the type of the video that paid.
+int Param(RewardType type) { return static_cast<int>(type); }
+
 struct DispatchCase {
     const char* what;
-    int type;
+    RewardType type;
     // Popups open before the reward comes.
     std::vector<PopupType> open;
     Lines opens;
@@ -61,7 +64,7 @@ void RunDispatchCases(const std::vector<DispatchCase>& cases, FakePopups& fakes)
         for (PopupType type : c.open)
             popups->OpenEx(type, 0);
         const size_t from = fakes.log.size();
-        Access::Owe(*front, static_cast<RewardType>(c.type));
+        Access::Owe(*front, c.type);
         front->OnCallBack_Rewarded();
         EXPECT_EQ(OpensSince(fakes, from), c.opens);
         for (PopupType type : c.closes)
@@ -75,24 +78,33 @@ TEST(RewardDispatchTest, OnTheStageMapEachTypePaysWhereItsConditionHolds) {
     ASSERT_TRUE(game.LaunchToMap());
     FakePopups fakes;
     const std::vector<DispatchCase> cases = {
-        {"map video on the map", 0, {}, {Opened(PopupType::FlyGold)}},
+        {"map video on the map", RewardType::MapVideo, {}, {Opened(PopupType::FlyGold)}},
         {"daily double closes the daily popup",
-         1,
+         RewardType::DailyDouble,
          {PopupType::Daily},
          {Opened(PopupType::FlyGold, 1)},
          {PopupType::Daily}},
-        {"type 2 pays nothing", 2, {}, {}},
-        {"result coin without the result", 3, {}, {}},
-        {"result coin over the result", 3, {PopupType::InClear}, {Opened(PopupType::FlyGold, 3)}},
-        {"free gold", 4, {}, {Opened(PopupType::FlyGold, 4)}},
-        {"failed-stage retry prize", 5, {}, {Opened(PopupType::Reward, 5)}},
-        {"balloon 6 on the map", 6, {}, {}},
-        {"balloon 7 on the map", 7, {}, {}},
-        {"balloon 8 on the map", 8, {}, {}},
-        {"result booster without the result", 9, {}, {}},
-        {"result booster over the result", 9, {PopupType::InClear}, {Opened(PopupType::Reward, 9)}},
-        {"the balloon's unset type 10", 10, {}, {}},
-        {"a type far out of range", 1234, {}, {}},
+        {"the unused type pays nothing", RewardType::Unused, {}, {}},
+        {"result coin without the result", RewardType::ResultCoin, {}, {}},
+        {"result coin over the result",
+         RewardType::ResultCoin,
+         {PopupType::InClear},
+         {Opened(PopupType::FlyGold, 3)}},
+        {"free gold", RewardType::FreeGold, {}, {Opened(PopupType::FlyGold, 4)}},
+        {"failed-stage retry prize",
+         RewardType::FailedRetry,
+         {},
+         {Opened(PopupType::Reward, Param(RewardType::FailedRetry))}},
+        {"first balloon on the map", RewardType::BalloonFirst, {}, {}},
+        {"second balloon on the map", RewardType::BalloonSecond, {}, {}},
+        {"third balloon on the map", RewardType::BalloonThird, {}, {}},
+        {"result booster without the result", RewardType::ResultItem, {}, {}},
+        {"result booster over the result",
+         RewardType::ResultItem,
+         {PopupType::InClear},
+         {Opened(PopupType::Reward, Param(RewardType::ResultItem))}},
+        {"the balloon's unset type 10", static_cast<RewardType>(10), {}, {}},
+        {"a type far out of range", static_cast<RewardType>(1234), {}, {}},
     };
     RunDispatchCases(cases, fakes);
 }
@@ -102,10 +114,19 @@ TEST(RewardDispatchTest, InAStageTheBalloonTypesPayAndTheMapsDoesNot) {
     ASSERT_TRUE(stage.Ready());
     ASSERT_TRUE(stage.Start(play::PatternGrid({}, "moves 20 0 0\ngoal Red 50\n")));
     const std::vector<DispatchCase> cases = {
-        {"map video in a stage", 0, {}, {}},
-        {"balloon item box", 6, {}, {Opened(PopupType::Reward, 6)}},
-        {"balloon second item box", 7, {}, {Opened(PopupType::Reward, 7)}},
-        {"balloon bonus", 8, {}, {Opened(PopupType::Reward, 8)}},
+        {"map video in a stage", RewardType::MapVideo, {}, {}},
+        {"balloon item box",
+         RewardType::BalloonFirst,
+         {},
+         {Opened(PopupType::Reward, Param(RewardType::BalloonFirst))}},
+        {"balloon second item box",
+         RewardType::BalloonSecond,
+         {},
+         {Opened(PopupType::Reward, Param(RewardType::BalloonSecond))}},
+        {"balloon bonus",
+         RewardType::BalloonThird,
+         {},
+         {Opened(PopupType::Reward, Param(RewardType::BalloonThird))}},
     };
     RunDispatchCases(cases, *stage.fakes);
 }

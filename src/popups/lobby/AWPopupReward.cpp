@@ -10,6 +10,7 @@
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
+#include "platform/AWPlugin_AdMob.h"
 #include "popups/ingame/AWPopupInFailKit.h"
 #include "popups/ingame/AWPopupInOver.h"
 #include "popups/lobby/AWPopupBomulBox.h"
@@ -33,17 +34,17 @@ constexpr const char* kTurnJob = "sch_reward_turn";
 constexpr int kTitleRow = 64;  // small text
 }  // namespace
 
-int AWPopupReward::DrawKind(int source, int r, int preset) {
+int AWPopupReward::DrawKind(RewardType source, int r, int preset) {
     switch (source) {
-        case 5:
+        case RewardType::FailedRetry:
             return r > 40 ? kCrossLine : r == 40 ? kBomb : kFiveMoves;
-        case 6:
+        case RewardType::BalloonFirst:
             return r > 45 ? kCrossLine : r == 45 ? kBomb : kFiveMoves;
-        case 7:
+        case RewardType::BalloonSecond:
             return r < 50 ? kRainbow : r == 50 ? kBomb : kCrossLine;
-        case 8:
+        case RewardType::BalloonThird:
             return preset;
-        case 9:
+        case RewardType::ResultItem:
             return r >= 61 ? kHammer : r == 60 ? kCrossBomb : kColorThunder;
         default:
             return kNone;
@@ -125,11 +126,12 @@ void AWPopupReward::Open(int source) {
     m_fAngle = 0.f;
     if (m_pLight) m_pLight->setRotation(0.f);
     m_bApplied = false;
-    m_nSource = source;
-    // Source 8 draws nothing: its prize was promised by the balloon.
-    const int r = source == 8 ? 0 : Random_Int(0, 100);
-    m_nKind = DrawKind(source, r, source == 8 ? BalloonPreset() : kNone);
-    if (source == 9) GiveBooster();
+    m_Source = static_cast<RewardType>(source);
+    // The third balloon draws nothing: it promised its prize.
+    const bool promised = m_Source == RewardType::BalloonThird;
+    const int r = promised ? 0 : Random_Int(0, 100);
+    m_nKind = DrawKind(m_Source, r, promised ? BalloonPreset() : kNone);
+    if (m_Source == RewardType::ResultItem) GiveBooster();
     m_nColorIndex = m_nKind == kCrossLine || m_nKind == kBomb ? DrawColorIndex() : 0;
     m_strPicture = PictureOf(m_nKind, m_nColorIndex);
 
@@ -192,8 +194,8 @@ void AWPopupReward::Apply() {
     m_bApplied = true;
     AWPopupSystem* popups = AWPopupSystem::Instance();
     if (!popups) return;
-    // The booster of source 9 is already in the stock: that popup fades out.
-    if (m_nSource == 9)
+    // The result's free booster is already in the stock: that popup fades out.
+    if (m_Source == RewardType::ResultItem)
         popups->Close(PopupType::Reward);
     else
         popups->Close_Immediate(PopupType::Reward);
@@ -204,15 +206,15 @@ void AWPopupReward::HandOver() {
     AWPopupSystem* popups = AWPopupSystem::Instance();
     if (!popups) return;
     auto* box = dynamic_cast<AWPopupBomulBox*>(popups->Get(PopupType::BomulBox));
-    switch (m_nSource) {
-        case 5:
+    switch (m_Source) {
+        case RewardType::FailedRetry:
             if (auto* failed = dynamic_cast<AWPopupInOver*>(popups->Get(PopupType::InOver)))
                 failed->Build_Ads_To_Item(m_strPicture);
             if (box) box->SetReward(m_nKind, m_nColorIndex);
             break;
-        case 6:
-        case 7:
-        case 8:
+        case RewardType::BalloonFirst:
+        case RewardType::BalloonSecond:
+        case RewardType::BalloonThird:
             if (box) box->SetReward(m_nKind, m_nColorIndex);
             popups->OpenEx(PopupType::BomulBox, 0);
             break;

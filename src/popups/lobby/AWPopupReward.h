@@ -10,6 +10,8 @@ class Node;
 class Sprite;
 }  // namespace eng
 
+enum class RewardType : int;
+
 // The prize of a watched video, drawn at random and shown over a turning
 // light: a piece or five moves go to the bonus box, a booster to the stock.
 class AWPopupReward : public AWPopupBase {
@@ -28,9 +30,9 @@ public:
     static constexpr float kApplyAfter = 2.0f;
     static constexpr float kLightTurn = 200.f * 0.3f;  // degrees a second
 
-    // The kind a source's draw r (0 to 99) gives; source 8 takes its preset
-    // kind and draws nothing, a source outside 5 to 9 gives kNone.
-    static int DrawKind(int source, int r, int preset);
+    // The kind a video's draw r (0 to 99) gives; the third balloon takes its
+    // preset kind and draws nothing, a video that pays no prize here gives kNone.
+    static int DrawKind(RewardType source, int r, int preset);
     // The picture of a kind; a piece's by its colour index (colour value - 1).
     static std::string PictureOf(int kind, int colorIndex);
     // The booster stock entry a kind adds to, or -1.
@@ -61,7 +63,7 @@ private:
     // The piece or five moves to the bonus box, now or for the retried stage.
     void HandOver();
 
-    int m_nSource = 0;
+    RewardType m_Source{};
     int m_nKind = kNone;
     int m_nColorIndex = 0;
     std::string m_strPicture;
