@@ -72,14 +72,14 @@ TEST_F(FlyGoldTest, EachModePaysItsAmountOnceHoweverTheFlightEnds) {
         bool counterShown;  // the mode's counter is up to count it in
     };
     const Case cases[] = {
-        {"map video, coins land", 0, End::Lands, true},
-        {"double daily, coins land", 1, End::Lands, true},
-        {"daily, back key at once", 2, End::BackKey, true},
-        {"daily, closed by a popup that does not stack", 2, End::AnotherPopup, true},
-        {"map video, the map left mid-flight", 0, End::LeaveTheMap, false},
-        {"result coin without the result open", 3, End::Lands, false},
-        {"free gold onto its popup", 4, End::Lands, true},
-        {"free gold, back key at once", 4, End::BackKey, true},
+        {"map video, coins land", AWPopupFlyGold::kMapVideo, End::Lands, true},
+        {"double daily, coins land", AWPopupFlyGold::kDailyDouble, End::Lands, true},
+        {"daily, back key at once", AWPopupFlyGold::kDaily, End::BackKey, true},
+        {"daily, closed by a popup that does not stack", AWPopupFlyGold::kDaily, End::AnotherPopup, true},
+        {"map video, the map left mid-flight", AWPopupFlyGold::kMapVideo, End::LeaveTheMap, false},
+        {"result coin without the result open", AWPopupFlyGold::kResultGold, End::Lands, false},
+        {"free gold onto its popup", AWPopupFlyGold::kShopGold, End::Lands, true},
+        {"free gold, back key at once", AWPopupFlyGold::kShopGold, End::BackKey, true},
         {"a mode that pays nothing", 7, End::Lands, false},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST_F(FlyGoldTest, EachModePaysItsAmountOnceHoweverTheFlightEnds) {
         }
         game.Popups()->CloseAll();
         game.harness.runFrames(LobbyGame::kSettle);
-        if (c.mode == 4) game.Open(PopupType::Shop);
+        if (c.mode == AWPopupFlyGold::kShopGold) game.Open(PopupType::Shop);
         const int before = game.Data()->m_nGold;
         const int amount = AWPopupFlyGold::AmountOf(c.mode, Daily());
         const size_t from = game.trace.size();
@@ -139,7 +139,7 @@ TEST_F(FlyGoldTest, EachModePaysItsAmountOnceHoweverTheFlightEnds) {
 
 TEST_F(FlyGoldTest, TheCounterShowsTheGoldArriveWithTheFirstCoin) {
     const int before = game.Data()->m_nGold;
-    AWPopupFlyGold::Pay(0);
+    AWPopupFlyGold::Pay(AWPopupFlyGold::kMapVideo);
     const AWGoldCounter& counter = Map()->GoldCounter();
     // Every coin lands 0.35 + 0.1 + 0.5 + 0.03 k seconds after the opening.
     game.harness.advance(0.9);
@@ -160,10 +160,10 @@ TEST_F(FlyGoldTest, TheCounterShowsTheGoldArriveWithTheFirstCoin) {
 TEST_F(FlyGoldTest, AFlightAskedForWhileOneIsUnderWayFliesAfterIt) {
     const int before = game.Data()->m_nGold;
     const size_t from = game.trace.size();
-    AWPopupFlyGold::Pay(0);
+    AWPopupFlyGold::Pay(AWPopupFlyGold::kMapVideo);
     game.harness.runFrames(10);
-    AWPopupFlyGold::Pay(1);
-    AWPopupFlyGold::Pay(2);
+    AWPopupFlyGold::Pay(AWPopupFlyGold::kDailyDouble);
+    AWPopupFlyGold::Pay(AWPopupFlyGold::kDaily);
     EXPECT_EQ(Fly()->Queued(), 2);
     EXPECT_EQ(game.Data()->m_nGold, before + 300);
     game.harness.advance(6.0);

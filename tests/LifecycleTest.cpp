@@ -12,6 +12,7 @@
 #include "fixtures/ui/PopupLines.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "platform/AWPlugin_Noti.h"
+#include "popups/lobby/AWPopupFlyGold.h"
 #include "services/AWSoundManager.h"
 #include "tables/GameData.h"
 
@@ -55,8 +56,8 @@ TEST(LifecycleTest, APendingShareRewardIsPaidOnTheReturnWhereItCanBe) {
         std::string call;  // the flying gold's opening, or "" while it stays pending
     };
     const Case cases[] = {
-        {"stage map", UIState::MainMenu, Opened(PopupType::FlyGold, 1)},
-        {"in a stage", UIState::Game, Opened(PopupType::FlyGold, 3)},
+        {"stage map", UIState::MainMenu, Opened(PopupType::FlyGold, AWPopupFlyGold::kDailyDouble)},
+        {"in a stage", UIState::Game, Opened(PopupType::FlyGold, AWPopupFlyGold::kResultGold)},
         {"splash state", UIState::Splash, ""},
     };
     for (const Case& c : cases) {
@@ -107,7 +108,7 @@ TEST(LifecycleTest, ARewardKeptInTheSplashStateIsPaidAtTheNextReturnOnTheMap) {
     ASSERT_TRUE(game.RunTo(UIState::MainMenu));
     game.harness.background();
     game.harness.foreground();
-    EXPECT_TRUE(fakes.Logged(Opened(PopupType::FlyGold, 1)));
+    EXPECT_TRUE(fakes.Logged(Opened(PopupType::FlyGold, AWPopupFlyGold::kDailyDouble)));
     EXPECT_FALSE(game.Manager()->m_bShareReward);
 }
 

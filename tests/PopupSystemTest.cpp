@@ -11,6 +11,7 @@
 #include "eng/render/Sprite.h"
 #include "eng/testkit/Harness.h"
 #include "fixtures/ui/PopupLines.h"
+#include "popups/lobby/AWPopupFlyGold.h"
 #include "ui/AWPopupBase.h"
 #include "ui/AWPopupSystem.h"
 
@@ -211,7 +212,7 @@ TEST_F(PopupSystemTest, TypesWithoutAPopupAnswerNullAndOpenNothing) {
 
 TEST_F(PopupSystemTest, ANonStackingPopupClosesEveryOpenOneAtOnce) {
     popups->Open(PopupType::InClear, 0);
-    popups->Open(PopupType::FlyGold, 0);
+    popups->Open(PopupType::FlyGold, AWPopupFlyGold::kMapVideo);
     TakeCalls();
     popups->Open(PopupType::Daily, 0);
     EXPECT_EQ(TakeCalls(),
@@ -224,7 +225,7 @@ TEST_F(PopupSystemTest, ANonStackingPopupClosesEveryOpenOneAtOnce) {
 TEST_F(PopupSystemTest, StackingByLayer) {
     popups->Open(PopupType::InClear, 0);
     // A layer-1 popup that keeps lower layers leaves the result visible.
-    popups->OpenEx(PopupType::FlyGold, 3);
+    popups->OpenEx(PopupType::FlyGold, AWPopupFlyGold::kResultGold);
     EXPECT_TRUE(Visible(PopupType::InClear));
     // One that does not hides it; its own layer's popup closes with the delay.
     popups->Open(PopupType::InStop, 0);
@@ -333,7 +334,7 @@ TEST_F(PopupSystemTest, ATouchOnTheDimBackgroundGoesToTheTopPopup) {
 
 TEST_F(PopupSystemTest, UpdateOpenedPopupRunsEveryOpenPopupInStackOrder) {
     popups->Open(PopupType::InClear, 0);
-    popups->OpenEx(PopupType::FlyGold, 0);
+    popups->OpenEx(PopupType::FlyGold, AWPopupFlyGold::kMapVideo);
     TakeCalls();
     popups->Update_OpenedPopup();
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"update:4", "update:28"}));

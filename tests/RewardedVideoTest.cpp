@@ -16,6 +16,7 @@
 #include "fixtures/startup/StartedGame.h"
 #include "fixtures/ui/PopupLines.h"
 #include "platform/AWPlugin_AdMob.h"
+#include "popups/lobby/AWPopupFlyGold.h"
 #include "sdk/admob/AdMob.h"
 #include "tables/GameData.h"
 
@@ -78,19 +79,22 @@ TEST(RewardDispatchTest, OnTheStageMapEachTypePaysWhereItsConditionHolds) {
     ASSERT_TRUE(game.LaunchToMap());
     FakePopups fakes;
     const std::vector<DispatchCase> cases = {
-        {"map video on the map", RewardType::MapVideo, {}, {Opened(PopupType::FlyGold)}},
+        {"map video on the map",
+         RewardType::MapVideo,
+         {},
+         {Opened(PopupType::FlyGold, AWPopupFlyGold::kMapVideo)}},
         {"daily double closes the daily popup",
          RewardType::DailyDouble,
          {PopupType::Daily},
-         {Opened(PopupType::FlyGold, 1)},
+         {Opened(PopupType::FlyGold, AWPopupFlyGold::kDailyDouble)},
          {PopupType::Daily}},
         {"the unused type pays nothing", RewardType::Unused, {}, {}},
         {"result coin without the result", RewardType::ResultCoin, {}, {}},
         {"result coin over the result",
          RewardType::ResultCoin,
          {PopupType::InClear},
-         {Opened(PopupType::FlyGold, 3)}},
-        {"free gold", RewardType::FreeGold, {}, {Opened(PopupType::FlyGold, 4)}},
+         {Opened(PopupType::FlyGold, AWPopupFlyGold::kResultGold)}},
+        {"free gold", RewardType::FreeGold, {}, {Opened(PopupType::FlyGold, AWPopupFlyGold::kShopGold)}},
         {"failed-stage retry prize",
          RewardType::FailedRetry,
          {},
@@ -143,14 +147,15 @@ TEST(RewardDispatchTest, AVideoPaysOnceAndWhatItWasShownFor) {
     Access::Owe(*front, RewardType::FreeGold);
     front->OnCallBack_Rewarded();
     front->OnCallBack_Rewarded();
-    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, 4)}) << "a second report of one video";
+    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, AWPopupFlyGold::kShopGold)})
+        << "a second report of one video";
 
     game.Popups()->CloseAll();
     fakes.log.clear();
     Access::Owe(*front, RewardType::MapVideo);
     front->SetRewardType(RewardType::FreeGold);  // another popup chose while the video ran
     front->OnCallBack_Rewarded();
-    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold)});
+    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, AWPopupFlyGold::kMapVideo)});
 }
 
 TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThread) {
@@ -168,8 +173,9 @@ TEST(RewardDispatchTest, TheListenerPassesOnlyTheRewardedPlacementToTheMainThrea
         std::thread([&] { listener->reward(name, "coin", 1); }).join();
         EXPECT_TRUE(fakes.log.empty()) << "nothing runs on the reporting thread";
         game.harness.runFrames(1);
-        EXPECT_EQ(fakes.log,
-                  std::string(name) == "rewarded" ? Lines{Opened(PopupType::FlyGold, 4)} : Lines{});
+        EXPECT_EQ(fakes.log, std::string(name) == "rewarded"
+                                 ? Lines{Opened(PopupType::FlyGold, AWPopupFlyGold::kShopGold)}
+                                 : Lines{});
     }
 }
 
@@ -191,7 +197,7 @@ TEST(RewardDispatchTest, TheActivityBackEndsReportsReachTheMainThreadToo) {
     }).join();
     EXPECT_TRUE(fakes.log.empty());
     game.harness.runFrames(1);
-    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, 4)});
+    EXPECT_EQ(fakes.log, Lines{Opened(PopupType::FlyGold, AWPopupFlyGold::kShopGold)});
     EXPECT_TRUE(front->m_bRewardReady);
     EXPECT_TRUE(front->m_bRewardAnswered);
     EXPECT_TRUE(front->m_bResultReady);

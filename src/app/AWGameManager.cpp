@@ -395,12 +395,6 @@ void AWGameManager::EventForeground() {
     if (m_bShareReward && m_pUISystem) PayShareReward();
 }
 
-namespace {
-// The flying-gold modes of a share reward: onto the result's counter, or twice the daily gold onto the map's.
-constexpr int kFlyShareInStage = 3;
-constexpr int kFlyShareOnMap = 1;
-}  // namespace
-
 // Paid through the flying gold on the map or in a stage. In any other state
 // the reward stays pending for a later return instead of being dropped.
 void AWGameManager::PayShareReward() {
@@ -410,12 +404,12 @@ void AWGameManager::PayShareReward() {
         case UIState::Game:
             if (auto* result = dynamic_cast<AWPopupInClear*>(popups->Get(PopupType::InClear)))
                 result->SetShow_Share_Reward(false);
-            AWPopupFlyGold::Pay(kFlyShareInStage);
+            AWPopupFlyGold::Pay(AWPopupFlyGold::kResultGold);
             break;
         case UIState::MainMenu:
             if (auto* map = dynamic_cast<AWUIMainMenu*>(m_pUISystem->GetHandle(UIState::MainMenu)))
                 map->SetShow_Share_Reward(false);
-            AWPopupFlyGold::Pay(kFlyShareOnMap);
+            AWPopupFlyGold::Pay(AWPopupFlyGold::kDailyDouble);
             break;
         default:
             return;

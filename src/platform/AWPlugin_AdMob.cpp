@@ -267,13 +267,13 @@ bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
                 why = "the stage map is not shown";
                 return false;
             }
-            AWPopupFlyGold::Pay(0);
+            AWPopupFlyGold::Pay(AWPopupFlyGold::kMapVideo);
             if (auto* map = dynamic_cast<AWUIMainMenu*>(screens->GetHandle(UIState::MainMenu)))
                 map->SetShow_VideoButton(false);
             return true;
         case RewardType::DailyDouble:
             popups->Close_Immediate(PopupType::Daily);
-            AWPopupFlyGold::Pay(1);
+            AWPopupFlyGold::Pay(AWPopupFlyGold::kDailyDouble);
             return true;
         case RewardType::ResultCoin:
         case RewardType::ResultItem:
@@ -285,12 +285,12 @@ bool AWPlugin_AdMob::DispatchReward(RewardType type, const char*& why) {
                 popups->Open(PopupType::Reward, static_cast<int>(type));
                 return true;
             }
-            AWPopupFlyGold::Pay(3);
+            AWPopupFlyGold::Pay(AWPopupFlyGold::kResultGold);
             if (auto* result = dynamic_cast<AWPopupInClear*>(popups->Get(PopupType::InClear)))
                 result->SetShow_FreeButton(false);
             return true;
         case RewardType::FreeGold:
-            AWPopupFlyGold::Pay(4);
+            AWPopupFlyGold::Pay(AWPopupFlyGold::kShopGold);
             return true;
         case RewardType::FailedRetry:
             popups->Open(PopupType::Reward, static_cast<int>(type));

@@ -15,7 +15,6 @@
 namespace {
 constexpr float kButtonY = -75.f;
 constexpr float kOKBeside = 113.6f;
-constexpr int kFlyDaily = 2;
 constexpr int kMessageRow = 32;  // basic text
 }  // namespace
 
@@ -83,7 +82,7 @@ void AWPopupDaily::ClickCallback_OK() {
     AWPopupSystem* popups = AWPopupSystem::Instance();
     if (!popups || !popups->IsOpen(PopupType::Daily)) return;
     popups->Close_Immediate(PopupType::Daily);
-    AWPopupFlyGold::Pay(kFlyDaily);
+    AWPopupFlyGold::Pay(AWPopupFlyGold::kDaily);
 }
 
 void AWPopupDaily::ClickCallback_Video() {

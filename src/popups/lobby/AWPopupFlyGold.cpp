@@ -25,38 +25,43 @@ bool AWPopupFlyGold::init(int n) {
 
 int AWPopupFlyGold::AmountOf(int mode, int dailyGold) {
     switch (mode) {
-        case 0:
-        case 3:
-        case 4:
+        case kMapVideo:
+        case kResultGold:
+        case kShopGold:
             return kRewardGold;
-        case 1:
+        case kDailyDouble:
             return 2 * dailyGold;
-        case 2:
+        case kDaily:
             return dailyGold;
         default:
             return 0;
     }
 }
 
-bool AWPopupFlyGold::IsDaily(int mode) { return mode == 1 || mode == 2; }
+bool AWPopupFlyGold::IsDaily(int mode) { return mode == kDailyDouble || mode == kDaily; }
+
+namespace {
+bool OntoTheMap(int mode) { return mode >= AWPopupFlyGold::kMapVideo && mode <= AWPopupFlyGold::kDaily; }
+}  // namespace
 
 eng::Vec2 AWPopupFlyGold::TargetOf(int mode, const eng::Size& visible) {
-    if (mode >= 0 && mode <= 2) return {-292.f, visible.height / 2 - 45.4f};
-    if (mode == 3 || mode == 4) return {51.f - visible.width / 2, visible.height / 2 - 54.f};
+    if (OntoTheMap(mode)) return {-292.f, visible.height / 2 - 45.4f};
+    if (mode == kResultGold || mode == kShopGold)
+        return {51.f - visible.width / 2, visible.height / 2 - 54.f};
     return {0.f, 0.f};
 }
 
 AWGoldTarget* AWPopupFlyGold::TargetCounter(int mode) {
     AWPopupSystem* popups = AWPopupSystem::Instance();
-    if (mode >= 0 && mode <= 2) {
+    if (OntoTheMap(mode)) {
         AWUISystem* screens = AWUISystem::GetPtr();
         if (!screens || screens->GetCurState() != UIState::MainMenu) return nullptr;
         return dynamic_cast<AWUIMainMenu*>(screens->GetHandle(UIState::MainMenu));
     }
     if (!popups) return nullptr;
-    if (mode == 3 && popups->IsOpen(PopupType::InClear))
+    if (mode == kResultGold && popups->IsOpen(PopupType::InClear))
         return dynamic_cast<AWPopupInClear*>(popups->Get(PopupType::InClear));
-    if (mode == 4 && popups->IsOpen(PopupType::Shop))
+    if (mode == kShopGold && popups->IsOpen(PopupType::Shop))
         return dynamic_cast<AWPopupShop*>(popups->Get(PopupType::Shop));
     return nullptr;
 }

@@ -13,6 +13,13 @@ class AWGoldTarget;
 // that closing the flight early loses nothing.
 class AWPopupFlyGold : public AWPopupBase {
 public:
+    // The modes, by what pays: the amount, and the counter the coins fly to.
+    static constexpr int kMapVideo = 0;  // 300 onto the stage map's counter
+    static constexpr int kDailyDouble =
+        1;                            // twice the daily gold onto the map's (also a share paid on the map)
+    static constexpr int kDaily = 2;  // the daily gold onto the map's
+    static constexpr int kResultGold = 3;  // 300 onto the result's (its video, or a share paid in a stage)
+    static constexpr int kShopGold = 4;    // 300 onto the free-gold popup's
     static constexpr int kModes = 5;
     static constexpr int kRewardGold = 300;
     static constexpr float kCountTime = 0.5f;
@@ -29,7 +36,7 @@ public:
     // under way, flies when that one has gone.
     static void Pay(int mode);
 
-    // The gold of a mode (0 for a mode outside 0 to 4) and where its coins
+    // The gold of a mode (0 for a mode outside them) and where its coins
     // fly, in the popup's space over a visible area of that size.
     static int AmountOf(int mode, int dailyGold);
     static eng::Vec2 TargetOf(int mode, const eng::Size& visible);
