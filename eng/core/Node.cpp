@@ -199,7 +199,8 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
-    return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+    const Size& size = getContentSize();
+    return {m_anchorPoint.x * size.width, m_anchorPoint.y * size.height};
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
@@ -291,11 +292,12 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 
 Rect Node::getBoundingBox() const {
     const Mat4& t = getNodeToParentTransform();
+    const Size& size = getContentSize();
     const Vec2 corners[4] = {
         t.transformPoint(Vec2{0.f, 0.f}),
-        t.transformPoint(Vec2{m_contentSize.width, 0.f}),
-        t.transformPoint(Vec2{0.f, m_contentSize.height}),
-        t.transformPoint(Vec2{m_contentSize.width, m_contentSize.height}),
+        t.transformPoint(Vec2{size.width, 0.f}),
+        t.transformPoint(Vec2{0.f, size.height}),
+        t.transformPoint(Vec2{size.width, size.height}),
     };
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
@@ -568,7 +570,7 @@ std::string Node::describe() const {
     std::snprintf(geometry, sizeof geometry, " tag=%d z=%d gz=%g pos=(%g,%g) size=(%g,%g) %s opacity=%u",
                   m_tag, m_localZOrder, static_cast<double>(m_globalZOrder),
                   static_cast<double>(m_position.x), static_cast<double>(m_position.y),
-                  static_cast<double>(m_contentSize.width), static_cast<double>(m_contentSize.height),
+                  static_cast<double>(getContentSize().width), static_cast<double>(getContentSize().height),
                   m_visible ? "visible" : "hidden", static_cast<unsigned>(m_realOpacity));
     std::string line = typeName();
     const std::string name = describeName();

@@ -103,7 +103,10 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
     virtual void setContentSize(const Size& size);
-    const Size& getContentSize() const { return m_contentSize; }
+    const Size& getContentSize() const {
+        if (m_contentSizeStale) const_cast<Node*>(this)->settleContentSize();
+        return m_contentSize;
+    }
     virtual void setScale(float scale);
     virtual void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
@@ -242,6 +245,14 @@ public:
 protected:
     Node();
     void setRunning(bool running) { m_running = running; }
+    // For a node whose size follows from work it puts off until someone needs it (a label's
+    // layout): the next read of the size, the anchor in points, the bounds or the transform
+    // calls settleContentSize first, which does that work and sets the size.
+    void markContentSizeStale() {
+        m_contentSizeStale = true;
+        m_transformDirty = true;
+    }
+    virtual void settleContentSize() { m_contentSizeStale = false; }
 
 private:
     void insertChild(Node* child, int localZOrder);
@@ -263,6 +274,7 @@ private:
     bool m_visible = true;
     bool m_ignoreAnchorPointForPosition = false;
     mutable bool m_transformDirty = true;
+    bool m_contentSizeStale = false;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;

@@ -113,8 +113,11 @@ TEST_F(LabelTest, APreparedCountChangesItsTextWithoutAllocating) {
     for (Label* label : {outlined, bitmap}) {
         label->prepareForTexts("0123456789", 12);
         const uint64_t before = eng::testkit::allocations();
-        for (const char* text : {"7", "120", "45", "99999999", "0", "123456789012"})
+        // Each text laid out and its quads made, as a draw does.
+        for (const char* text : {"7", "120", "45", "99999999", "0", "123456789012"}) {
             label->setString(text);
+            EXPECT_FALSE(label->getQuads().empty());
+        }
         EXPECT_EQ(eng::testkit::allocations() - before, 0u) << label->getFontName();
         EXPECT_EQ(label->getString(), "123456789012");
     }
@@ -213,6 +216,43 @@ TEST_F(LabelTest, WithoutGlyphImagesTextMeasuresTheSameAndGetsItsImagesWhenTurne
     EXPECT_EQ(drawn->getQuads().size(), 10u);
     headless->setString("120 Go");
     EXPECT_EQ(headless->getQuads().size(), 10u);
+}
+
+// A change of text is laid out when something reads the label (its size, bounds or transform)
+// and its glyphs are drawn into the atlas when the label is first drawn, never before.
+TEST_F(LabelTest, LaysOutWhenReadAndMakesGlyphImagesWhenFirstDrawn) {
+    eng::TtfFont::clearCache();
+    eng::GlyphAtlas::shared().clear();
+    Label* label = Label::createWithTTF("", kTtf, 24.f);
+    label->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
+    label->setPosition(100.f, 100.f);
+    for (const char* text : {"1", "12", "1,234", "12,345"})
+        label->setString(text);
+    const eng::Size expected = Label::createWithTTF("12,345", kTtf, 24.f)->getContentSize();
+    EXPECT_EQ(label->getContentSize().width, expected.width + 4.f);
+    // The anchor (the middle) follows the new size at once.
+    EXPECT_FLOAT_EQ(label->getBoundingBox().getMidX(), 100.f);
+    label->setString("1");
+    EXPECT_LT(label->getBoundingBox().size.width, expected.width / 2.f);
+    EXPECT_FLOAT_EQ(label->getBoundingBox().getMidX(), 100.f);
+
+    // A size set from outside holds until the text changes again.
+    label->setString("12");
+    label->setContentSize({50.f, 60.f});
+    EXPECT_EQ(label->getContentSize(), eng::Size(50.f, 60.f));
+    label->setString("12,345");
+    EXPECT_EQ(label->getContentSize().width, expected.width + 4.f);
+
+    label->visit(nullptr, eng::Mat4::IDENTITY, 0);
+    EXPECT_EQ(eng::GlyphAtlas::shared().pageCount(), 0) << "measured and visited headless: no images";
+    eng::Renderer renderer;
+    renderer.setRecordingEnabled(true);
+    renderer.beginFrame();
+    label->visit(&renderer, eng::Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(eng::GlyphAtlas::shared().pageCount(), 1);
+    EXPECT_EQ(renderer.getDrawnBatches(), 1u);
+    EXPECT_EQ(label->getQuads().size(), 12u) << "outline and fill of six glyphs";
 }
 
 TEST_F(LabelTest, SystemFontsResolveThroughTheMap) {

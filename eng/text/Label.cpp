@@ -109,6 +109,8 @@ void Label::prepareForTexts(const std::string& sample, size_t glyphs) {
     if (longest.size() > std::max(glyphs, sample.size())) longest.resize(std::max(glyphs, sample.size()));
     const std::string own = m_text;
     setString(longest);
+    // Laid out and its images made now, where a draw in play would otherwise make them.
+    settleQuads();
     setString(own);
 }
 
@@ -182,6 +184,21 @@ void Label::shapeItems() {
 
 void Label::relayout() {
     if (!m_font) return;
+    markContentSizeStale();
+    m_quadsStale = true;
+}
+
+void Label::settleContentSize() {
+    Node::settleContentSize();
+    layout();
+}
+
+void Label::setContentSize(const Size& size) {
+    settleLayout();
+    Node::setContentSize(size);
+}
+
+void Label::layout() {
     shapeItems();
     const float wrapWidth = m_dimensions.width > 0.f ? m_dimensions.width : m_maxLineWidth;
     text::breakLines(m_items, wrapWidth, m_lines);
@@ -194,7 +211,7 @@ void Label::relayout() {
         widest = std::max(widest, line.width);
     const float boxWidth = m_dimensions.width > 0.f ? m_dimensions.width : widest;
     const float boxHeight = m_dimensions.height > 0.f ? m_dimensions.height : textHeight;
-    setContentSize({boxWidth + 2.f * pad, boxHeight + 2.f * pad});
+    Node::setContentSize({boxWidth + 2.f * pad, boxHeight + 2.f * pad});
 
     const float top = boxHeight + pad - text::alignBlock(m_vAlignment, boxHeight, textHeight);
     m_firstBaseline = top - m_font->ascender();
@@ -220,9 +237,10 @@ void Label::relayout() {
             first = false;
             if (ttf) {
                 const text::ShapedGlyph& g = m_shaped[j];
+                // The image comes with the quads.
                 if (g.drawn)
-                    m_placed.push_back({g.cp, g.face, g.glyph, x + pen + g.xOffset, baseline + g.yOffset,
-                                        &ttf->glyphAt(g.face, g.glyph)});
+                    m_placed.push_back(
+                        {g.cp, g.face, g.glyph, x + pen + g.xOffset, baseline + g.yOffset, nullptr});
             } else {
                 const char32_t cp = m_items[j].cp;
                 m_placed.push_back({cp, 0, cp, x + pen, baseline, &m_font->glyph(cp)});
@@ -230,10 +248,21 @@ void Label::relayout() {
             pen += m_items[j].advance;
         }
     }
+    m_quadsStale = true;
+}
 
+void Label::settleQuads() {
+    settleLayout();
+    if (!m_quadsStale) return;
+    m_quadsStale = false;
+    if (m_type != Type::BMFONT) {
+        auto* ttf = static_cast<TtfFont*>(m_font);
+        for (PlacedGlyph& placed : m_placed)
+            placed.image = &ttf->glyphAt(placed.face, placed.glyph);
+    }
     m_quads.clear();
     m_runs.clear();
-    if (pad > 0.f) emitGlyphQuads(true);
+    if (m_type != Type::BMFONT && m_outlineSize > 0) emitGlyphQuads(true);
     emitGlyphQuads(false);
     if (m_commands.size() < m_runs.size()) m_commands.resize(m_runs.size());
     m_colorsDirty = true;
@@ -318,7 +347,9 @@ void Label::refreshColors(bool premultiplied) {
 }
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || !m_font || m_runs.empty()) return;
+    if (!renderer || !m_font) return;
+    settleQuads();
+    if (m_runs.empty()) return;
     const bool alphaOnly = m_font->alphaOnlyPages();
     Texture2D* first = m_font->pageTexture(m_runs.front().page);
     const bool premultiplied = !alphaOnly && first && first->hasPremultipliedAlpha();

@@ -16,8 +16,11 @@ struct FontGlyph;
 
 // A line or block of text in an outline font (a TTF file or a system font
 // name, both through the font map) or an AngelCode bitmap font. The layout is
-// computed from font metrics alone whenever the text, font or box changes, so
-// the content size is the same headless and in a window.
+// computed from font metrics alone, so the content size is the same headless
+// and in a window. A change of text, font or box only marks the layout stale:
+// it is redone when something needs it (the size, the anchor, the transform, a
+// draw), so a count that changes every frame where nothing looks costs nothing,
+// and glyph images are made when the label is first drawn.
 class Label : public Node {
 public:
     enum class Type { TTF, SYSTEM_FONT, BMFONT };
@@ -65,6 +68,9 @@ public:
     int getOutlineSize() const { return m_outlineSize; }
     const Color4B& getOutlineColor() const { return m_outlineColor; }
 
+    // A size set from outside holds until the layout is next redone.
+    void setContentSize(const Size& size) override;
+
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return m_dimensions; }
 
@@ -78,9 +84,15 @@ public:
     void setLineHeight(float height);
     float getLineHeight() const;
 
-    int getStringNumLines() const { return static_cast<int>(m_lines.size()); }
+    int getStringNumLines() const {
+        settleLayout();
+        return static_cast<int>(m_lines.size());
+    }
     // Where the first line's baseline sits in the content box.
-    float getFirstBaseline() const { return m_firstBaseline; }
+    float getFirstBaseline() const {
+        settleLayout();
+        return m_firstBaseline;
+    }
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -93,9 +105,16 @@ public:
         float x, y;
         const FontGlyph* image;
     };
-    const std::vector<PlacedGlyph>& getPlacedGlyphs() const { return m_placed; }
-    // Quads of the last layout, outlines first; for tests and tools.
-    const std::vector<V3F_C4B_T2F_Quad>& getQuads() const { return m_quads; }
+    // Glyphs and quads with their images, as a draw would make them; for tests and tools.
+    const std::vector<PlacedGlyph>& getPlacedGlyphs() const {
+        const_cast<Label*>(this)->settleQuads();
+        return m_placed;
+    }
+    // Quads of the layout, outlines first.
+    const std::vector<V3F_C4B_T2F_Quad>& getQuads() const {
+        const_cast<Label*>(this)->settleQuads();
+        return m_quads;
+    }
     const char* typeName() const override { return "Label"; }
     std::string describeName() const override { return m_text; }
 
@@ -112,7 +131,14 @@ private:
         uint32_t count = 0;
     };
     void selectFont();
+    // The text, font or box changed: layout and quads are redone when next needed.
     void relayout();
+    void settleContentSize() override;
+    void settleLayout() const { getContentSize(); }
+    // Shapes, breaks and places the glyphs and sets the content size; no glyph images.
+    void layout();
+    // The glyph images (rasterised now if new) and the quads of the current layout.
+    void settleQuads();
     // Items from the shaped text (outline fonts) or from the code points (bitmap fonts).
     void shapeItems();
     void emitGlyphQuads(bool outline);
@@ -147,6 +173,7 @@ private:
     std::vector<Run> m_runs;
     std::vector<int> m_pageScratch;
     std::vector<QuadCommand> m_commands;
+    bool m_quadsStale = true;
     bool m_colorsDirty = true;
     Color3B m_coloredWith;
     uint8_t m_coloredOpacity = 0;
