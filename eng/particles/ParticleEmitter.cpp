@@ -144,13 +144,13 @@ int ParticleEmitter::advance(float dt) {
     return due;
 }
 
-void ParticleEmitter::age(float dt, const ParticleOffset& offset, bool moves) {
+void ParticleEmitter::age(float dt, const ParticleOffset& offset) {
     int i = 0;
     while (i < m_count) {
         Particle& p = m_particles[i];
         p.timeToLive -= dt;
         if (p.timeToLive > 0.f) {
-            if (moves) moveParticle(p, dt, offset);
+            moveParticle(p, dt, offset);
             ++i;
         } else {
             if (i != m_count - 1) p = m_particles[m_count - 1];

@@ -103,11 +103,10 @@ public:
     // only when a particle is born or the floor needs it: `advance` runs the
     // emission clock and says how many particles are due, `emit` makes them
     // (they record `startPos`), `age` ages and moves them all (`offset` places
-    // them in the emitter's space for the floor). Without `moves` particles
-    // only age: births, lives and deaths stay the same, the motion is left out.
+    // them in the emitter's space for the floor).
     int advance(float dt);
     void emit(int n, const Vec2& startPos);
-    void age(float dt, const ParticleOffset& offset, bool moves = true);
+    void age(float dt, const ParticleOffset& offset);
 
 private:
     void initParticle(Particle& p, const Vec2& startPos) const;

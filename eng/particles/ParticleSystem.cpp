@@ -198,16 +198,17 @@ void ParticleSystem::computeOffset(Vec2& startPos) {
 
 void ParticleSystem::update(float dt) {
     const int due = m_emitter.advance(dt);
-    // Motion only shows in the picture; while nothing is shown particles are born and die as
-    // ever (the count and the end of the effect are the same) but do not move.
+    // While nothing can be shown (the bot) no particle is made: only the emission clock runs, so
+    // the effect still stops when its duration ends, and costs next to nothing.
     const Engine* engine = Engine::current();
-    const bool moves = !engine || engine->showsFrames();
-    // Where the emitter is matters to a step only for the particles born in it and for the floor.
-    Vec2 startPos;
-    if (moves && (due > 0 || m_emitter.isFloorEnabled())) computeOffset(startPos);
-    m_emitter.emit(due, startPos);
-    m_emitter.age(dt, m_offset, moves);
-    m_quadsStale = true;
+    if (!engine || engine->showsFrames()) {
+        // Where the emitter is matters to a step only for the particles born in it and for the floor.
+        Vec2 startPos;
+        if (due > 0 || m_emitter.isFloorEnabled()) computeOffset(startPos);
+        m_emitter.emit(due, startPos);
+        m_emitter.age(dt, m_offset);
+        m_quadsStale = true;
+    }
     if (m_autoRemoveOnFinish && !m_emitter.isActive() && m_emitter.count() == 0 && getParent()) {
         unscheduleUpdate();
         // Held until the frame ends: the scheduler is still inside this call.

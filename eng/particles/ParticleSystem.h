@@ -133,7 +133,8 @@ public:
     float getRotatePerSecond() const { return settings().rotatePerSecond; }
     void setRotatePerSecond(float degrees) { settings().rotatePerSecond = degrees; }
 
-    // One simulation step: emit, age and move. The quads follow when drawn.
+    // One simulation step: emit, age and move; only the emission clock while the engine shows
+    // nothing. The quads follow when drawn.
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;

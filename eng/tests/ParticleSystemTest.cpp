@@ -478,13 +478,14 @@ TEST(ParticleSystemSceneTest, RunsWhileInTheRunningSceneAndAfterBeingReAdded) {
     system->release();
 }
 
-TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingKeepsTheLivesButNotTheMotion) {
-    // The bot skips its visits: particles must still be born, die and end the
-    // effect on the same frames, as the game sees those; only motion is left out.
+TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingRunsOnlyTheEmissionClock) {
+    // The bot skips its visits: no particle is made there, but the emitter stops on the same
+    // frame as when drawn, and an auto-removing one leaves when it stops.
     struct Run {
         std::vector<int> counts;
+        int stoppedOnFrame = -1;
         int removedOnFrame = -1;
-        float firstX = 0.f;  // the first particle's left edge on frame 5
+        uint32_t nextDraw = 0;  // of the particles' generator afterwards
     };
     auto play = [](bool skipVisits) {
         eng::testkit::Harness harness;
@@ -494,7 +495,6 @@ TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingKeepsTheLivesButNotTheMoti
         ValueMap d = still(0.3f, 20);
         d["particleLifespanVariance"] = 0.2f;
         d["duration"] = 0.4f;
-        d["speed"] = 100.f;
         auto* system = ParticleSystemQuad::create(d);
         system->setAutoRemoveOnFinish(true);
         system->retain();  // kept past its removal, to see when it left
@@ -502,22 +502,25 @@ TEST(ParticleSystemSceneTest, AnEngineThatShowsNothingKeepsTheLivesButNotTheMoti
         Run run;
         for (int frame = 1; frame <= 90 && run.removedOnFrame < 0; ++frame) {
             harness.runFrames(1);
-            if (system->getParent() == nullptr) {
+            if (run.stoppedOnFrame < 0 && !system->isActive()) run.stoppedOnFrame = frame;
+            if (system->getParent() == nullptr)
                 run.removedOnFrame = frame;
-            } else {
+            else
                 run.counts.push_back(system->getParticleCount());
-                if (frame == 5) run.firstX = system->quads()[0].bl.vertices.x;
-            }
         }
+        run.nextDraw = eng::particleRandom()();
         system->release();
         return run;
     };
     const Run shown = play(false);
     const Run hidden = play(true);
-    ASSERT_GT(shown.removedOnFrame, 0);
-    EXPECT_EQ(hidden.counts, shown.counts);
-    EXPECT_EQ(hidden.removedOnFrame, shown.removedOnFrame);
-    EXPECT_NE(shown.firstX, hidden.firstX) << "shown particles moved, hidden ones did not";
+    ASSERT_GT(shown.stoppedOnFrame, 0);
+    EXPECT_GT(shown.removedOnFrame, shown.stoppedOnFrame) << "the last particles ran out their life";
+    EXPECT_EQ(hidden.stoppedOnFrame, shown.stoppedOnFrame);
+    EXPECT_EQ(hidden.removedOnFrame, hidden.stoppedOnFrame);
+    EXPECT_EQ(hidden.counts, std::vector<int>(hidden.counts.size(), 0));
+    eng::seedParticleRandom(11);
+    EXPECT_EQ(hidden.nextDraw, eng::particleRandom()()) << "nothing drawn from the generator";
 }
 
 TEST_F(ParticleSystemTest, DerivedEmittersGetEveryHook) {
