@@ -176,6 +176,18 @@ TEST_F(FlyGoldTest, AFlightAskedForWhileOneIsUnderWayFliesAfterIt) {
     EXPECT_EQ(Map()->GoldCounter().Shown(), before + total);
 }
 
+// Popups are built when first opened, but the day's gold is drawn at start-up: a share on the
+// map (paid as twice the day's gold) before the daily popup was ever opened pays it in full.
+TEST_F(FlyGoldTest, AShareBeforeTheDailyPopupWasEverOpenedPaysTheDaysGold) {
+    ASSERT_EQ(game.Popups()->m_mapPopup.count(PopupType::Daily), 0u) << "the daily popup is not built yet";
+    EXPECT_NE(std::find(std::begin(AWGameManager::kDailyGold), std::end(AWGameManager::kDailyGold), Daily()),
+              std::end(AWGameManager::kDailyGold));
+    const int before = game.Data()->m_nGold;
+    AWPopupFlyGold::Pay(1);
+    game.harness.advance(3.0);
+    EXPECT_EQ(SavedGold(), before + 2 * Daily());
+}
+
 // The gold shine (a pooled effect) and the coins go back to their pools whenever the
 // flying gold or the all-clear popup closes, so that the next opening starts without them.
 TEST_F(FlyGoldTest, TheShineAndTheCoinsGoBackWhenTheirPopupClosesAtAnyMoment) {

@@ -58,9 +58,11 @@ TEST(LanguagePopupTest, ATapSwitchesAtOnceAndClosingRebuildsThePopupsStillOpen) 
     EXPECT_EQ(game.Stack().back(), PopupType::Setting);
     EXPECT_EQ(Shown(PopupType::Setting, 34), helpDe);
 
-    // A popup opened later follows at its opening.
+    // A popup opened later follows at its opening, built then (on first use) in the language
+    // of the moment.
     game.Popups()->Close(PopupType::Setting);
     game.harness.runFrames(LobbyGame::kSettle);
+    ASSERT_EQ(game.Popups()->m_mapPopup.count(PopupType::Healing), 0u) << "not built before";
     game.Open(PopupType::Healing);
     EXPECT_EQ(Shown(PopupType::Healing, 43), Text(eCSV_DataType::SmallText, 43, "name_de"));
 }

@@ -211,8 +211,13 @@ void AWGameManager::Start_After() {
         ChangeUI(UIState::Splash);
     }
 
+    // The day's gold is drawn once a run, where building the daily popup first drew it: a video
+    // or a share paid before that popup is ever opened pays this amount too.
+    Init_DailyGold();
     if (AWPopupSystem* popups = AWPopupSystem::create_mgr()) {
-        popups->SetBuildOnFirstUse(m_bPopupsOnFirstUse);
+        // A player opens a few of the 35 popups in a run; building all of them here was a third of
+        // the start to the map.
+        popups->SetBuildOnFirstUse(true);
         popups->Start();
         popups->setLocalZOrder(2);
         addChild(popups);

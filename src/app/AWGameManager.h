@@ -128,9 +128,6 @@ public:
     std::vector<int> m_vecFortunePile;
     bool m_bShareReward = false;
 
-    // Before the start-up's popup manager exists: it builds each popup when first asked for.
-    void BuildPopupsOnFirstUse() { m_bPopupsOnFirstUse = true; }
-
 private:
     AWGameManager() = default;
     // Change through the screen manager, traced when the state moves.
@@ -141,5 +138,4 @@ private:
     void PayShareReward();
 
     static AWGameManager* m_pInstance;
-    bool m_bPopupsOnFirstUse = false;
 };

@@ -84,8 +84,6 @@ bool AWBotSession::Start() {
     // would measure the disk rather than the game.
     if (AWGameManager* game = AWGameManager::Instance()) {
         if (game->m_pGameData) game->m_pGameData->SetDisk(&m_SaveDisk);
-        // The bot opens five of the 35 popups; building all of them was a fifth of its start-up.
-        game->BuildPopupsOnFirstUse();
     }
     if (!WaitForMap()) return false;
     // A new player's record, however far the save folder's player has come.

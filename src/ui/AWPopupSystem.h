@@ -42,8 +42,8 @@ public:
     void Start();
     // The same from another table (tests build fake popups through it).
     void Start(std::span<const AWPopupFactoryRow> table);
-    // Before Start: each popup is built when first asked for instead. For a process that
-    // opens only a few of them (the bot), which would otherwise build all 35 at start-up.
+    // Before Start: each popup is built when first asked for instead (the game does so: a run
+    // opens a few of the 35).
     void SetBuildOnFirstUse(bool on) { m_bBuildOnFirstUse = on; }
     void Clear();
 

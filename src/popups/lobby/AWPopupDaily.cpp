@@ -51,9 +51,8 @@ void AWPopupDaily::BuildButton_OK() {
 void AWPopupDaily::Build_Gold() {
     failkit::AddSprite(this, "deco_bonus.png", {-8.f, 252.f}, 0);
     failkit::AddSprite(this, "deco_bonus_coin.png", {-66.f, 169.f}, 1);
-    // One amount per run of the app: drawn here, once, and paid by the flying gold.
-    AWGameManager* manager = AWGameManager::Instance();
-    if (manager) manager->Init_DailyGold();
+    // One amount per run of the app, drawn at start-up and paid by the flying gold.
+    const AWGameManager* manager = AWGameManager::Instance();
     const int gold = manager ? manager->m_nDailyGold : 0;
     m_pAmount = AWFontSystem::Instance()->GetText_Number(
         std::to_string(gold), -9.f, 173.f, 2, eng::Color3B(255, 222, 0), 50, 0.f, eng::Size::ZERO,
