@@ -473,6 +473,23 @@ TEST_F(HudTest, ScoreTextsTakeTheirColourRiseAndGoBack) {
     EXPECT_EQ(AWObjectPool::Instance()->GetUsage(key).nInUse, before);
 }
 
+// Where nothing can be seen (the bot skips its visits) the top bar is the sky with what play
+// reads, without the scenery that only moves, and a score gain floats no label.
+TEST_F(HudTest, WhereNothingIsShownNeitherSceneryNorFloatingScoresAreMade) {
+    world.harness.engine().setSkipHeadlessVisit(true);
+    Start({100, 200, 300}, 20, {{MissionKind::Red, 10}});
+    ASSERT_NE(ui->m_pTopNode, nullptr);
+    for (const eng::Node* child : ui->m_pTopNode->getChildren())
+        EXPECT_NE(child->getName().rfind("playbg_", 0), 0u) << child->getName();
+    EXPECT_EQ(ui->m_pTopNode->getNumberOfRunningActions(), 0u);
+    ASSERT_NE(ui->m_pMoveLabel, nullptr);
+    EXPECT_FALSE(ui->m_listTargetMission.empty());
+    const int key = AWObjectPool::Key(ObjPropType::ETC, 3);
+    const int before = AWObjectPool::Instance()->GetUsage(key).nInUse;
+    ui->ScoreText(board, 60, {200.f, 300.f, 0.f}, ColorType::BLUE);
+    EXPECT_EQ(AWObjectPool::Instance()->GetUsage(key).nInUse, before);
+}
+
 TEST_F(HudTest, BannersFlashAndMoveWarningRemoveThemselves) {
     Start({100, 200, 300});
     const size_t children = ui->getChildrenCount();

@@ -35,6 +35,8 @@ eng::Size Visible() { return eng::Engine::instance().getView().getVisibleSize();
 
 }  // namespace
 
+bool AWUIGame::ShowsFrames() { return eng::Engine::instance().showsFrames(); }
+
 AWUIGame::~AWUIGame() {
     for (sStarInfo* info : m_listStarInfo) {
         info->pNode->release();

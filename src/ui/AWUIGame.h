@@ -281,6 +281,9 @@ private:
         int variant;
         float a, b;
     };
+    // False where nothing can be seen (the bot): the scenery and the floating texts, which
+    // only show, are left out there.
+    static bool ShowsFrames();
     void Build_PathParts(std::span<const stPathPart> parts);
     void Build_DayScene();
     void Build_NightScene();

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const char* kPlay = "play/";
+constexpr const char* kDaySky = "playbg_sky.png";
+constexpr const char* kNightSky = "playbg_sky_night.png";
 constexpr EffectKind kRainKinds[] = {EffectKind::RainFast, EffectKind::RainNormal, EffectKind::RainSlow};
 struct stRainLook {
     EffectKind kind;
@@ -205,7 +207,10 @@ void Breathe(eng::Sprite* sprite) {
 void AWUIGame::Begin_DayNight() {
     End_DayNight();
     m_bNightSky = IsNightDraw(Scenery_Float(0.f, 100.f));
-    if (m_bNightSky)
+    // Where nothing is shown the sky alone carries the top bar: the rest of the scene only moves.
+    if (!ShowsFrames())
+        Build_Sky(m_bNightSky ? kNightSky : kDaySky);
+    else if (m_bNightSky)
         Build_NightScene();
     else
         Build_DayScene();
@@ -248,7 +253,7 @@ void AWUIGame::Build_PathParts(std::span<const stPathPart> parts) {
 }
 
 void AWUIGame::Build_DayScene() {
-    if (!Build_Sky("playbg_sky.png")) return;
+    if (!Build_Sky(kDaySky)) return;
     static constexpr stPathPart kBodies[] = {
         {"playbg_moon.png", 2, &AWUIGame::Animation_Moon, 0, 100.f, 110.f},
         {"playbg_planet.png", 3, &AWUIGame::Animation_Planet, 0, 120.f, 140.f},
@@ -277,7 +282,7 @@ void AWUIGame::Build_DayScene() {
 }
 
 void AWUIGame::Build_NightScene() {
-    if (!Build_Sky("playbg_sky_night.png")) return;
+    if (!Build_Sky(kNightSky)) return;
     static constexpr stPathPart kBodies[] = {
         {"playbg_moon.png", 2, &AWUIGame::Animation_Moon, 0, 100.f, 110.f},
         {"playbg_cloud1_night.png", 3, &AWUIGame::Animation_Cloud, 0, 30.f, 50.f},

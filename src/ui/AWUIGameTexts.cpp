@@ -37,7 +37,8 @@ eng::Color3B AWUIGame::ScoreTextColor(ColorType color) {
 }
 
 void AWUIGame::ScoreText(AWBoard* board, int score, const eng::Vec3& pos, ColorType color) {
-    if (!m_bHudBuilt || !board || !board->m_GameField) return;
+    // The floating score only shows: where nothing is shown it is not even made.
+    if (!m_bHudBuilt || !board || !board->m_GameField || !ShowsFrames()) return;
     AWObjectPool* pool = AWObjectPool::Instance();
     eng::Node* node = pool->GetObjectHandle(ObjPropType::ETC, kScoreFontSubType, board->m_GameField, nullptr);
     auto* label = dynamic_cast<eng::Label*>(node);
