@@ -94,6 +94,8 @@ bool g_glyphImages = true;
 
 void TtfFont::setGlyphImages(bool on) { g_glyphImages = on; }
 
+bool TtfFont::glyphImages() { return g_glyphImages; }
+
 TtfFont::TtfFont(std::vector<FontFace*> faces, float size, int outline)
     : m_faces(std::move(faces)), m_size(size) {
     m_outline = outline;

@@ -74,6 +74,7 @@ public:
     // advances, and rasterising is most of what a new label costs. A glyph met while they
     // were off gets its image when it is next asked for with them on.
     static void setGlyphImages(bool on);
+    static bool glyphImages();
 
     const FontGlyph& glyph(char32_t cp) override;
     float kerning(char32_t left, char32_t right) override;

@@ -102,6 +102,9 @@ void Label::reserveGlyphs(size_t glyphs) {
 
 void Label::prepareForTexts(const std::string& sample, size_t glyphs) {
     reserveGlyphs(std::max(glyphs, sample.size()));
+    // Without glyph images nothing is drawn (the bot): there are no images to make ahead of play,
+    // and a text is laid out only if something reads its size.
+    if (m_type != Type::BMFONT && !TtfFont::glyphImages()) return;
     // The sample repeated to the longest text: the shaper's own scratch grows to it as well.
     std::string longest = sample;
     while (!sample.empty() && longest.size() < glyphs)

@@ -54,7 +54,8 @@ public:
     void reserveGlyphs(size_t glyphs);
     // reserveGlyphs, and `sample` (single-byte characters, repeated to `glyphs` of them) laid
     // out once, so that its glyphs are drawn into the font's cache (the digits of a count, say)
-    // and the shaper has room; the label keeps its own text.
+    // and the shaper has room; the label keeps its own text. Only the room where glyph images
+    // are off (TtfFont::setGlyphImages): nothing is drawn there.
     void prepareForTexts(const std::string& sample, size_t glyphs);
 
     // The text's own colour (white by default), multiplied by the node colour.
