@@ -58,7 +58,7 @@ bool GlyphAtlas::place(Page& page, int w, int h, int& x, int& y) {
     }
     if (!best || best->height > h * 2) {
         if (page.nextY + h <= kPageSize) {
-            page.shelves.push_back({page.nextY, h, 0});
+            page.shelves.push_back({page.nextY, h, kPadding});
             page.nextY += h;
             best = &page.shelves.back();
         }
@@ -74,7 +74,9 @@ AtlasSlot GlyphAtlas::add(const GlyphBitmap& bitmap) {
     AtlasSlot slot;
     const int w = bitmap.width + kPadding;
     const int h = bitmap.height + kPadding;
-    if (bitmap.width <= 0 || bitmap.height <= 0 || w > kPageSize || h > kPageSize) return slot;
+    // The page's own edge keeps its padding too.
+    constexpr int kRoom = kPageSize - kPadding;
+    if (bitmap.width <= 0 || bitmap.height <= 0 || w > kRoom || h > kRoom) return slot;
     int x = 0, y = 0;
     int index = static_cast<int>(m_pages.size()) - 1;
     if (index < 0 || !place(m_pages[index], w, h, x, y)) {

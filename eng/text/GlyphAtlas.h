@@ -23,7 +23,9 @@ struct AtlasSlot {
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
-    static constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding into neighbours
+    // Empty pixels around every glyph, the page's edges too: bilinear sampling past a glyph's
+    // edge reads nothing, so a glyph draws the same wherever it was placed.
+    static constexpr int kPadding = 1;
 
     static GlyphAtlas& shared();
 
@@ -46,12 +48,12 @@ private:
     struct Shelf {
         int y = 0;
         int height = 0;
-        int x = 0;
+        int x = kPadding;
     };
     struct Page {
         std::vector<uint8_t> pixels;
         std::vector<Shelf> shelves;
-        int nextY = 0;
+        int nextY = kPadding;
         int dirtyTop = 0;  // rows [dirtyTop, dirtyBottom) changed since the last upload
         int dirtyBottom = 0;
         Texture2D* texture = nullptr;
