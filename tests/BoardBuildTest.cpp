@@ -49,7 +49,7 @@ TEST_F(BoardBuildTest, ABuiltBoardHoldsItsCellsFloorOutlineAndPieces) {
     EXPECT_EQ(board->m_GameField->getName(), "GameField");
     ASSERT_NE(board->m_Border, nullptr);
     EXPECT_EQ(board->m_Border->getLocalZOrder(), 110);
-    EXPECT_NE(board->m_Border->GetMesh(), nullptr);
+    EXPECT_FALSE(board->m_Border->GetIndices().empty());
     for (int i = 0; i < 81; ++i) {
         const AWCell* cell = board->m_Cells[static_cast<size_t>(i)];
         EXPECT_EQ(cell->X + cell->Y * 9, i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -24,8 +25,18 @@ List<eng::Vec2> Cells(const std::vector<std::string>& rows) {
     return cells;
 }
 
+// Null without floor.
 std::unique_ptr<AWMesh> Band(const std::vector<std::string>& rows) {
-    return AWBorderMesh::CreateBorderMesh(Cells(rows), 70.f, 9.f, 20.f, {});
+    auto mesh = std::make_unique<AWMesh>();
+    AWBorderMesh::Builder builder;
+    if (!builder.Build(Cells(rows), 70.f, 9.f, 20.f, {}, *mesh)) return nullptr;
+    return mesh;
+}
+
+List<eng::Vec2> Round(const List<eng::Vec2>& points) {
+    List<eng::Vec2> out;
+    AWBorderMesh::MakeRound(points, 9.f, out);
+    return out;
 }
 
 // Separate bands: groups of vertices joined by triangles.
@@ -73,6 +84,7 @@ TEST(OutlineTest, RegionsJoinAtCornersWhileHolesDoNot) {
         {"holes touching at a corner", {"####", "#.##", "##.#", "####"}, 3},
         {"an enclosed square", {"###", "#.#", "###"}, 2},
         {"a gap open to the edge", {"#.#", "###", "###"}, 1},
+        {"arms first seen apart, joined further down", {"#.#.#", "#.#.#", "#####"}, 1},
         {"floor from column 3", {"...###", "...###", "...###"}, 1},
         {"two separate groups", {"##...##", "##...##"}, 2},
     };
@@ -98,7 +110,7 @@ TEST(OutlineTest, TheBandIsTwentyPointsWideAndCentredOnTheCellEdges) {
 
 TEST(OutlineTest, RightAngleCornersAreCutWithThreePoints) {
     const List<eng::Vec2> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
-    const List<eng::Vec2> round = AWBorderMesh::MakeRound(square, 9.f);
+    const List<eng::Vec2> round = Round(square);
     ASSERT_EQ(round.size(), 13u);
     EXPECT_EQ(round.front(), round.back());
     // The corner at (100, 0) between the edge from (0, 0) and the edge to (100, 100).
@@ -110,7 +122,7 @@ TEST(OutlineTest, RightAngleCornersAreCutWithThreePoints) {
     EXPECT_NEAR(round[5].y, 9.f, 1e-4f);
     // Straight runs keep their points.
     const List<eng::Vec2> line = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}};
-    EXPECT_EQ(AWBorderMesh::MakeRound(line, 9.f)[3], (eng::Vec2{10, 0}));
+    EXPECT_EQ(Round(line)[3], (eng::Vec2{10, 0}));
 }
 
 TEST(OutlineTest, TheWalkGoesClockwiseFromTheTopLeftCorner) {
@@ -118,10 +130,12 @@ TEST(OutlineTest, TheWalkGoesClockwiseFromTheTopLeftCorner) {
     for (AWMeshInfo& entry : grid.Entries())
         entry.filled = true;
     ASSERT_EQ(AWBorderMesh::ConnectedComponentLabeling(grid, true), 1);
-    const List<eng::Vec2> walk = AWBorderMesh::DetectingMarchingSquares(grid, 1);
+    List<eng::Vec2> walk;
+    ASSERT_TRUE(AWBorderMesh::DetectingMarchingSquares(grid, 1, walk));
     const List<eng::Vec2> expected = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {0, 0}, {-1, 0}, {-1, -1}};
     EXPECT_EQ(walk, expected);
-    EXPECT_TRUE(AWBorderMesh::DetectingMarchingSquares(grid, 2).empty());
+    EXPECT_FALSE(AWBorderMesh::DetectingMarchingSquares(grid, 2, walk));
+    EXPECT_TRUE(walk.empty());
 }
 
 class OutlineDrawTest : public ::testing::Test {

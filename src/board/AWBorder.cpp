@@ -53,23 +53,24 @@ void AWBorder::initTexCoordsWithRect(const eng::Rect& rect) {
 
 void AWBorder::SetBorderMesh(const List<eng::Vec2>& cells) {
     DropMesh();
-    m_Mesh = AWBorderMesh::CreateBorderMesh(cells, AWBorderMesh::kCellSize, AWBorderMesh::kBevel,
-                                            AWBorderMesh::kBandWidth, m_Tex);
-    if (!m_Mesh) return;
-    const size_t count = static_cast<size_t>(m_Mesh->m_VertexCount);
+    // The search and its mesh keep their storage from one board to the next (main thread only).
+    static AWBorderMesh::Builder builder;
+    static AWMesh mesh;
+    if (!builder.Build(cells, AWBorderMesh::kCellSize, AWBorderMesh::kBevel, AWBorderMesh::kBandWidth, m_Tex,
+                       mesh))
+        return;
+    const size_t count = static_cast<size_t>(mesh.m_VertexCount);
     m_Vertices.resize(count);
     for (size_t i = 0; i < count; ++i) {
         eng::V3F_C4B_T2F& v = m_Vertices[i];
-        v.vertices = {m_Mesh->m_Vertices[3 * i], m_Mesh->m_Vertices[3 * i + 1],
-                      m_Mesh->m_Vertices[3 * i + 2]};
+        v.vertices = {mesh.m_Vertices[3 * i], mesh.m_Vertices[3 * i + 1], mesh.m_Vertices[3 * i + 2]};
         v.colors = {255, 255, 255, 255};
-        v.texCoords = {m_Mesh->m_TexCoords[2 * i], m_Mesh->m_TexCoords[2 * i + 1]};
+        v.texCoords = {mesh.m_TexCoords[2 * i], mesh.m_TexCoords[2 * i + 1]};
     }
-    m_Indices.assign(m_Mesh->m_Indices.begin(), m_Mesh->m_Indices.end());
+    m_Indices.assign(mesh.m_Indices.begin(), mesh.m_Indices.end());
 }
 
 void AWBorder::DropMesh() {
-    m_Mesh.reset();
     m_Vertices.clear();
     m_Indices.clear();
 }
@@ -82,7 +83,7 @@ void AWBorder::onExit() {
 }
 
 void AWBorder::draw(eng::Renderer* renderer, const eng::Mat4& transform, uint32_t flags) {
-    if (!renderer || !m_Mesh || m_Indices.empty()) return;
+    if (!renderer || m_Indices.empty()) return;
     eng::Mat4 shaken = transform;
     shaken.m[12] += m_Shake.x;
     shaken.m[13] += m_Shake.y;

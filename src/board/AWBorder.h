@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "board/AWBorderMesh.h"
@@ -34,7 +33,6 @@ public:
     void SetBorderMesh(const List<eng::Vec2>& cells);
     void Shake(float x, float y) { m_Shake = {x, y}; }
 
-    const AWMesh* GetMesh() const { return m_Mesh.get(); }
     const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
 
     const char* typeName() const override { return "AWBorder"; }
@@ -43,7 +41,6 @@ private:
     void DropMesh();
 
     eng::Vec2 m_Shake;
-    std::unique_ptr<AWMesh> m_Mesh;
     eng::Texture2D* m_Texture = nullptr;
     eng::TrianglesCommand m_Command;
     std::vector<eng::V3F_C4B_T2F> m_Vertices;

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
-void AWMesh::addMesh(const List<float>& vertices, const List<int>& indices, const List<float>& texcoords) {
-    for (int index : indices)
-        m_Indices.Add(index + m_VertexCount);
-    m_Vertices.insert(m_Vertices.end(), vertices.begin(), vertices.end());
-    m_TexCoords.insert(m_TexCoords.end(), texcoords.begin(), texcoords.end());
-    m_VertexCount += static_cast<int>(vertices.size() / 3);
+void AWMesh::Clear() {
+    m_Vertices.clear();
+    m_TexCoords.clear();
+    m_Indices.clear();
+    m_VertexCount = 0;
 }
 
-AWListMeshInfo::AWListMeshInfo(int maxX, int minY, int maxY) : m_MaxX(maxX), m_MinY(minY), m_MaxY(maxY) {
+void AWListMeshInfo::Reset(int maxX, int minY, int maxY) {
+    m_MaxX = maxX;
+    m_MinY = minY;
+    m_MaxY = maxY;
+    m_Entries.clear();
     for (int y = minY; y <= maxY; ++y)
         for (int x = 0; x <= maxX; ++x)
             m_Entries.push_back({x, y, false, 0});
@@ -29,25 +31,30 @@ const AWMeshInfo* AWListMeshInfo::At(int x, int y) const {
 
 namespace AWBorderMesh {
 
-List<int> find_union(const std::vector<const List<int>*>& lists) {
-    List<int> out;
-    for (const List<int>* list : lists)
-        out.insert(out.end(), list->begin(), list->end());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+namespace {
+// The root of a label's set: always the set's smallest label, since a union hangs the larger
+// root under the smaller.
+int Root(std::vector<int>& parents, int label) {
+    while (parents[static_cast<size_t>(label)] != label) {
+        int& up = parents[static_cast<size_t>(label)];
+        up = parents[static_cast<size_t>(up)];
+        label = up;
+    }
+    return label;
 }
+}  // namespace
 
 int ConnectedComponentLabeling(AWListMeshInfo& grid, bool eightConnected) {
-    // Equivalence sets per first-pass label (index 0 unused).
-    std::vector<List<int>> sets(1);
+    std::vector<int>& parents = grid.Parents();
+    parents.assign(1, 0);  // index 0 unused
     for (AWMeshInfo& entry : grid.Entries()) {
         entry.label = 0;
         if (!entry.filled) continue;
-        List<int> near;
+        int near[4];
+        int count = 0;
         auto gather = [&](int x, int y) {
             const AWMeshInfo* other = grid.At(x, y);
-            if (other && other->label > 0) near.Add(other->label);
+            if (other && other->label > 0) near[count++] = other->label;
         };
         gather(entry.x, entry.y - 1);
         gather(entry.x - 1, entry.y);
@@ -55,34 +62,21 @@ int ConnectedComponentLabeling(AWListMeshInfo& grid, bool eightConnected) {
             gather(entry.x + 1, entry.y - 1);
             gather(entry.x - 1, entry.y - 1);
         }
-        if (near.empty()) {
-            entry.label = static_cast<int>(sets.size());
-            sets.push_back({entry.label});
+        if (count == 0) {
+            entry.label = static_cast<int>(parents.size());
+            parents.push_back(entry.label);
             continue;
         }
-        entry.label = *std::min_element(near.begin(), near.end());
-        for (int label : near)
-            sets[static_cast<size_t>(label)] = find_union({&sets[static_cast<size_t>(label)], &near});
-    }
-    // Spread every set to its members until nothing changes, so each region
-    // agrees on its smallest label however its labels were chained.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t label = 1; label < sets.size(); ++label) {
-            for (int member : List<int>(sets[label])) {
-                List<int>& other = sets[static_cast<size_t>(member)];
-                List<int> merged = find_union({&other, &sets[label]});
-                if (merged.size() != other.size()) {
-                    other = std::move(merged);
-                    changed = true;
-                }
-            }
+        entry.label = *std::min_element(near, near + count);
+        for (int i = 0; i < count; ++i) {
+            const int a = Root(parents, near[i]), b = Root(parents, entry.label);
+            parents[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
         }
     }
     int highest = 0;
     for (AWMeshInfo& entry : grid.Entries()) {
         if (entry.label == 0) continue;
-        entry.label = sets[static_cast<size_t>(entry.label)].front();
+        entry.label = Root(parents, entry.label);
         highest = std::max(highest, entry.label);
     }
     return highest;
@@ -97,15 +91,15 @@ int CheckMarchingSquare(const AWListMeshInfo& grid, int x, int y, int label) {
            (has(x, y + 1) ? 8 : 0);
 }
 
-List<eng::Vec2> DetectingMarchingSquares(const AWListMeshInfo& grid, int label) {
-    List<eng::Vec2> walk;
+bool DetectingMarchingSquares(const AWListMeshInfo& grid, int label, List<eng::Vec2>& walk) {
+    walk.clear();
     const auto& entries = grid.Entries();
     auto first = std::find_if(entries.begin(), entries.end(),
                               [label](const AWMeshInfo& e) { return e.label == label; });
-    if (label <= 0 || first == entries.end()) return walk;
+    if (label <= 0 || first == entries.end()) return false;
     const int x0 = first->x - 1, y0 = first->y - 1;
     const int startCode = CheckMarchingSquare(grid, x0, y0, label);
-    if (startCode == 0 || startCode == 15) return walk;
+    if (startCode == 0 || startCode == 15) return false;
 
     enum class Step { None, Up, Down, Left, Right };
     Step previous = Step::None;
@@ -143,21 +137,28 @@ List<eng::Vec2> DetectingMarchingSquares(const AWListMeshInfo& grid, int label) 
                 step = previous == Step::Left ? Step::Down : Step::Up;
                 break;
             default:
-                return {};
+                walk.clear();
+                return false;
         }
         x += step == Step::Right ? 1 : step == Step::Left ? -1 : 0;
         y += step == Step::Down ? 1 : step == Step::Up ? -1 : 0;
         previous = step;
         walk.Add({static_cast<float>(x), static_cast<float>(y)});
-        if (walk.size() > limit) return {};
+        if (walk.size() > limit) {
+            walk.clear();
+            return false;
+        }
     } while (x != x0 || y != y0);
-    return walk;
+    return true;
 }
 
-List<eng::Vec2> MakeRound(const List<eng::Vec2>& points, float r) {
-    List<eng::Vec2> out;
+void MakeRound(const List<eng::Vec2>& points, float r, List<eng::Vec2>& out) {
+    out.clear();
     const size_t n = points.size();
-    if (n < 3) return points;
+    if (n < 3) {
+        out.insert(out.end(), points.begin(), points.end());
+        return;
+    }
     for (size_t i = 0; i + 1 < n; ++i) {
         const eng::Vec2& p = points[i];
         const eng::Vec2& prev = i == 0 ? points[n - 2] : points[i - 1];
@@ -173,23 +174,21 @@ List<eng::Vec2> MakeRound(const List<eng::Vec2>& points, float r) {
         }
     }
     out.Add(out.front());
-    return out;
 }
 
 namespace {
 eng::Vec2 UnitNormal(const eng::Vec2& s) { return eng::Vec2{-s.y, s.x}.getNormalized(); }
 }  // namespace
 
-std::unique_ptr<AWMesh> CreateLineMesh(const List<eng::Vec2>& points, float width, bool closed, int mode,
-                                       const AWBorderTexRect& tex) {
-    auto mesh = std::make_unique<AWMesh>();
+void AddLineMesh(AWMesh& mesh, const List<eng::Vec2>& points, float width, bool closed, int mode,
+                 const AWBorderTexRect& tex) {
     const size_t e = points.size();
-    if (e < 2) return mesh;
-    List<float> vertices, texcoords;
-    List<int> indices;
+    if (e < 2) return;
+    const int base = mesh.m_VertexCount;
     for (int k = 0; k + 1 < static_cast<int>(e); ++k) {
-        indices.insert(indices.end(), {2 * k, 2 * k + 1, 2 * k + 2});
-        indices.insert(indices.end(), {2 * k + 1, 2 * k + 3, 2 * k + 2});
+        const int v = base + 2 * k;
+        mesh.m_Indices.insert(mesh.m_Indices.end(), {v, v + 1, v + 2});
+        mesh.m_Indices.insert(mesh.m_Indices.end(), {v + 1, v + 3, v + 2});
     }
     eng::Vec2 g = closed ? UnitNormal(points[e - 1] - points[e - 2]) : eng::Vec2{};
     for (size_t i = 0; i < e; ++i) {
@@ -214,65 +213,58 @@ std::unique_ptr<AWMesh> CreateLineMesh(const List<eng::Vec2>& points, float widt
             right = p + d;
         }
         for (const eng::Vec2& v : {left, right})
-            vertices.insert(vertices.end(), {v.x, -v.y, 0.f});
-        texcoords.insert(texcoords.end(), {tex.left, tex.top, tex.right, tex.bottom});
+            mesh.m_Vertices.insert(mesh.m_Vertices.end(), {v.x, -v.y, 0.f});
+        mesh.m_TexCoords.insert(mesh.m_TexCoords.end(), {tex.left, tex.top, tex.right, tex.bottom});
         g = n;
     }
-    mesh->addMesh(vertices, indices, texcoords);
-    return mesh;
+    mesh.m_VertexCount += static_cast<int>(2 * e);
 }
 
-namespace {
-void AddOutline(std::vector<std::unique_ptr<AWMesh>>& meshes, const AWListMeshInfo& grid, int label,
-                float cellSize, float bevel, float width, const AWBorderTexRect& tex) {
-    const List<eng::Vec2> walk = DetectingMarchingSquares(grid, label);
-    if (walk.empty()) return;
-    List<eng::Vec2> points;
-    for (const eng::Vec2& corner : walk)
-        points.Add({cellSize * corner.x + cellSize / 2.f, cellSize * corner.y + cellSize / 2.f});
-    meshes.push_back(CreateLineMesh(MakeRound(points, bevel), width, true, 0, tex));
+void Builder::AddOutline(AWMesh& mesh, int label, float cellSize, float bevel, float width,
+                         const AWBorderTexRect& tex) {
+    if (!DetectingMarchingSquares(m_Grid, label, m_Walk)) return;
+    m_Points.clear();
+    for (const eng::Vec2& corner : m_Walk)
+        m_Points.Add({cellSize * corner.x + cellSize / 2.f, cellSize * corner.y + cellSize / 2.f});
+    MakeRound(m_Points, bevel, m_Round);
+    AddLineMesh(mesh, m_Round, width, true, 0, tex);
 }
-}  // namespace
 
-std::unique_ptr<AWMesh> CreateBorderMesh(const List<eng::Vec2>& cells, float cellSize, float bevel,
-                                         float width, const AWBorderTexRect& tex) {
-    if (cells.empty()) return nullptr;
+bool Builder::Build(const List<eng::Vec2>& cells, float cellSize, float bevel, float width,
+                    const AWBorderTexRect& tex, AWMesh& mesh) {
+    mesh.Clear();
+    if (cells.empty()) return false;
     int maxX = 0, minY = static_cast<int>(cells.front().y), maxY = minY;
     for (const eng::Vec2& cell : cells) {
         maxX = std::max(maxX, static_cast<int>(cell.x));
         minY = std::min(minY, static_cast<int>(cell.y));
         maxY = std::max(maxY, static_cast<int>(cell.y));
     }
-    AWListMeshInfo grid(maxX, minY, maxY);
+    m_Grid.Reset(maxX, minY, maxY);
     auto mark = [&](bool floorFilled) {
-        for (AWMeshInfo& entry : grid.Entries())
+        for (AWMeshInfo& entry : m_Grid.Entries())
             entry = {entry.x, entry.y, !floorFilled, 0};
         for (const eng::Vec2& cell : cells)
-            if (AWMeshInfo* entry = grid.At(static_cast<int>(cell.x), static_cast<int>(cell.y)))
+            if (AWMeshInfo* entry = m_Grid.At(static_cast<int>(cell.x), static_cast<int>(cell.y)))
                 entry->filled = floorFilled;
     };
 
-    std::vector<std::unique_ptr<AWMesh>> meshes;
     mark(true);
-    const int outer = ConnectedComponentLabeling(grid, true);
+    const int outer = ConnectedComponentLabeling(m_Grid, true);
     for (int label = 1; label <= outer; ++label)
-        AddOutline(meshes, grid, label, cellSize, bevel, width, tex);
+        AddOutline(mesh, label, cellSize, bevel, width, tex);
 
     // Non-floor squares that do not reach the grid's edge are holes in the floor.
     mark(false);
-    const int highest = ConnectedComponentLabeling(grid, false);
-    std::vector<bool> open(static_cast<size_t>(highest) + 1, false);
-    for (const AWMeshInfo& entry : grid.Entries()) {
+    const int highest = ConnectedComponentLabeling(m_Grid, false);
+    m_Open.assign(static_cast<size_t>(highest) + 1, false);
+    for (const AWMeshInfo& entry : m_Grid.Entries()) {
         const bool edge = entry.x == 0 || entry.x == maxX || entry.y == minY || entry.y == maxY;
-        if (edge && entry.label > 0) open[static_cast<size_t>(entry.label)] = true;
+        if (edge && entry.label > 0) m_Open[static_cast<size_t>(entry.label)] = true;
     }
     for (int label = 1; label <= highest; ++label)
-        if (!open[static_cast<size_t>(label)]) AddOutline(meshes, grid, label, cellSize, bevel, width, tex);
-
-    auto merged = std::make_unique<AWMesh>();
-    for (const auto& mesh : meshes)
-        merged->addMesh(mesh->m_Vertices, mesh->m_Indices, mesh->m_TexCoords);
-    return merged;
+        if (!m_Open[static_cast<size_t>(label)]) AddOutline(mesh, label, cellSize, bevel, width, tex);
+    return true;
 }
 
 }  // namespace AWBorderMesh
