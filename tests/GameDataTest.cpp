@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Trace.h"
 #include "fixtures/save/SaveFolder.h"
 #include "tables/GameData.h"
+#include "tables/SaveLayout.h"
 
 namespace {
 
@@ -184,6 +186,30 @@ TEST_F(GameDataTest, ClearFileStartsOver) {
     disk.LoadData_PlayerPrefs();
     EXPECT_EQ(disk.m_nGold, 1000);
     EXPECT_EQ(disk.SSD_GetData(3)->m_nScore, 0);
+}
+
+// The bot starts every attempt from a new player's image read into the live record.
+TEST_F(GameDataTest, AnImageReadIntoARecordReplacesAllItsStageRecords) {
+    GameData source;
+    source.LoadData_PlayerPrefs();
+    source.m_nGold = 42;
+    source.SSD_GetData(5)->m_nTotalClearCnt = 7;
+    std::string image;
+    ASSERT_TRUE(savelayout::Write(source, false, image));
+
+    GameData data;
+    data.LoadData_PlayerPrefs();
+    data.SSD_GetData(5)->m_nTotalClearCnt = 2;
+    data.SSD_GetData(9)->m_nScore = 3;
+    data.m_mapSSD[20000] = std::make_unique<SSD>();
+    int32_t version = 0;
+    std::string why;
+    ASSERT_TRUE(data.ReadImage(image, version, why)) << why;
+    EXPECT_EQ(data.m_nGold, 42);
+    EXPECT_EQ(data.SSD_GetData(5)->m_nTotalClearCnt, 7);
+    EXPECT_EQ(data.SSD_GetData(9)->m_nScore, 0);
+    EXPECT_EQ(data.SSD_GetData(20000), nullptr);
+    EXPECT_EQ(data.m_mapSSD.size(), source.m_mapSSD.size());
 }
 
 }  // namespace

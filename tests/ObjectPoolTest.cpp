@@ -94,7 +94,7 @@ TEST_F(ObjectPoolTest, FactoryTablesMakeTheLabelsAndTheTouchPowder) {
     // Values that never have a row.
     const std::pair<ObjPropType, int> none[] = {
         {ObjPropType::Block, -1},   {ObjPropType::Block, 6},      {ObjPropType::Panel, 82},
-        {ObjPropType::Panel, -34},  {ObjPropType::UnderLayer, 2}, {ObjPropType::ETC, 8},
+        {ObjPropType::Panel, -34},  {ObjPropType::UnderLayer, 2}, {ObjPropType::ETC, 9},
         {ObjPropType::Particle, 1}, {ObjPropType::Particle, 51},  {static_cast<ObjPropType>(5000), 0},
     };
     for (auto [category, sub] : none)
@@ -102,8 +102,8 @@ TEST_F(ObjectPoolTest, FactoryTablesMakeTheLabelsAndTheTouchPowder) {
 }
 
 TEST_F(ObjectPoolTest, AKeyWithoutARowHandsOutNothingAndKeepsNoEntry) {
-    EXPECT_EQ(pool->GetObjectHandle(ObjPropType::ETC, 8, scene, nullptr), nullptr);
-    EXPECT_EQ(pool->GetPoolSize(Key(ObjPropType::ETC, 8)), 0);
+    EXPECT_EQ(pool->GetObjectHandle(ObjPropType::ETC, 9, scene, nullptr), nullptr);
+    EXPECT_EQ(pool->GetPoolSize(Key(ObjPropType::ETC, 9)), 0);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(ObjectPoolTest, ReserveMakesHiddenStockOnceThatHandlesTakeWithoutGrowing)
     EXPECT_EQ(pool->GetSpritePoolSize(frame), 3);
     EXPECT_EQ(scene->getChildrenCount(), 7u);
     // A kind without a class reserves nothing.
-    EXPECT_EQ(pool->Reserve(ObjPropType::ETC, 8, 5), 0);
+    EXPECT_EQ(pool->Reserve(ObjPropType::ETC, 9, 5), 0);
 }
 
 TEST_F(ObjectPoolTest, AnObjectComesBackAsItWasMade) {

@@ -60,6 +60,11 @@ bool MotionStreak::initWithFade(float fadeSeconds, float minSegment, float strok
     return true;
 }
 
+void MotionStreak::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
 void MotionStreak::setTexture(Texture2D* texture) {
     setRetained(m_texture, texture);
     if (!m_blendSet)

@@ -44,6 +44,9 @@ public:
     // Forgets every point.
     void reset() { m_points.clear(); }
 
+    // Schedules its update on every entry, so that one taken from a pool (whose return cleans the
+    // node up) trails again.
+    void onEnter() override;
     void update(float dt) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

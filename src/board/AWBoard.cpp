@@ -294,6 +294,11 @@ void AWBoard::Clear() {
     }
     ReturnFieldChildren();
     if (m_GameField) m_GameField->removeAllChildrenWithCleanup(true);
+    // Bonus shots' trails still fading; a return takes the node off this board's list.
+    const std::vector<eng::Node*>& children = getChildren();
+    for (size_t i = children.size(); i-- > 0;)
+        if (children[i]->getTag() == AWObjectPool::Key(ObjPropType::ETC, kBonusStreakSubType))
+            pool->Restore(ObjPropType::ETC, kBonusStreakSubType, children[i]);
     removeAllChildrenWithCleanup(true);
     m_GameField = nullptr;
     m_Border = nullptr;

@@ -95,7 +95,9 @@ public:
     AWCell* GetNormalItemBoard() const;
     // A cell GetNormalItemBoard could give: a normal piece whose panels allow an item.
     bool IsNormalItemCell(const AWCell* cell) const;
-    std::vector<AWCell*> GetNormalItemBoards(int n) const;
+    // n distinct plain pieces that are neither bursting nor receiving a fall, drawn at random (fewer
+    // when fewer stand), into out.
+    void GetNormalItemBoards(int n, std::vector<AWCell*>& out) const;
     void Co_CreateSpecailItem(AWCell* cell, BlockType type, ColorType color, std::function<void()> done);
     void ScoreTextShow(int points, AWCell* cell, ColorType color);
     void ComboPlus(bool sound);
@@ -184,6 +186,11 @@ public:
     std::vector<AWCell*> m_BonusTargets;
     // Starts one shot: the plain piece it flies to, or null when none is left.
     AWCell* BonusShot();
+    // The trail a shot draws from the moves counter, pooled (ETC sub-type kBonusStreakSubType); at most
+    // kBonusStreaks are in use at once, shots leaving one flight apart and each trail fading over two.
+    static constexpr int kBonusStreakSubType = 8;
+    static constexpr int kBonusStreaks = 3;
+    static eng::Node* MakeBonusStreak(int unused);
     void BonusShotLanded(AWCell* cell);
     AWCell* DrawBonusTarget() const;
     // A bonus piece's kind: 30 % Bomb, 35 % Line_Y, 35 % Line_X.
@@ -365,6 +372,9 @@ private:
     // Bonus time: the shot on its way and the shots still to leave after it.
     AWCell* m_BonusShotInFlight = nullptr;
     int m_BonusShotsToFire = 0;
+    // GetNormalItemBoards' candidates, and the cells DrawBonusTarget draws: kept for their storage.
+    mutable std::vector<AWCell*> m_PlainCandidates;
+    mutable std::vector<AWCell*> m_BonusDraw;
     // Counts from 1: a cell's facts of epoch 0 were never worked out.
     uint64_t m_PanelEpoch = 1;
 };

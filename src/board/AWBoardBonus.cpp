@@ -17,6 +17,7 @@
 #include "pieces/AWBonusBlocks.h"
 #include "pieces/AWSpecialBlocks.h"
 #include "platform/AWPlugin_Analytics.h"
+#include "services/AWObjectPool.h"
 #include "services/AWSpriteSystem.h"
 #include "services/RandomSeed.h"
 #include "tables/AWTableStage.h"
@@ -32,9 +33,20 @@ constexpr float kNoShotDelay = 0.01f;
 constexpr float kPlaceDelay = 0.1f;
 constexpr float kBurstSpacing = 0.15f;
 constexpr int kBonusScore = 300;
-constexpr float kStreakFadeExtra = 0.1f;
+// A shot's trail: each point fades over a little more than a flight.
+constexpr float kStreakFade = kShotTravel + 0.1f;
 constexpr float kStreakWidth = 25.f;
 constexpr int kStreakZOrder = 10;
+
+}  // namespace
+
+eng::Node* AWBoard::MakeBonusStreak(int) {
+    const AWSpriteSystem* sprites = AWSpriteSystem::Instance();
+    const char* texture = sprites && sprites->IsPacked() ? "pack/tail.png" : "play/tail.png";
+    return eng::MotionStreak::create(kStreakFade, 1.f, kStreakWidth, {255, 255, 255}, texture);
+}
+
+namespace {
 
 AWBoardManager* Manager(AWBoardManager* own) { return own ? own : AWBoardManager::Instance(); }
 
@@ -97,7 +109,8 @@ void AWBoard::Co_BonusTime_run() {
 
 // Two shots never aim at one piece: the later bonus piece would replace the earlier one.
 AWCell* AWBoard::DrawBonusTarget() const {
-    for (AWCell* cell : GetNormalItemBoards(static_cast<int>(m_BonusTargets.size()) + 1))
+    GetNormalItemBoards(static_cast<int>(m_BonusTargets.size()) + 1, m_BonusDraw);
+    for (AWCell* cell : m_BonusDraw)
         if (std::find(m_BonusTargets.begin(), m_BonusTargets.end(), cell) == m_BonusTargets.end())
             return cell;
     return nullptr;
@@ -122,18 +135,22 @@ AWCell* AWBoard::BonusShot() {
     }
     m_BonusTargets.push_back(cell);
     if (m_UIGame && m_UIGame->m_pMoveLabel && m_UIGame->m_pMoveLabel->getParent()) {
-        const AWSpriteSystem* sprites = AWSpriteSystem::Instance();
-        const char* texture = sprites && sprites->IsPacked() ? "pack/tail.png" : "play/tail.png";
-        if (eng::MotionStreak* streak = eng::MotionStreak::create(kShotTravel + kStreakFadeExtra, 1.f,
-                                                                  kStreakWidth, {255, 255, 255}, texture)) {
+        AWObjectPool* pool = AWObjectPool::Instance();
+        if (auto* streak = dynamic_cast<eng::MotionStreak*>(
+                pool->GetObjectHandle(ObjPropType::ETC, kBonusStreakSubType, this, nullptr))) {
             const eng::Node* counter = m_UIGame->m_pMoveLabel;
             const eng::Vec3 at = cell->GetPos();
+            streak->reset();
             streak->setPosition(
                 convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition())));
             streak->setLocalZOrder(kStreakZOrder);
             streak->setGlobalZOrder(1.f);
-            addChild(streak);
-            streak->runAction(eng::MoveTo::create(kShotTravel, {at.x, at.y}));
+            // Back to the pool once its trail has faded.
+            streak->runAction(eng::Sequence::create(
+                eng::MoveTo::create(kShotTravel, {at.x, at.y}), eng::DelayTime::create(kStreakFade),
+                eng::CallFunc::create([streak] {
+                    AWObjectPool::Instance()->Restore(ObjPropType::ETC, kBonusStreakSubType, streak);
+                })));
         }
     }
     return cell;
@@ -218,7 +235,8 @@ void AWBoard::Continue_BonusItem(int count, std::function<void()> done) {
 void AWBoard::Co_Continue_BonusItem(int count, std::function<void()> done) {
     count = std::clamp(count, 0, 2);
     m_ContinueBonusCnt = count;
-    std::vector<AWCell*> cells = GetNormalItemBoards(count);
+    std::vector<AWCell*> cells;
+    GetNormalItemBoards(count, cells);
     // A single plain piece takes both: the rainbow then replaces the bomb.
     if (count == 2 && cells.size() == 1) cells.push_back(cells.front());
     // Without a plain piece nothing is placed, and play must still resume.

@@ -120,7 +120,7 @@ std::vector<AWCell*> AWBoard::GetPossibleMatchHint() {
 
 void AWBoard::ReserveWorkLists() {
     const size_t cells = m_Cells.size();
-    for (auto* list : {&m_HintCells, &m_PossibleCells, &m_BonusTargets})
+    for (auto* list : {&m_HintCells, &m_PossibleCells, &m_BonusTargets, &m_PlainCandidates, &m_BonusDraw})
         list->reserve(cells);
     m_MatchRowList.reserve(cells);
     m_MatchColList.reserve(cells);

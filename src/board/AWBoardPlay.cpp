@@ -290,7 +290,7 @@ bool AWBoard::MatchsCheckAndChange(AWTableStage* stage) {
                                ? dynamic_cast<const AWRingPanel*>(below->GetPanel(PanelType::Ring))
                                : nullptr;
         const ColorType ringColor = ring ? ring->Color() : ColorType::None;
-        if (piece->m_ColorType != ringColor && cell->FindMatchesAround(2).empty()) continue;
+        if (piece->m_ColorType != ringColor && cell->CountMatchesAround(2) == 0) continue;
         // A colour in play that makes no line and is not the ring's; with none the cell stays as it is.
         const ColorType color = DrawColorWithoutLine(cell, piece->m_ColorType, ringColor);
         if (color == ColorType::None) continue;
@@ -321,16 +321,16 @@ AWCell* AWBoard::GetNormalItemBoard() const {
     return candidates[static_cast<size_t>(AWBoardRandom(static_cast<int>(candidates.size())))];
 }
 
-std::vector<AWCell*> AWBoard::GetNormalItemBoards(int n) const {
-    std::vector<AWCell*> candidates;
+void AWBoard::GetNormalItemBoards(int n, std::vector<AWCell*>& out) const {
+    std::vector<AWCell*>& candidates = m_PlainCandidates;
+    candidates.clear();
     for (AWCell* cell : m_Cells)
         if (IsPlain(cell) && !cell->m_ItemBrusting && !cell->m_DropAnim) candidates.push_back(cell);
-    std::vector<AWCell*> out;
+    out.clear();
     while (static_cast<int>(out.size()) < n && out.size() < candidates.size()) {
         AWCell* cell = candidates[static_cast<size_t>(AWBoardRandom(static_cast<int>(candidates.size())))];
         if (std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
     }
-    return out;
 }
 
 void AWBoard::Co_CreateSpecailItem(AWCell* cell, BlockType type, ColorType color,

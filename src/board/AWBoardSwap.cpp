@@ -201,8 +201,8 @@ void AWBoard::Coroutine_Switching(AWBlock* first, AWBlock* second) {
     }
     c1->m_Item = second;
     c2->m_Item = first;
-    swap.firstLines = static_cast<int>(c1->FindMatchesAround(2).size());
-    swap.secondLines = static_cast<int>(c2->FindMatchesAround(2).size());
+    swap.firstLines = c1->CountMatchesAround(2);
+    swap.secondLines = c2->CountMatchesAround(2);
     swap.rateGrowth = kRateSwap;
     StartSwapJob(swap, "sch_witching_");
 }
@@ -211,14 +211,14 @@ void AWBoard::StartSwapJob(const stSwap& swap, const char* prefix) {
     m_Swap = swap;
     m_Swap.progress = m_Swap.elapsed = 0.f;
     m_Swap.rate = kStartRate;
-    m_SwapKey = AWScheduleKey(prefix);
+    AWScheduleKey(prefix, m_SwapKey);
     schedule([this](float dt) { SwapFrame(dt); }, m_SwapKey);
 }
 
 void AWBoard::EndSwap() {
-    const std::string key = m_SwapKey;
+    // The key keeps its buffer for the next swap.
+    unschedule(m_SwapKey);
     m_SwapKey.clear();
-    unschedule(key);
 }
 
 void AWBoard::SwapFrame(float dt) {

@@ -159,12 +159,17 @@ public:
     void FindMatches_Dir_Recursive(ColorType color, List<AWCell*>& list, SQR_DIR dir) const;
     List<AWCell*> FindMatchesHorizontal() const;
     List<AWCell*> FindMatchesVertical() const;
-    List<AWCell*> FindMatchesAround(int n) const;
+    // How many cells line up with this cell's piece: those of its horizontal run (Left, Right) when it
+    // holds at least n, and of its vertical run (Top, Bottom) when it holds at least n. The swap and the
+    // first pieces' repair need only the count, and counting fills no list.
+    int CountMatchesAround(int n) const;
     // The horizontal (Left, Right) or vertical (Top, Bottom) run into out, kept only from two cells on;
     // out's storage is reused, so a per-frame caller allocates nothing.
     void FindRun(SQR_DIR a, SQR_DIR b, List<AWCell*>& out) const;
     // True when this cell's piece could join a line of the colour.
     bool IsMatchable(ColorType color) const;
+    // The cells from the neighbour in dir onwards that could join a line of the colour.
+    int RunLength(ColorType color, SQR_DIR dir) const;
 
     // Bursts ---------------------------------------------------------------------
     void Brust(bool delayed, float delay, bool sound, bool scoreFlag);

@@ -32,17 +32,17 @@ List<AWCell*> AWCell::FindMatchesVertical() const {
     return list;
 }
 
-List<AWCell*> AWCell::FindMatchesAround(int n) const {
-    List<AWCell*> out;
-    if (!m_Item || !m_Item->m_bMatch) return out;
+int AWCell::RunLength(ColorType color, SQR_DIR dir) const {
+    int n = 0;
+    for (AWCell* cell = get(dir, true); cell && cell->IsMatchable(color); cell = cell->get(dir, true))
+        ++n;
+    return n;
+}
+
+int AWCell::CountMatchesAround(int n) const {
+    if (!m_Item || !m_Item->m_bMatch) return 0;
     const ColorType color = m_Item->m_ColorType;
-    for (auto [a, b] : {std::pair{SQR_DIR::Left, SQR_DIR::Right}, std::pair{SQR_DIR::Top, SQR_DIR::Bottom}}) {
-        List<AWCell*> run;
-        FindMatches_Dir_Recursive(color, run, a);
-        FindMatches_Dir_Recursive(color, run, b);
-        if (static_cast<int>(run.size()) < n) continue;
-        for (AWCell* cell : run)
-            out.Add(cell);
-    }
-    return out;
+    const int row = RunLength(color, SQR_DIR::Left) + RunLength(color, SQR_DIR::Right);
+    const int column = RunLength(color, SQR_DIR::Top) + RunLength(color, SQR_DIR::Bottom);
+    return (row >= n ? row : 0) + (column >= n ? column : 0);
 }

@@ -123,9 +123,8 @@ void AWJewelTreePanel::Harvest() {
 }
 
 void AWJewelTreePanel::SendRewards() {
-    const std::vector<AWCell*> targets =
-        m_Board ? m_Board->GetNormalItemBoards(static_cast<int>(m_RewardItems.size()))
-                : std::vector<AWCell*>{};
+    std::vector<AWCell*> targets;
+    if (m_Board) m_Board->GetNormalItemBoards(static_cast<int>(m_RewardItems.size()), targets);
     // With no plain piece left to replace, the harvest ends here instead of leaving its pieces hanging.
     if (targets.empty()) {
         ReleaseRewards();

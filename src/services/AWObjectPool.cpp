@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "board/AWStoneUnderLayer.h"
 #include "effects/AWParticleManager.h"
@@ -181,6 +182,7 @@ constexpr AWPoolFactoryRow kEtcRows[] = {
     {5, &MakeEtcLabel, 5},
     {6, &MakeEtcLabel, 6},
     {7, &MakeEtcLabel, 7},
+    {AWBoard::kBonusStreakSubType, &AWBoard::MakeBonusStreak, 0},
 };
 // The effect kinds by their manager's factories.
 template <eng::Node* (*Make)()>
@@ -522,19 +524,20 @@ bool AWObjectPool::CreateSpritePool(const std::string& frameName, int count, con
     return true;
 }
 
-eng::Sprite* AWObjectPool::GetSpriteHandle(const std::string& frameName, eng::Node* parent,
+eng::Sprite* AWObjectPool::GetSpriteHandle(std::string_view frameName, eng::Node* parent,
                                            const std::string& folder) {
     auto pool = m_mapSprite.find(frameName);
     if (pool == m_mapSprite.end()) {
-        CreateSpritePool(frameName, 1, folder);
+        CreateSpritePool(std::string(frameName), 1, folder);
         pool = m_mapSprite.find(frameName);
     }
     List<stSprite*>& list = *pool->second;
     stSprite* found = FirstFree(list);
     if (!found) {
-        eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
+        const std::string& name = pool->first;
+        eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(name, folder);
         if (!sprite) return nullptr;
-        found = AddSprite(list, m_mapSpriteIndex, &m_mapSpriteUsage[frameName], sprite, frameName, false);
+        found = AddSprite(list, m_mapSpriteIndex, &m_mapSpriteUsage[name], sprite, name, false);
     }
     ApplyDefaults(found->pSprite, found->defaults);
     Attach(found->pSprite, parent);
@@ -570,19 +573,23 @@ bool AWObjectPool::CreateSpritePool_Mask(const std::string& frameName, int count
     return true;
 }
 
-eng::Sprite* AWObjectPool::GetSpriteHandle_Mask(const std::string& frameName, eng::Node* parent,
+eng::Sprite* AWObjectPool::GetSpriteHandle_Mask(std::string_view frameName, eng::Node* parent,
                                                 const std::string& folder) {
-    if (!m_mapSpriteMask.contains(frameName)) CreateSpritePool_Mask(frameName, 1, folder);
-    List<stSprite*>& list = *m_mapSpriteMask[frameName];
+    auto pool = m_mapSpriteMask.find(frameName);
+    if (pool == m_mapSpriteMask.end()) {
+        CreateSpritePool_Mask(std::string(frameName), 1, folder);
+        pool = m_mapSpriteMask.find(frameName);
+    }
+    List<stSprite*>& list = *pool->second;
     for (stSprite* entry : list) {
         if (entry->bUse) continue;
         Attach(entry->pSprite, parent);
         entry->bUse = true;
         return entry->pSprite;
     }
-    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frameName, folder);
+    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(pool->first, folder);
     if (!sprite) return nullptr;
-    stSprite* entry = AddSprite(list, m_mapSpriteMaskIndex, nullptr, sprite, frameName, true);
+    stSprite* entry = AddSprite(list, m_mapSpriteMaskIndex, nullptr, sprite, pool->first, true);
     Attach(entry->pSprite, parent);
     return sprite;
 }
@@ -624,7 +631,7 @@ void AWObjectPool::RestoreNode(eng::Node* node) {
     Detach(node);
 }
 
-void AWObjectPool::ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools, SpriteIndex& index) {
+void AWObjectPool::ClearSprites(SpritePools& pools, SpriteIndex& index) {
     for (auto& [name, list] : pools) {
         for (stSprite* entry : *list) {
             entry->pSprite->release();

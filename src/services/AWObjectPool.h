@@ -3,6 +3,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/DictionaryE.h"
@@ -135,10 +136,10 @@ public:
     void RestoreTaken(eng::Node* node);
 
     bool CreateSpritePool(const std::string& frameName, int count, const std::string& folder);
-    eng::Sprite* GetSpriteHandle(const std::string& frameName, eng::Node* parent, const std::string& folder);
+    eng::Sprite* GetSpriteHandle(std::string_view frameName, eng::Node* parent, const std::string& folder);
     void RestoreSprite(const std::string& frameName, eng::Sprite* sprite);
     bool CreateSpritePool_Mask(const std::string& frameName, int count, const std::string& folder);
-    eng::Sprite* GetSpriteHandle_Mask(const std::string& frameName, eng::Node* parent,
+    eng::Sprite* GetSpriteHandle_Mask(std::string_view frameName, eng::Node* parent,
                                       const std::string& folder);
     void RestoreSprite_Mask(const std::string& frameName, eng::Sprite* sprite);
 
@@ -159,12 +160,14 @@ public:
     // Every take and return finds its entry by the node: hashed, as the pools hold thousands.
     using ObjectIndex = std::unordered_map<eng::Node*, stObject*>;
     using SpriteIndex = std::unordered_map<eng::Sprite*, stSprite*>;
+    // Looked up by any string form of the frame's name, so a literal makes no string.
+    using SpritePools = DictionaryE<std::string, List<stSprite*>*, std::less<>>;
 
     std::map<int, List<stObject*>> m_mapObject;
     ObjectIndex m_mapObjectIndex;
-    DictionaryE<std::string, List<stSprite*>*> m_mapSprite;
+    SpritePools m_mapSprite;
     SpriteIndex m_mapSpriteIndex;
-    DictionaryE<std::string, List<stSprite*>*> m_mapSpriteMask;
+    SpritePools m_mapSpriteMask;
     SpriteIndex m_mapSpriteMaskIndex;
     List<stObject*> m_listNode;
     ObjectIndex m_mapNodeIndex;
@@ -178,7 +181,7 @@ private:
     eng::Sprite* MakeSprite(const std::string& frameName, const std::string& folder) const;
     void MarkUsed(stUsage& usage);
     static void MarkFree(stUsage& usage);
-    static void ClearSprites(DictionaryE<std::string, List<stSprite*>*>& pools, SpriteIndex& index);
+    static void ClearSprites(SpritePools& pools, SpriteIndex& index);
 
     std::map<int, stUsage> m_mapUsage;
     std::map<std::string, stUsage, std::less<>> m_mapSpriteUsage;

@@ -313,8 +313,7 @@ bool GameData::GetDataToString(std::string& out) {
 bool GameData::ReadImage(const std::string& bytes, int32_t& version, std::string& why) {
     savelayout::Shape shape;
     if (!savelayout::Check(bytes, shape, why)) return false;
-    m_mapSSD.clear();
-    savelayout::Read(bytes, shape, *this);
+    savelayout::ReadWhole(bytes, shape, *this);
     KeepInBounds(std::string("a save image"));
     RefillItems();
     version = shape.version;

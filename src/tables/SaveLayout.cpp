@@ -266,7 +266,11 @@ bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why) {
     return true;
 }
 
-void Read(std::string_view bytes, const Shape& shape, GameData& d) {
+namespace {
+
+// The header, the progress, the counts and the records; over: a record d holds is written
+// over in place rather than kept.
+void ReadRecords(std::string_view bytes, const Shape& shape, GameData& d, bool over) {
     readHeader(bytes, shape.version, d);
     std::copy(std::begin(d.m_nSavedProgress), std::end(d.m_nSavedProgress), std::begin(d.m_nProgress));
     std::size_t offset = HeaderSize(shape.version);
@@ -276,15 +280,29 @@ void Read(std::string_view bytes, const Shape& shape, GameData& d) {
         offset += kWord;
         for (int32_t i = 0; i < n; ++i, offset += kRecord) {
             auto [it, added] = d.m_mapSSD.try_emplace(FirstStage(group) + i);
-            if (!added && it->second) continue;
+            if (!over && !added && it->second) continue;
             int32_t fields[kRecordWords];
             for (int w = 0; w < kRecordWords; ++w)
                 fields[w] = getWord(bytes, offset + kWord * w);
-            auto record = std::make_unique<SSD>();
-            std::memcpy(record.get(), fields, kRecord);
-            it->second = std::move(record);
+            if (!it->second) it->second = std::make_unique<SSD>();
+            std::memcpy(it->second.get(), fields, kRecord);
         }
     }
+}
+
+}  // namespace
+
+void Read(std::string_view bytes, const Shape& shape, GameData& d) { ReadRecords(bytes, shape, d, false); }
+
+void ReadWhole(std::string_view bytes, const Shape& shape, GameData& d) {
+    std::erase_if(d.m_mapSSD, [&shape](const auto& entry) {
+        for (int group = 0; group < GameData::kGroups; ++group) {
+            const int32_t first = FirstStage(group);
+            if (entry.first >= first && entry.first < first + shape.counts[group]) return false;
+        }
+        return true;
+    });
+    ReadRecords(bytes, shape, d, true);
 }
 
 bool Write(GameData& d, bool fresh, std::string& out) {

@@ -62,6 +62,9 @@ bool CheckCopy(std::string_view bytes, Shape& shape, std::string& why);
 // keep their values), the progress, the counts and every stage record that d
 // does not hold yet.
 void Read(std::string_view bytes, const Shape& shape, GameData& d);
+// Reads checked bytes into d as a whole: d's stage records become the file's, those it holds
+// written over where they are (a new player's save read again allocates nothing).
+void ReadWhole(std::string_view bytes, const Shape& shape, GameData& d);
 
 // The current layout of d with the game definition's stage counts; stores a
 // zero record under every id it writes that d lacks. fresh writes every record
