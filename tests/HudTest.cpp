@@ -327,9 +327,10 @@ TEST_F(HudTest, IconsInFlightNeverLandOnALaterAttempt) {
         EXPECT_EQ(ui->GetFlightCount(), 0);
         EXPECT_EQ(landings, 0);
         EXPECT_EQ(store[0].count, 4);
-        // Leaving the stage also gives the slot's own icon back.
+        // Leaving the stage also gives the slot's own icon back (the slots stay for the next stage).
+        const AWTargetMission* slot = ui->GetGoalSlot(0);
         EXPECT_EQ(AWObjectPool::Instance()->GetSpriteUsage("n_yellow.png").nInUse,
-                  inUse - (ui->GetGoalSlot(0) ? 0 : 1));
+                  inUse - (slot && slot->GetIcon() ? 0 : 1));
         ui->m_GoalHooks.landed = nullptr;
         ui->m_pCurBoard = board;
     }

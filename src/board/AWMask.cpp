@@ -21,7 +21,8 @@ void AWMask::Init(AWBoard* board, int z) {
     const AWBoardManager* boards = AWBoardManager::Instance();
     const std::string frame =
         boards ? boards->m_BackgroundName : std::string(AWBoardManager::kBackgroundName);
-    m_Background = AWSpriteSystem::Instance()->CreateSprite(frame, AWBoardManager::kBackgroundFolder);
+    m_Background =
+        AWObjectPool::Instance()->GetSpriteHandle_Mask(frame, nullptr, AWBoardManager::kBackgroundFolder);
     if (m_Background) {
         m_Background->setAnchorPoint({0.f, 0.f});
         m_Background->setScale(2.f);
@@ -43,19 +44,20 @@ void AWMask::Build() {
 
 void AWMask::Add(eng::Node* owner, const std::string& name, const eng::Vec2& pos, float scale,
                  const std::string& folder) {
-    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(name, folder);
-    if (!sprite || !m_Stencil) return;
+    if (!m_Stencil) return;
+    eng::Sprite* sprite = AWObjectPool::Instance()->GetSpriteHandle_Mask(name, m_Stencil, folder);
+    if (!sprite) return;
     sprite->setPosition(pos);
     sprite->setScale(scale);
-    m_Stencil->addChild(sprite);
     m_StencilByOwner.try_emplace(owner, sprite);
 }
 
 void AWMask::Add_ClipNode(const std::string& name, const eng::Vec3& pos, const std::string& folder) {
-    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(name, folder);
-    if (!sprite || !m_Clipper) return;
+    if (!m_Clipper) return;
+    eng::Sprite* sprite = AWObjectPool::Instance()->GetSpriteHandle_Mask(name, m_Clipper, folder);
+    if (!sprite) return;
     sprite->setPosition(pos.x, pos.y);
-    m_Clipper->addChild(sprite, 0);
+    sprite->setLocalZOrder(0);
     m_ClipNodes.Add(sprite);
 }
 
@@ -73,7 +75,15 @@ void AWMask::Clear() {
     m_StencilByOwner.clear();
     m_ClipNodes.clear();
     m_Coords.clear();
-    AWObjectPool::Instance()->ClearMask();
+    // The sprites go back to the mask pool, so the next board takes them instead of making its own.
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (eng::Node* parent : {static_cast<eng::Node*>(m_Stencil), static_cast<eng::Node*>(m_Clipper)}) {
+        if (!parent) continue;
+        const std::vector<eng::Node*>& children = parent->getChildren();
+        for (size_t i = children.size(); i-- > 0;)
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(children[i]))
+                pool->RestoreSprite_Mask(sprite->getName(), sprite);
+    }
     if (m_FieldClipper && m_FieldClipper->getParent()) m_FieldClipper->removeFromParentAndCleanup(true);
     m_FieldClipper = nullptr;
     m_Clipper = nullptr;

@@ -9,6 +9,8 @@
 #include "board/AWTargetMission.h"
 #include "eng/actions/Actions.h"
 #include "eng/core/Engine.h"
+#include "eng/render/Animation.h"
+#include "eng/render/ProgressTimer.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
@@ -38,10 +40,19 @@ eng::Size Visible() { return eng::Engine::instance().getView().getVisibleSize();
 bool AWUIGame::ShowsFrames() { return eng::Engine::instance().showsFrames(); }
 
 AWUIGame::~AWUIGame() {
-    for (sStarInfo* info : m_listStarInfo) {
-        info->pNode->release();
-        delete info;
+    for (std::vector<sStarInfo*>* list : {&m_listStarInfo, &m_StarStock}) {
+        for (sStarInfo* info : *list) {
+            info->pNode->release();
+            delete info;
+        }
     }
+    for (eng::Node* kept :
+         {static_cast<eng::Node*>(m_pMoveLabel), static_cast<eng::Node*>(m_pStageLabel),
+          static_cast<eng::Node*>(m_pScoreLabel), m_pTargetHolder, static_cast<eng::Node*>(m_pScoreGauge)})
+        if (kept) kept->release();
+    for (eng::Button* button : m_DebugButtons)
+        button->release();
+    if (m_pEyeBlink) m_pEyeBlink->release();
 }
 
 bool AWUIGame::init(int n) {
@@ -140,20 +151,31 @@ void AWUIGame::Update(float dt) {
 
 void AWUIGame::Build_TopLabels() {
     const float mid = m_SkySize.width / 2;
-    m_pMoveLabel = MakeTopLabel(38, 0.5f, {mid - 172.f, 113.8f});
-    m_pStageLabel = MakeTopLabel(26, 0.5f, {mid + 277.2f, 100.f});
-    m_pScoreLabel = MakeTopLabel(26, 0.f, {mid - 205.4f, 26.f});
+    m_pMoveLabel = PlaceTopLabel(m_pMoveLabel, 38, 0.5f, {mid - 172.f, 113.8f});
+    m_pStageLabel = PlaceTopLabel(m_pStageLabel, 26, 0.5f, {mid + 277.2f, 100.f});
+    m_pScoreLabel = PlaceTopLabel(m_pScoreLabel, 26, 0.f, {mid - 205.4f, 26.f});
 }
 
-eng::Label* AWUIGame::MakeTopLabel(int size, float anchorX, const eng::Vec2& pos) {
+eng::Label* AWUIGame::MakeTopLabel(int size) {
     eng::Label* label = AWFontSystem::Instance()->GetText_PoetsenOne(
-        "", pos.x, pos.y, kTopLabelZ, eng::Color3B::WHITE, size, anchorX, eng::Size::ZERO,
+        "", 0.f, 0.f, kTopLabelZ, eng::Color3B::WHITE, size, 0.5f, eng::Size::ZERO,
         eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     if (!label) return nullptr;
     label->enableOutline(eng::Color4B(0, 0, 0, 178), 2);
-    label->setAnchorPoint({anchorX, 0.5f});
     // Every digit drawn once and room for the longest count, so that a changing count allocates nothing.
     label->prepareForTexts("0123456789,", kTopLabelGlyphs);
+    label->retain();
+    return label;
+}
+
+eng::Label* AWUIGame::PlaceTopLabel(eng::Label* label, int size, float anchorX, const eng::Vec2& pos) {
+    if (!label) label = MakeTopLabel(size);
+    if (!label) return nullptr;
+    label->setString("");
+    label->setScale(1.f);
+    label->setVisible(true);
+    label->setAnchorPoint({anchorX, 0.5f});
+    label->setPosition(pos);
     m_pTopNode->addChild(label, kTopLabelZ);
     return label;
 }

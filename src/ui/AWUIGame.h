@@ -14,6 +14,7 @@
 #include "ui/AWUIBase.h"
 
 namespace eng {
+class Animation;
 class Button;
 class Label;
 class ProgressTimer;
@@ -293,6 +294,13 @@ private:
     eng::Sprite* AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
                               const eng::Vec2& pos, int order);
     void AddSceneEffect(EffectKind kind, eng::Node* parent, const eng::Vec2& pos, int order);
+    // A pooled sprite of the top bar, unturned and unscaled, given back with the scene.
+    eng::Sprite* TakeScenePart(const char* frame, const char* folder, eng::Node* parent);
+    void ReturnSceneParts();
+    // The top bar's sprites from the pool, the sky first; the rest of a top bar (labels, goal slots,
+    // gauge, stars, tool buttons) is made once and put on each new sky.
+    std::vector<eng::Sprite*> m_listSceneParts;
+    eng::Animation* m_pEyeBlink = nullptr;
     void Build_TopLabels();
     bool m_bNightSky = false;
     std::vector<stSceneEffect> m_listDayNightEffect;
@@ -302,8 +310,11 @@ private:
     // The next tool button's place in the row; the button's id in the UI dump is "button-debug-<id>".
     eng::Button* AddDebugButton(const char* id, void (AWUIGame::*onTap)());
     void SpinAutoPlayIcon(bool on);
-    // The tool buttons' nodes went with the top node.
-    void ForgetDebugButtons();
+    // Takes the tool buttons off the top node that goes; they are put on the next one.
+    void DetachDebugButtons();
+    // The tool buttons show the cycles' states.
+    void ShowDebugStates();
+    std::vector<eng::Button*> m_DebugButtons;
     int m_nDebugButton = 0;
     // The four cycles: time scale, forced difficulty, boosters (1 on, 2 off), moves (1 the stage's, 2 fixed).
     int m_nDebugSpeed = 1;
@@ -327,8 +338,12 @@ private:
     void Update_AdsBalloonCheck(float dt);
     void MovePulse(int n);
     void StopMoveBlink();
-    eng::Label* MakeTopLabel(int size, float anchorX, const eng::Vec2& pos);
+    eng::Label* MakeTopLabel(int size);
+    // The label (made the first time) on the top node at pos, as a new one shows: empty and unscaled.
+    eng::Label* PlaceTopLabel(eng::Label* label, int size, float anchorX, const eng::Vec2& pos);
     void RemoveStarMarks();
+    // Star marks taken down, kept for the next stage's.
+    std::vector<sStarInfo*> m_StarStock;
     void LightStar(int star);
     void Banner(int textRow);
     // The slot's icon position in the screen's space.

@@ -185,12 +185,12 @@ void AWUIGame::Create_AdsBalloon(bool night) {
 
 void AWUIGame::Create_AdsBalloon_LightEffect() {
     if (!m_pTopNode) return;
-    m_pAdsLight = AWSpriteSystem::Instance()->CreateSprite("result_light_eff_2.png", "popup/");
+    m_pAdsLight = TakeScenePart("result_light_eff_2.png", "popup/", m_pTopNode);
     if (!m_pAdsLight) return;
     m_pAdsLight->setAnchorPoint({0.5f, 0.5f});
     m_pAdsLight->setScale(0.4f);
     m_pAdsLight->setVisible(false);
-    m_pTopNode->addChild(m_pAdsLight, kLightZ);
+    m_pAdsLight->setLocalZOrder(kLightZ);
 }
 
 void AWUIGame::Update_AdsLight(float dt) {

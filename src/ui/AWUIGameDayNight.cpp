@@ -1,6 +1,6 @@
 // The in-game top bar's scene: sky, moving moon, planet and clouds, the ground
 // with its critters, and drifting dust by day or rain and a bonfire by night.
-// It is drawn anew for every stage start.
+// It is drawn anew for every stage start, from pooled sprites.
 #include <array>
 #include <span>
 #include <string>
@@ -15,7 +15,9 @@
 #include "eng/particles/ParticleSystem.h"
 #include "eng/render/Animate.h"
 #include "eng/render/Animation.h"
+#include "eng/render/ProgressTimer.h"
 #include "eng/render/Sprite.h"
+#include "eng/text/Label.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSpriteSystem.h"
 #include "services/RandomSeed.h"
@@ -221,10 +223,20 @@ void AWUIGame::Begin_DayNight() {
     if (AWAutoPlay::Instance()->m_bTools) Build_DebugButtons();
 }
 
+eng::Sprite* AWUIGame::TakeScenePart(const char* frame, const char* folder, eng::Node* parent) {
+    eng::Sprite* sprite = AWObjectPool::Instance()->GetSpriteHandle(frame, parent, folder);
+    if (!sprite) return nullptr;
+    // The pool resets place, order and colour; a part given back in mid-motion keeps its turn and size.
+    sprite->setScale(1.f);
+    sprite->setRotation(0.f);
+    m_listSceneParts.push_back(sprite);
+    return sprite;
+}
+
 eng::Sprite* AWUIGame::AddScenePart(const char* frame, eng::Node* parent, const eng::Vec2& anchor,
                                     const eng::Vec2& pos, int order) {
     if (!parent) return nullptr;
-    eng::Sprite* sprite = AWSpriteSystem::Instance()->CreateSprite(frame, kPlay);
+    eng::Sprite* sprite = TakeScenePart(frame, kPlay, parent);
     if (!sprite) {
         eng::log("top bar: no frame %s", frame);
         return nullptr;
@@ -232,9 +244,19 @@ eng::Sprite* AWUIGame::AddScenePart(const char* frame, eng::Node* parent, const 
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(pos);
     sprite->setGlobalZOrder(static_cast<float>(m_nHudZOrder));
-    sprite->setName(frame);
-    parent->addChild(sprite, order);
+    sprite->setLocalZOrder(order);
     return sprite;
+}
+
+void AWUIGame::ReturnSceneParts() {
+    // Children before the parts that hold them, the sky last.
+    AWObjectPool* pool = AWObjectPool::Instance();
+    for (size_t i = m_listSceneParts.size(); i-- > 0;) {
+        eng::Sprite* part = m_listSceneParts[i];
+        if (part == m_pTopNode) part->removeAllChildrenWithCleanup(true);
+        pool->RestoreSprite(part->getName(), part);
+    }
+    m_listSceneParts.clear();
 }
 
 bool AWUIGame::Build_Sky(const char* frame) {
@@ -347,23 +369,23 @@ void AWUIGame::End_DayNight() {
     Clear_Effect_DayNight();
     RemoveStarMarks();
     for (AWTargetMission* slot : m_listTargetMission)
-        slot->ReturnSprites();
-    m_listTargetMission.clear();
+        slot->SetActive(false);
     m_pGoals = nullptr;
-    if (m_pGaugeSprite) AWObjectPool::Instance()->RestoreSprite("gauge.png", m_pGaugeSprite);
     // A star's sparkle still playing goes back before its node leaves.
     AWParticle::RestoreChildren(m_pTopNode);
-    if (m_pTopNode) {
+    // What every top bar has is kept for the next one; the scene's sprites go back to the pool.
+    for (eng::Node* kept : {static_cast<eng::Node*>(m_pTargetHolder), static_cast<eng::Node*>(m_pScoreGauge),
+                            static_cast<eng::Node*>(m_pMoveLabel), static_cast<eng::Node*>(m_pStageLabel),
+                            static_cast<eng::Node*>(m_pScoreLabel)})
+        if (kept && kept->getParent()) kept->removeFromParentAndCleanup(true);
+    DetachDebugButtons();
+    ReturnSceneParts();
+    if (m_pTopNode && m_pTopNode->getParent()) {
         m_pTopNode->removeAllChildrenWithCleanup(true);
         m_pTopNode->removeFromParentAndCleanup(true);
     }
     m_pTopNode = nullptr;
     ForgetAdsBalloonNodes();
-    m_pGaugeSprite = nullptr;
-    m_pScoreGauge = nullptr;
-    m_pTargetHolder = nullptr;
-    m_pMoveLabel = m_pStageLabel = m_pScoreLabel = nullptr;
-    ForgetDebugButtons();
 }
 
 // Motions ----------------------------------------------------------------------------------
@@ -436,10 +458,15 @@ void AWUIGame::Animation_ModelMuffler_Repeat(eng::Sprite* sprite, float a, float
 }
 
 void AWUIGame::Animation_ModelEye(eng::Sprite* sprite, float delay) {
-    eng::Animation* blink = eng::Animation::create();
-    if (!blink) return;
-    for (const char* frame : {"playbg_monster3_eye1.png", "playbg_monster3_eye2.png"})
-        if (!blink->addSpriteFrameWithName(frame)) eng::log("top bar: no frame %s", frame);
-    blink->setDelayPerUnit(delay);
-    sprite->runAction(eng::RepeatForever::create(eng::Animate::create(blink)));
+    if (!m_pEyeBlink) {
+        m_pEyeBlink = eng::Animation::create();
+        if (!m_pEyeBlink) return;
+        m_pEyeBlink->retain();
+        for (const char* frame : {"playbg_monster3_eye1.png", "playbg_monster3_eye2.png"})
+            if (!m_pEyeBlink->addSpriteFrameWithName(frame)) eng::log("top bar: no frame %s", frame);
+        // The pooled eye goes back open.
+        m_pEyeBlink->setRestoreOriginalFrame(true);
+    }
+    m_pEyeBlink->setDelayPerUnit(delay);
+    sprite->runAction(eng::RepeatForever::create(eng::Animate::create(m_pEyeBlink)));
 }

@@ -75,6 +75,17 @@ void SetDebugLabel(eng::Label* label, const char* text) {
 }  // namespace
 
 void AWUIGame::Build_DebugButtons() {
+    // Made with the first top bar and put on every later one, showing the cycles as they stand.
+    if (!m_DebugButtons.empty()) {
+        for (size_t i = 0; i < m_DebugButtons.size(); ++i) {
+            eng::Button* button = m_DebugButtons[i];
+            button->setScale(1.f);
+            button->setPosition(kFirstX + kStepX * static_cast<float>(i), kRowY);
+            m_pTopNode->addChild(button, 30);
+        }
+        ShowDebugStates();
+        return;
+    }
     m_nDebugButton = 0;
     BuildButton_AutoPlay();
     BuildButton_GameSpeed();
@@ -102,6 +113,8 @@ eng::Button* AWUIGame::AddDebugButton(const char* id, void (AWUIGame::*onTap)())
     });
     m_pTopNode->addChild(button, 30);
     AddControl(std::string("button-debug-") + id, button);
+    button->retain();
+    m_DebugButtons.push_back(button);
     return button;
 }
 
@@ -147,11 +160,22 @@ void AWUIGame::BuildButton_TX_NextStage() {
     Show(m_pNextIcons[1], !next);
 }
 
-void AWUIGame::ForgetDebugButtons() {
-    m_pAutoPlayIcon = nullptr;
-    m_pSpeedIcons[0] = m_pSpeedIcons[1] = m_pSpeedIcons[2] = nullptr;
-    m_pLevelLabel = m_pBombLabel = m_pMoveLimitLabel = nullptr;
-    m_pNextIcons[0] = m_pNextIcons[1] = nullptr;
+void AWUIGame::DetachDebugButtons() {
+    for (eng::Button* button : m_DebugButtons)
+        if (button->getParent()) button->removeFromParentAndCleanup(true);
+}
+
+void AWUIGame::ShowDebugStates() {
+    if (m_pAutoPlayIcon) m_pAutoPlayIcon->setRotation(0.f);
+    SpinAutoPlayIcon(AWAutoPlay::Instance()->m_bAutoPlay);
+    for (int i = 0; i < 3; ++i)
+        Show(m_pSpeedIcons[i], i == SpeedIndex(m_nDebugSpeed));
+    SetDebugLabel(m_pLevelLabel, kLevelNames[m_nDebugLevel - 1]);
+    SetDebugLabel(m_pBombLabel, m_nDebugBomb == 1 ? "bomb" : "no bomb ");
+    SetDebugLabel(m_pMoveLimitLabel, m_nDebugMove == 1 ? "orig move" : "fixed move ");
+    const bool next = AWAutoPlay::Instance()->m_bNextAfterClear;
+    Show(m_pNextIcons[0], next);
+    Show(m_pNextIcons[1], !next);
 }
 
 void AWUIGame::SpinAutoPlayIcon(bool on) {

@@ -7,6 +7,7 @@
 #include "eng/base/Log.h"
 #include "eng/render/Sprite.h"
 #include "eng/render/SpriteFrame.h"
+#include "eng/text/Label.h"
 #include "pieces/AWPanel.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSoundManager.h"
@@ -45,18 +46,27 @@ std::string FrameName(const eng::Sprite* sprite) {
 
 void AWUIGame::Build_TargetMission() {
     if (!m_pTopNode) return;
-    m_pTargetHolder = eng::Node::create();
-    m_pTargetHolder->setAnchorPoint({0.5f, 0.5f});
-    m_pTargetHolder->setPosition(m_SkySize.width / 2 + 131.f, 39.6f);
-    m_listTargetMission.clear();
-    for (int i = 0; i < kGoalSlotCount; ++i) {
-        AWTargetMission* slot = AWTargetMission::create();
-        if (!slot) continue;
-        slot->setAnchorPoint({0.5f, 0.5f});
-        slot->setPosition(static_cast<float>(i) * 96.f - 182.8f, 0.f);
-        m_pTargetHolder->addChild(slot, 0);
-        m_listTargetMission.push_back(slot);
+    // Made with the first top bar and put on every later one.
+    if (!m_pTargetHolder) {
+        m_pTargetHolder = eng::Node::create();
+        m_pTargetHolder->retain();
+        m_pTargetHolder->setAnchorPoint({0.5f, 0.5f});
+        m_listTargetMission.clear();
+        for (int i = 0; i < kGoalSlotCount; ++i) {
+            AWTargetMission* slot = AWTargetMission::create();
+            if (!slot) continue;
+            slot->setAnchorPoint({0.5f, 0.5f});
+            m_pTargetHolder->addChild(slot, 0);
+            m_listTargetMission.push_back(slot);
+        }
     }
+    for (size_t i = 0; i < m_listTargetMission.size(); ++i) {
+        AWTargetMission* slot = m_listTargetMission[i];
+        slot->setPosition(static_cast<float>(i) * 96.f - 182.8f, 0.f);
+        // A pop cut short by the last top bar's end.
+        if (eng::Label* label = slot->GetLabel()) label->setScale(1.f);
+    }
+    m_pTargetHolder->setPosition(m_SkySize.width / 2 + 131.f, 39.6f);
     m_pTopNode->addChild(m_pTargetHolder, 23);
 }
 

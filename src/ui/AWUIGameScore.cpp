@@ -33,8 +33,7 @@ void AWUIGame::RemoveStarMarks() {
         if (info->pSlot) pool->RestoreSprite(kSlotFrame, info->pSlot);
         if (info->pLit) pool->RestoreSprite(kLitFrame, info->pLit);
         info->pNode->removeFromParentAndCleanup(true);
-        info->pNode->release();
-        delete info;
+        m_StarStock.push_back(info);
     }
     m_listStarInfo.clear();
     for (bool& reached : m_bStarReached)
@@ -51,20 +50,25 @@ void AWUIGame::ScoreUIInit() {
     ShowScore(m_pScoreLabel, 0);
     if (!m_pTopNode) return;
     const float x0 = m_SkySize.width / 2 - 304.4f;
+    // Made with the first top bar; each later one takes it with its hidden sprite.
     if (!m_pScoreGauge) {
-        m_pGaugeSprite = AWObjectPool::Instance()->GetSpriteHandle(kGaugeFrame, m_pTopNode, kPlay);
+        m_pGaugeSprite = AWObjectPool::Instance()->GetSpriteHandle(kGaugeFrame, nullptr, kPlay);
         m_pScoreGauge = m_pGaugeSprite ? eng::ProgressTimer::create(m_pGaugeSprite) : nullptr;
         if (m_pScoreGauge) {
-            m_pGaugeSprite->setVisible(false);
-            m_pGaugeSprite->setLocalZOrder(19);
-            m_pGaugeSprite->setAnchorPoint({0.f, 0.5f});
-            m_pGaugeSprite->setPosition(x0, kGaugeY);
+            m_pScoreGauge->retain();
             m_pScoreGauge->setType(eng::ProgressTimer::Type::Bar);
             m_pScoreGauge->setMidpoint({0.f, 0.5f});
             m_pScoreGauge->setBarChangeRate({1.f, 0.f});
-            m_pScoreGauge->setPosition(x0 + m_pGaugeSprite->getContentSize().width / 2, kGaugeY);
-            m_pTopNode->addChild(m_pScoreGauge, 19);
         }
+    }
+    if (m_pScoreGauge && !m_pScoreGauge->getParent()) {
+        m_pGaugeSprite->setVisible(false);
+        m_pGaugeSprite->setAnchorPoint({0.f, 0.5f});
+        m_pGaugeSprite->setPosition(x0, kGaugeY);
+        if (m_pGaugeSprite->getParent()) m_pGaugeSprite->removeFromParentAndCleanup(true);
+        m_pTopNode->addChild(m_pGaugeSprite, 19);
+        m_pScoreGauge->setPosition(x0 + m_pGaugeSprite->getContentSize().width / 2, kGaugeY);
+        m_pTopNode->addChild(m_pScoreGauge, 19);
     }
     if (m_pScoreGauge) m_pScoreGauge->setPercentage(0.f);
 
@@ -82,10 +86,17 @@ void AWUIGame::ScoreUIInit() {
 
 void AWUIGame::CreateStar(const eng::Vec2& p) {
     if (!m_pTopNode) return;
-    eng::Node* node = eng::Node::create();
-    node->retain();
+    sStarInfo* info = nullptr;
+    if (!m_StarStock.empty()) {
+        info = m_StarStock.back();
+        m_StarStock.pop_back();
+    } else {
+        info = new sStarInfo{eng::Node::create(), nullptr, nullptr, {}};
+        info->pNode->retain();
+        info->pNode->setAnchorPoint({0.5f, 0.5f});
+    }
+    eng::Node* node = info->pNode;
     node->setPosition(p);
-    node->setAnchorPoint({0.5f, 0.5f});
     m_pTopNode->addChild(node, 20);
     AWObjectPool* pool = AWObjectPool::Instance();
     eng::Sprite* slot = pool->GetSpriteHandle(kSlotFrame, node, kPlay);
@@ -95,7 +106,10 @@ void AWUIGame::CreateStar(const eng::Vec2& p) {
         lit->setLocalZOrder(2);
         lit->setVisible(false);
     }
-    m_listStarInfo.push_back(new sStarInfo{node, slot, lit, p});
+    info->pSlot = slot;
+    info->pLit = lit;
+    info->pos = p;
+    m_listStarInfo.push_back(info);
 }
 
 void AWUIGame::ScoreUpdate(int total) {
