@@ -31,7 +31,7 @@ State& state() {
 
 void record(const std::string& line) {
     state().log.add(line);
-    state().file.Write(sim::Stamp() + " " + line);
+    state().file.WriteStamped(line);
 }
 
 // A text on one line: quotes and line breaks escaped.

@@ -16,6 +16,10 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 struct State {
     CallLog log;
     sim::LogFile file{"analytics.jsonl"};
+    // The line being written, kept for its room: a line written allocates nothing (main thread only,
+    // as the plug-in is).
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer{buffer};
 };
 
 State& state() {
@@ -30,8 +34,10 @@ void String(Writer& w, const std::string& text) {
 // {"t": 12.35, "call": ..., then the call's own members}.
 template <typename Members>
 void WriteLine(const char* call, const Members& members) {
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
+    rapidjson::StringBuffer& buffer = state().buffer;
+    Writer& w = state().writer;
+    buffer.Clear();
+    w.Reset(buffer);
     w.StartObject();
     w.Key("t");
     // Milliseconds are enough, and keep the lines short.
@@ -52,10 +58,12 @@ void init() {
 }
 
 void logEvent(const std::string& name, const Parameters& parameters) {
-    std::string line = "event " + name;
-    for (const auto& [key, value] : parameters)
-        line += " " + key + "=" + value;
-    state().log.add(std::move(line));
+    if (CallLog::recording()) {
+        std::string line = "event " + name;
+        for (const auto& [key, value] : parameters)
+            line += " " + key + "=" + value;
+        state().log.add(std::move(line));
+    }
     WriteLine("event", [&](Writer& w) {
         w.Key("name");
         String(w, name);
@@ -70,8 +78,9 @@ void logEvent(const std::string& name, const Parameters& parameters) {
 }
 
 void setCurrentScreen(const std::string& screenName, const std::string& screenClass) {
-    state().log.add(screenClass.empty() ? "screen " + screenName
-                                        : "screen " + screenName + " " + screenClass);
+    if (CallLog::recording())
+        state().log.add(screenClass.empty() ? "screen " + screenName
+                                            : "screen " + screenName + " " + screenClass);
     WriteLine("screen", [&](Writer& w) {
         w.Key("name");
         String(w, screenName);

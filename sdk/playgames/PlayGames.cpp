@@ -52,7 +52,7 @@ State& state() {
 void record(const std::string& line) {
     State& s = state();
     s.log.add(line);
-    s.file.Write(sim::Stamp() + " " + line);
+    s.file.WriteStamped(line);
 }
 
 sim::Settings Settings() {

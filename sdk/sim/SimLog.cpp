@@ -41,6 +41,13 @@ void LogFile::Write(const std::string& line) {
     std::fflush(m_file);
 }
 
+void LogFile::WriteStamped(const std::string& line) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_file) return;
+    std::fprintf(m_file, "%.3f %s\n", LoopNow(), line.c_str());
+    std::fflush(m_file);
+}
+
 std::string LogFile::Path() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_path;
@@ -53,6 +60,7 @@ double LoopNow() {
 
 std::string Stamp() {
     char text[32];
+    // As WriteStamped writes it.
     std::snprintf(text, sizeof text, "%.3f", LoopNow());
     return text;
 }

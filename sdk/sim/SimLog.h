@@ -22,6 +22,8 @@ public:
     bool IsOpen() const;
     // Writes nothing while closed.
     void Write(const std::string& line);
+    // The line after the loop clock's stamp (Stamp() and a blank), written without a string made for it.
+    void WriteStamped(const std::string& line);
     std::string Path() const;
 
 private:

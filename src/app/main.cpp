@@ -22,6 +22,7 @@
 #include "eng/platform/Device.h"
 #include "eng/platform/FileUtils.h"
 #include "sdk/activity/Activity.h"
+#include "sdk/base/CallLog.h"
 #include "services/RandomSeed.h"
 
 namespace {
@@ -60,6 +61,8 @@ void configurePlatform(const LaunchOptions& options) {
     eng::Engine::instance().getView().setFrameSize(device.width, device.height);
     // Nobody reads the silent backend's call log outside tests, and it grows with every sound.
     if (eng::NullAudioBackend* silent = eng::AudioEngine::instance().nullBackend()) silent->setLogging(false);
+    // Nor the simulators' short call logs; their files under sim/ are written all the same.
+    sdk::CallLog::setRecording(false);
     // The activity's side on the desktop; it reads sim.conf from the save folder set above.
     sdk::activity::install();
 }

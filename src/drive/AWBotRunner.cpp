@@ -187,6 +187,7 @@ BotAttempt AWBotSession::Play(int stage, uint32_t seed, bool first) {
         }
         engine.tick();
         ++attempt.frames;
+        if (m_FrameObserver) m_FrameObserver();
         AWBoard* board = boards->m_CurBoard;
         if (!board) continue;
         switch (phase) {
@@ -338,6 +339,12 @@ int RunHere(const LaunchOptions& options, const std::function<bool()>& stopReque
 
 }  // namespace
 
+void AWBotDrawNothing() {
+    eng::Engine::instance().setSkipHeadlessVisit(true);
+    eng::TtfFont::setGlyphImages(false);
+    eng::TextureCache::instance().setReadPixels(false);
+}
+
 int AWRunBot(const LaunchOptions& options, const std::function<void(const LaunchOptions&)>& configurePlatform,
              const std::function<bool()>& stopRequested) {
     // A stage the table does not hold would fail every attempt as if it had been played.
@@ -362,11 +369,7 @@ int AWRunBot(const LaunchOptions& options, const std::function<void(const Launch
         here.headless = true;
         configurePlatform(here);
         eng::Engine::instance().setClock(eng::Engine::Clock::Virtual);
-        // Nothing looks at the scene: frames skip the draw traversal, text needs no glyph
-        // images and textures no pixels.
-        eng::Engine::instance().setSkipHeadlessVisit(true);
-        eng::TtfFont::setGlyphImages(false);
-        eng::TextureCache::instance().setReadPixels(false);
+        AWBotDrawNothing();
         status = RunHere(here, stopRequested, totals);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;

@@ -19,6 +19,10 @@ class GameData;
 int AWRunBot(const LaunchOptions& options, const std::function<void(const LaunchOptions&)>& configurePlatform,
              const std::function<bool()>& stopRequested);
 
+// The bot's process draws nothing: frames skip the draw traversal, text needs no glyph images and
+// textures no pixels.
+void AWBotDrawNothing();
+
 // Plays stages in this process, on the running engine.
 class AWBotSession {
 public:
@@ -35,6 +39,8 @@ public:
     BotAttempt Play(int stage, uint32_t seed, bool first);
     // The dump of the boards in play, for a hang.
     std::string Dump() const;
+    // Called after every frame an attempt plays (a benchmark counts what the frame did).
+    void SetFrameObserver(std::function<void()> observer) { m_FrameObserver = std::move(observer); }
     const std::string& Error() const { return m_Error; }
     // The stop was asked for: the attempt under way was cut short and means nothing.
     bool Stopped() const { return m_bStopped; }
@@ -51,6 +57,7 @@ private:
     int64_t m_MaxFrames;
     double m_MaxWallSeconds;
     std::function<bool()> m_StopRequested;
+    std::function<void()> m_FrameObserver;
     bool m_bStopped = false;
     std::string m_Error;
     bool m_bLeftForMap = false;  // the last build failed and play went back to the map

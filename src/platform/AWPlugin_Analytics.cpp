@@ -23,7 +23,10 @@ std::string AWPlugin_Analytics::GetCountString(const std::string& prefix, int n)
 }
 
 void AWPlugin_Analytics::LogEvent_ex(const std::string& eventName, const std::string& levelName, int value) {
-    sdk::analytics::logEvent(eventName, {{"level_name", levelName}, {"value", std::to_string(value)}});
+    // The two parameters' entries are made once and written over.
+    m_LevelParams["level_name"] = levelName;
+    m_LevelParams["value"] = std::to_string(value);
+    sdk::analytics::logEvent(eventName, m_LevelParams);
 }
 
 void AWPlugin_Analytics::LogEvent_Play(int stage, int) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "sdk/analytics/Analytics.h"
+
 // The game's front to the analytics plug-in: level events with two string
 // parameters and the current screen's name.
 class AWPlugin_Analytics {
@@ -34,4 +36,6 @@ public:
 private:
     AWPlugin_Analytics() = default;
     static AWPlugin_Analytics* m_pInstance;
+    // LogEvent_ex's two parameters, kept so that an event makes no map entries.
+    sdk::analytics::Parameters m_LevelParams;
 };

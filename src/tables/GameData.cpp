@@ -238,18 +238,20 @@ bool GameData::Write(const std::string& path, bool fresh) {
     }
     // A value out of its bounds would be refused as a cloud copy.
     KeepInBounds(path);
-    std::string image;
+    // The image is made in a buffer the record keeps: the bot saves a few times an attempt.
+    std::string& image = m_strImage;
     if (!savelayout::Write(*this, fresh, image)) {
         eng::logError("save: a stage count is outside the file's bounds; nothing written");
         return false;
     }
-    if (path == FilePath() && !KeepNewerCopy()) {
+    const bool saveFile = path == FilePath();
+    if (saveFile && !KeepNewerCopy()) {
         eng::logError("save: cannot copy the newer file aside; %s left as it is", path.c_str());
         return false;
     }
     VELLORA_TRACE("save %zu bytes", image.size());
     if (!savefile::writeAtomic(*m_pDisk, path, image)) return false;
-    if (!m_bLeftoversTrimmed && path == FilePath()) {
+    if (!m_bLeftoversTrimmed && saveFile) {
         m_bLeftoversTrimmed = true;
         for (const std::string& left : {path + ".tmp", savefile::backupTempPath(path)})
             TrimAside(left);

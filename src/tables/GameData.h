@@ -162,6 +162,8 @@ private:
     bool m_bReadOnly = false;
     // The leftovers of interrupted saves are trimmed after the first save that succeeds.
     bool m_bLeftoversTrimmed = false;
+    // Write's image buffer, kept for its capacity.
+    std::string m_strImage;
     // A file of a newer version is copied aside before it is first overwritten.
     int m_nNewerVersion = 0;
     std::string m_strNewerSource;

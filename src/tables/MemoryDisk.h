@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "tables/SaveFile.h"
@@ -27,16 +26,26 @@ public:
     bool syncFolder(const std::string& folder) override;
 
 private:
-    // nullopt: removed here, whatever is below.
-    using Entry = std::optional<std::string>;
+    // A file written or removed here (not present: removed, whatever is below). An entry keeps its
+    // name and its buffer, so that the bot's saves, which write and rename the same few files again
+    // and again, allocate nothing once each name has been written.
+    struct Entry {
+        bool present = false;
+        std::string bytes;
+    };
 
-    // The file at path as this disk sees it; false when there is none.
-    bool Find(const std::string& path, std::string* bytes);
+    // The entry of path, or null when this disk has neither written nor removed it.
+    Entry* Here(const std::string& path);
+    // A file at path as this disk sees it.
+    bool Present(const std::string& path);
+    // Copies the file at from into to's entry (made when missing); false when there is none at from.
+    bool CopyInto(const std::string& from, const std::string& to);
     bool FolderExists(const std::string& path);
 
     Disk& m_below;
     std::mutex m_mutex;
     std::map<std::string, Entry> m_files;
+    std::string m_folder;  // FolderExists' work buffer
 };
 
 }  // namespace savefile
