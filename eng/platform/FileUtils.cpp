@@ -30,7 +30,7 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string homeFolder() {
+const char* homeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return home;
     if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
@@ -39,11 +39,14 @@ std::string homeFolder() {
     return "/tmp";
 }
 
-std::string defaultWritablePath() {
+// Into out, whose buffer is kept: the folder is worked out from the environment at every call.
+void defaultWritablePath(std::string& out) {
     // The XDG rules ignore a relative XDG_DATA_HOME.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return withTrailingSlash(xdg) + "vellora/";
-    return withTrailingSlash(homeFolder()) + ".local/share/vellora/";
+    const bool useXdg = xdg != nullptr && xdg[0] == '/';
+    out.assign(useXdg ? xdg : homeFolder());
+    if (out.empty() || out.back() != '/') out.push_back('/');
+    out.append(useXdg ? "vellora/" : ".local/share/vellora/");
 }
 
 template <typename Container>
@@ -131,10 +134,14 @@ std::string FileUtils::resolveForReading(const std::string& name) const {
     return path;
 }
 
-std::string FileUtils::getWritablePath() const {
-    const std::string path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
-    std::error_code ec;
-    fs::create_directories(path, ec);
+const std::string& FileUtils::getWritablePath() const {
+    if (m_writablePath.empty()) defaultWritablePath(m_defaultWritablePath);
+    const std::string& path = m_writablePath.empty() ? m_defaultWritablePath : m_writablePath;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::error_code ec;
+        fs::create_directories(path, ec);
+    }
     return path;
 }
 

@@ -35,10 +35,11 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name, size_t maxBytes) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // The folder for the save file, always ending in "/" and created on first use.
+    // The folder for the save file, always ending in "/" and made again whenever it is missing.
     // Set explicitly (harness, --save-dir), else $XDG_DATA_HOME/vellora/ or
-    // ~/.local/share/vellora/.
-    std::string getWritablePath() const;
+    // ~/.local/share/vellora/. A call that finds the folder there allocates nothing: saves ask
+    // for it every time.
+    const std::string& getWritablePath() const;
     void setWritablePath(const std::string& path);
 
 private:
@@ -48,6 +49,7 @@ private:
 
     std::vector<std::string> m_searchPaths;
     uint64_t m_searchGeneration = 0;
+    mutable std::string m_defaultWritablePath;
     std::string m_writablePath;
 };
 

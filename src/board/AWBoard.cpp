@@ -143,6 +143,7 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
 
 void AWBoard::BoardCreate() {
     AWObjectPool* pool = AWObjectPool::Instance();
+    m_Cells.reserve(kCells);
     for (int i = 0; i < kCells; ++i) {
         auto* cell = dynamic_cast<AWCell*>(pool->GetObjectHandle(ObjPropType::ETC, 1, this, nullptr));
         if (cell) m_Cells.push_back(cell);

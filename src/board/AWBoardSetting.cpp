@@ -33,6 +33,9 @@ void AWBoard::ApplyDifficulty(AWTableStage* first, AWTableStage* own, int level)
     m_ColorWeights.clear();
     m_Colors.clear();
     m_ColorCumWeights.clear();
+    m_ColorWeights.reserve(AWTableStage::kColors);
+    m_Colors.reserve(AWTableStage::kColors);
+    m_ColorCumWeights.reserve(AWTableStage::kColors);
     const int32_t* row = level == 2   ? own->easyProbability
                          : level == 1 ? own->normalProbability
                                       : own->hardProbability;
@@ -132,6 +135,7 @@ void AWBoard::PanelSetting(AWTableStage* stage) {
     // A belt that strands or loses pieces is left out, the others stay; the problems above name it.
     const std::vector<bool> belts = AWBeltCellsLaid(*stage);
     List<eng::Vec2> outline;
+    outline.reserve(kCells);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             AWCell* cell = GetBoard(x, y);
@@ -178,6 +182,7 @@ void AWBoard::PanelSetting(AWTableStage* stage) {
 
 void AWBoard::DropStartSetting() {
     m_DropStartCells.clear();
+    m_DropStartCells.reserve(m_Cells.size());
     for (AWCell* cell : m_Cells) {
         if (cell->IsPanelFixed() || cell->m_WarpIn) continue;
         const AWCell* next = cell->get(SQR_DIR::Bottom, false);

@@ -107,8 +107,13 @@ void GameData::Clear() { m_mapSSD.clear(); }
 
 void GameData::RefillItems() { m_vecItem.assign(std::begin(m_nItemStock), std::end(m_nItemStock)); }
 
-std::string GameData::FilePath() const {
-    return eng::FileUtils::instance().getWritablePath() + m_strFileName;
+const std::string& GameData::FilePath() const {
+    const std::string& folder = eng::FileUtils::instance().getWritablePath();
+    const size_t n = folder.size();
+    if (m_strFilePath.size() != n + m_strFileName.size() || m_strFilePath.compare(0, n, folder) != 0 ||
+        m_strFilePath.compare(n, std::string::npos, m_strFileName) != 0)
+        m_strFilePath.assign(folder).append(m_strFileName);
+    return m_strFilePath;
 }
 
 void GameData::SetDisk(savefile::Disk* disk) { m_pDisk = disk != nullptr ? disk : &savefile::Disk::real(); }
@@ -250,7 +255,8 @@ bool GameData::Write(const std::string& path, bool fresh) {
         return false;
     }
     VELLORA_TRACE("save %zu bytes", image.size());
-    if (!savefile::writeAtomic(*m_pDisk, path, image)) return false;
+    m_SaveNames.For(path);
+    if (!savefile::writeAtomic(*m_pDisk, m_SaveNames, image)) return false;
     if (!m_bLeftoversTrimmed && saveFile) {
         m_bLeftoversTrimmed = true;
         for (const std::string& left : {path + ".tmp", savefile::backupTempPath(path)})

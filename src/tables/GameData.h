@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "tables/SSD.h"
+#include "tables/SaveFile.h"
 
-namespace savefile {
-class Disk;
-}
 namespace savelayout {
 struct Shape;
 }
@@ -93,7 +91,7 @@ public:
     bool Clear_File();
 
     // The writable folder followed by m_strFileName.
-    std::string FilePath() const;
+    const std::string& FilePath() const;
     // The file system the record writes through (tests stop writes short; the bot keeps its saves in memory).
     void SetDisk(savefile::Disk* disk);
     // A record that only holds a downloaded copy for showing: every save is
@@ -164,6 +162,10 @@ private:
     bool m_bLeftoversTrimmed = false;
     // Write's image buffer, kept for its capacity.
     std::string m_strImage;
+    // FilePath's answer, made again only when the folder or the name changes: a save asks for it.
+    mutable std::string m_strFilePath;
+    // The names Write's last file is written under.
+    savefile::AtomicNames m_SaveNames;
     // A file of a newer version is copied aside before it is first overwritten.
     int m_nNewerVersion = 0;
     std::string m_strNewerSource;

@@ -97,41 +97,56 @@ std::string backupPath(const std::string& path) { return path + ".bak"; }
 
 std::string backupTempPath(const std::string& path) { return backupPath(path) + ".tmp"; }
 
+void AtomicNames::For(const std::string& file) {
+    if (file == path && !temp.empty()) return;
+    path = file;
+    temp = file + ".tmp";
+    backup = backupPath(file);
+    backupTemp = backupTempPath(file);
+    folder = folderOf(file);
+}
+
 namespace {
 
 // The backup gets its name by a rename too, so a crash never leaves a
 // half-copied backup in place of a good one.
-bool keepAsBackup(Disk& disk, const std::string& path) {
-    const std::string backupTemp = backupTempPath(path);
-    disk.remove(backupTemp);
-    bool kept = disk.link(path, backupTemp);
+bool keepAsBackup(Disk& disk, const AtomicNames& names) {
+    disk.remove(names.backupTemp);
+    bool kept = disk.link(names.path, names.backupTemp);
     if (!kept) {
         std::string previous;
-        kept = disk.read(path, previous) == ReadResult::Ok && disk.writeSynced(backupTemp, previous);
+        kept =
+            disk.read(names.path, previous) == ReadResult::Ok && disk.writeSynced(names.backupTemp, previous);
     }
-    if (kept && disk.rename(backupTemp, backupPath(path))) return true;
-    disk.remove(backupTemp);
+    if (kept && disk.rename(names.backupTemp, names.backup)) return true;
+    disk.remove(names.backupTemp);
     return false;
 }
 
 }  // namespace
 
 bool writeAtomic(Disk& disk, const std::string& path, const std::string& bytes, bool keepBackup) {
-    const std::string temp = path + ".tmp";
-    if (!disk.writeSynced(temp, bytes)) {
-        eng::logError("save: cannot write %s", temp.c_str());
-        disk.remove(temp);
+    AtomicNames names;
+    names.For(path);
+    return writeAtomic(disk, names, bytes, keepBackup);
+}
+
+bool writeAtomic(Disk& disk, const AtomicNames& names, const std::string& bytes, bool keepBackup) {
+    const std::string& path = names.path;
+    if (!disk.writeSynced(names.temp, bytes)) {
+        eng::logError("save: cannot write %s", names.temp.c_str());
+        disk.remove(names.temp);
         return false;
     }
     // A backup that cannot be made costs the backup only: the new file is still written.
-    if (keepBackup && disk.exists(path) && !keepAsBackup(disk, path))
+    if (keepBackup && disk.exists(path) && !keepAsBackup(disk, names))
         eng::logError("save: cannot keep %s as a backup; saving without one", path.c_str());
-    if (!disk.rename(temp, path)) {
+    if (!disk.rename(names.temp, path)) {
         eng::logError("save: cannot replace %s", path.c_str());
-        disk.remove(temp);
+        disk.remove(names.temp);
         return false;
     }
-    if (!disk.syncFolder(folderOf(path))) {
+    if (!disk.syncFolder(names.folder)) {
         eng::logError("save: cannot sync the folder of %s", path.c_str());
         return false;
     }

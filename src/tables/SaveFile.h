@@ -40,4 +40,17 @@ std::string backupTempPath(const std::string& path);
 // step (syncing the folder) failed, path then still holds the old file.
 bool writeAtomic(Disk& disk, const std::string& path, const std::string& bytes, bool keepBackup = true);
 
+// The names a write of path uses beside it, kept by a caller that writes one file again and again
+// (the save) so that a write makes no strings.
+struct AtomicNames {
+    std::string path;
+    std::string temp;        // path + ".tmp"
+    std::string backup;      // backupPath(path)
+    std::string backupTemp;  // backupTempPath(path)
+    std::string folder;      // folderOf(path)
+    // The names of path; nothing is made again when they already are.
+    void For(const std::string& file);
+};
+bool writeAtomic(Disk& disk, const AtomicNames& names, const std::string& bytes, bool keepBackup = true);
+
 }  // namespace savefile
