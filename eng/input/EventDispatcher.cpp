@@ -37,6 +37,13 @@ EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
 }
 
+// A listener registered again (a widget's, after its touch was off) starts without the claims of
+// touches it held before.
+void EventDispatcher::forgetClaims(EventListener* listener) {
+    if (listener->getType() == EventListener::Type::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne*>(listener)->m_claimed.clear();
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
     if (listener->m_registered) {
@@ -44,6 +51,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->retain();
+    forgetClaims(listener);
     listener->m_node = node;
     listener->m_fixedPriority = 0;
     listener->m_registration = ++m_registrationCounter;
@@ -62,6 +70,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         return;
     }
     listener->retain();
+    forgetClaims(listener);
     listener->m_node = nullptr;
     listener->m_fixedPriority = priority;
     listener->m_registration = ++m_registrationCounter;
@@ -108,16 +117,21 @@ size_t EventDispatcher::listenerCount() const {
 }
 
 void EventDispatcher::purge() {
-    // Release after erasing: a listener's destructor may come back here.
+    // Release after erasing: a listener's destructor may come back here. The registered keep their
+    // order; neither list allocates once it has its room.
     while (m_needsPurge) {
         m_needsPurge = false;
-        std::vector<EventListener*> dead;
-        auto it = std::stable_partition(m_listeners.begin(), m_listeners.end(),
-                                        [](const EventListener* l) { return l->m_registered; });
-        dead.assign(it, m_listeners.end());
-        m_listeners.erase(it, m_listeners.end());
-        for (EventListener* l : dead)
-            l->release();
+        m_dead.clear();
+        size_t kept = 0;
+        for (EventListener* l : m_listeners) {
+            if (l->m_registered)
+                m_listeners[kept++] = l;
+            else
+                m_dead.push_back(l);
+        }
+        m_listeners.resize(kept);
+        for (size_t i = 0; i < m_dead.size(); ++i)
+            m_dead[i]->release();
     }
 }
 

@@ -30,6 +30,9 @@ public:
     void removeEventListenersForTarget(const Node* node, bool recursive = false);
     void removeAllEventListeners();
     size_t listenerCount() const;
+    // True inside a dispatch: a listener removed now stays in the list until the dispatch ends,
+    // so one removed earlier may be registered again only when this is false.
+    bool isDispatching() const { return m_dispatching > 0; }
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
@@ -49,8 +52,11 @@ private:
     void deliverFollowUp(EventTouch::EventCode code, Touch* touch);
     void endDispatch();
     void purge();
+    static void forgetClaims(EventListener* listener);
 
     std::vector<EventListener*> m_listeners;
+    // Purge's list of the removed, kept for its room.
+    std::vector<EventListener*> m_dead;
     // One reused ordering per nesting depth (a callback may dispatch again).
     std::deque<std::vector<EventListener*>> m_ordered;
     std::vector<Touch*> m_touches;

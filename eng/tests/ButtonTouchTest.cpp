@@ -184,8 +184,27 @@ TEST_F(ButtonTouch, ChangesDuringATouchEndItSafely) {
     harness.touchUp({100, 100});
     EXPECT_EQ(log, (Log{"began"}));
 
-    // A click handler that removes its own button.
+    // Off and on again while pressed: the touch it held before is no longer its own.
     b->setTouchEnabled(true);
+    log.clear();
+    harness.touchDown({100, 100});
+    b->setTouchEnabled(false);
+    b->setTouchEnabled(true);
+    harness.touchUp({100, 100});
+    EXPECT_EQ(log, (Log{"began"}));
+
+    // Off and on from its own click, inside the dispatch: the next tap still arrives once.
+    log.clear();
+    b->addClickEventListener([&](Ref*) {
+        log.push_back("click");
+        b->setTouchEnabled(false);
+        b->setTouchEnabled(true);
+    });
+    harness.tap({100, 100});
+    harness.tap({100, 100});
+    EXPECT_EQ(log, (Log{"began", "ended", "click", "began", "ended", "click"}));
+
+    // A click handler that removes its own button.
     log.clear();
     b->addClickEventListener([&](Ref*) {
         log.push_back("click");

@@ -26,15 +26,20 @@ void Widget::setTouchEnabled(bool enabled) {
         setHighlighted(false);
         return;
     }
-    // A fresh listener each time: one removed during a dispatch stays in the
+    // The same listener again, unless it was removed during this dispatch: it then stays in the
     // dispatcher's list until the dispatch ends, and must not come back twice.
-    if (m_listener) m_listener->release();
-    m_listener = EventListenerTouchOneByOne::create();
-    m_listener->retain();
-    m_listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    m_listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    m_listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    m_listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    if (m_listener && dispatcher.isDispatching()) {
+        m_listener->release();
+        m_listener = nullptr;
+    }
+    if (!m_listener) {
+        m_listener = EventListenerTouchOneByOne::create();
+        m_listener->retain();
+        m_listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+        m_listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+        m_listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+        m_listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    }
     m_listener->setSwallowTouches(m_swallowTouches);
     dispatcher.addEventListenerWithSceneGraphPriority(m_listener, this);
 }

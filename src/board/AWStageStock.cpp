@@ -1,8 +1,8 @@
 #include "board/AWStageStock.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "board/AWBoard.h"
@@ -40,15 +40,25 @@ constexpr size_t kSmallActionBlock = 128;
 constexpr size_t kLargestActionBlock = 512;
 
 // Sprites wanted per frame name; frames shared by several users (a piece and the goal icon
-// that flies for it) add up.
+// that flies for it) add up. The names are the piece classes', the goal table's and the blasts'
+// own strings, which outlive a stage build.
 struct SpriteTally {
-    std::map<std::string, std::pair<std::string, int>> frames;  // frame -> folder, count
+    struct Entry {
+        std::string_view frame;
+        const char* folder;
+        int count;
+    };
+    std::vector<Entry> frames;
 
-    void Add(const std::string& frame, const std::string& folder, int count) {
+    void Add(std::string_view frame, const char* folder, int count) {
         if (frame.empty() || count <= 0) return;
-        auto& entry = frames[frame];
-        entry.first = folder;
-        entry.second += count;
+        for (Entry& entry : frames) {
+            if (entry.frame != frame) continue;
+            entry.folder = folder;
+            entry.count += count;
+            return;
+        }
+        frames.push_back({frame, folder, count});
     }
     // The frames a piece of this kind shows in the stage's colours, read from a pooled piece so
     // that the names live only in the piece classes.
@@ -86,6 +96,14 @@ struct SpriteTally {
 
 AWStageStock AWStageStock::Of(const std::vector<AWBoard*>& boards) {
     AWStageStock stock;
+    Of(boards, stock);
+    return stock;
+}
+
+void AWStageStock::Of(const std::vector<AWBoard*>& boards, AWStageStock& stock) {
+    stock.cells = 0;
+    stock.colors.clear();
+    stock.goals.clear();
     for (const AWBoard* board : boards) {
         if (!board) continue;
         for (const AWCell* cell : board->m_Cells)
@@ -97,13 +115,15 @@ AWStageStock AWStageStock::Of(const std::vector<AWBoard*>& boards) {
             if (std::find(stock.colors.begin(), stock.colors.end(), color) == stock.colors.end())
                 stock.colors.push_back(color);
     }
-    return stock;
 }
 
 void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
-    const AWStageStock stock = AWStageStock::Of(boards);
+    // Worked out in storage kept from one build to the next (main thread only).
+    static AWStageStock stock;
+    static SpriteTally sprites;
+    AWStageStock::Of(boards, stock);
+    sprites.frames.clear();
     AWObjectPool& pool = *AWObjectPool::Instance();
-    SpriteTally sprites;
     pool.Reserve(ObjPropType::Block, static_cast<int>(BlockType::Normal), stock.Pieces());
     sprites.AddPiece(pool, BlockType::Normal, stock, stock.SpritesPerColor());
     for (BlockType kind :
@@ -113,10 +133,9 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
     }
     // Every goal piece of a board-wide burst flies to its slot as an icon of its own.
     for (const MissionInfo* goal : stock.goals) {
-        std::string folder;
-        const std::string frame =
-            AWTargetMission::GetMissionSprite(static_cast<MissionKind>(goal->kind), folder);
-        sprites.Add(frame, folder, stock.cells);
+        const AWTargetMission::MissionIcon icon =
+            AWTargetMission::GetMissionIcon(static_cast<MissionKind>(goal->kind));
+        if (icon.frame) sprites.Add(icon.frame, icon.folder, stock.cells);
     }
     pool.Reserve(EffectKind::Line, stock.SpecialEffects());
     // A rainbow sends a ray, each a node of its own, to every piece of its colour at once; all
@@ -126,8 +145,8 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
     if (AWParticleManager* effects = AWParticleManager::Instance(); effects && effects->m_pLineMesh)
         effects->m_pLineMesh->Reserve(rays, kBoltVertices);
     sprites.AddLineBlasts(pool, stock, stock.SpecialEffects());
-    for (const auto& [frame, wanted] : sprites.frames)
-        pool.ReserveSprites(frame, wanted.second, wanted.first);
+    for (const SpriteTally::Entry& wanted : sprites.frames)
+        pool.ReserveSprites(wanted.frame, wanted.count, wanted.folder);
     pool.Reserve(ObjPropType::ETC, kScoreLabelSubType, stock.ScoreLabels());
     // Effect nodes take their own sprites when they are made, so they are made here too.
     for (EffectKind kind : kSpecialEffectKinds)

@@ -17,6 +17,8 @@ struct AWStageStock {
     std::vector<const MissionInfo*> goals;  // every board's goals
 
     static AWStageStock Of(const std::vector<AWBoard*>& boards);
+    // The same into stock, whose lists keep their room.
+    static void Of(const std::vector<AWBoard*>& boards, AWStageStock& stock);
 
     // Pieces of each kind alive at once: every cell's piece and one falling in over it.
     int Pieces() const { return 2 * cells; }

@@ -158,11 +158,17 @@ void AWTargetMission::SetSpriteIcon(MissionKind kind) {
     m_Icon->setContentSize({match->m_fCellWidth * m_IconRatio, match->m_fCellHeight * m_IconRatio});
 }
 
-std::string AWTargetMission::GetMissionSprite(MissionKind kind, std::string& folder) {
+AWTargetMission::MissionIcon AWTargetMission::GetMissionIcon(MissionKind kind) {
     const int index = static_cast<int>(kind) - 1;
     if (index < 0 || index >= static_cast<int>(kGoalIcons.size())) return {};
-    folder = kGoalIcons[index].second;
-    return kGoalIcons[index].first;
+    return {kGoalIcons[index].first, kGoalIcons[index].second};
+}
+
+std::string AWTargetMission::GetMissionSprite(MissionKind kind, std::string& folder) {
+    const MissionIcon icon = GetMissionIcon(kind);
+    if (!icon.frame) return {};
+    folder = icon.folder;
+    return icon.frame;
 }
 
 float AWTargetMission::EffectVolume() {

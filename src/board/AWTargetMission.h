@@ -29,6 +29,12 @@ public:
     void SetSpriteIcon(MissionKind kind);
     // The icon frame of a goal kind; folder is left alone for an unknown kind.
     static std::string GetMissionSprite(MissionKind kind, std::string& folder);
+    // The same as static strings, both null for an unknown kind.
+    struct MissionIcon {
+        const char* frame = nullptr;
+        const char* folder = nullptr;
+    };
+    static MissionIcon GetMissionIcon(MissionKind kind);
     // The painted share of the cells that could take jam at the start.
     static int JamPercent(int base, int left);
     // In-stage sound effects are quieter in the side sets.

@@ -421,15 +421,21 @@ int AWObjectPool::Reserve(ObjPropType category, int subType, int count) {
     return static_cast<int>(list.size());
 }
 
-int AWObjectPool::ReserveSprites(const std::string& frameName, int count, const std::string& folder) {
-    if (!m_mapSprite.contains(frameName)) CreateSpritePool(frameName, 0, folder);
-    List<stSprite*>& list = *m_mapSprite[frameName];
-    stUsage* usage = &m_mapSpriteUsage[frameName];
+int AWObjectPool::ReserveSprites(std::string_view frameName, int count, const std::string& folder) {
+    auto pool = m_mapSprite.find(frameName);
+    if (pool == m_mapSprite.end()) {
+        CreateSpritePool(std::string(frameName), 0, folder);
+        pool = m_mapSprite.find(frameName);
+    }
+    List<stSprite*>& list = *pool->second;
+    if (static_cast<int>(list.size()) >= count) return static_cast<int>(list.size());
+    const std::string& name = pool->first;
+    stUsage* usage = &m_mapSpriteUsage[name];
     while (static_cast<int>(list.size()) < count) {
-        eng::Sprite* sprite = MakeSprite(frameName, folder);
+        eng::Sprite* sprite = MakeSprite(name, folder);
         if (!sprite) break;
         sprite->setVisible(false);
-        AddSprite(list, m_mapSpriteIndex, usage, sprite, frameName, false);
+        AddSprite(list, m_mapSpriteIndex, usage, sprite, name, false);
     }
     return static_cast<int>(list.size());
 }

@@ -106,7 +106,7 @@ public:
     int Reserve(EffectKind kind, int count) {
         return Reserve(ObjPropType::Particle, static_cast<int>(kind), count);
     }
-    int ReserveSprites(const std::string& frameName, int count, const std::string& folder);
+    int ReserveSprites(std::string_view frameName, int count, const std::string& folder);
 
     // Factories; null for a sub-type without a row.
     eng::Node* CreateObj(ObjPropType category, int subType);

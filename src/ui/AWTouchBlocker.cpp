@@ -12,28 +12,40 @@ AWTouchBlocker* AWTouchBlocker::create(const eng::Size& size) {
     return blocker;
 }
 
+AWTouchBlocker::~AWTouchBlocker() {
+    if (m_pListener) m_pListener->release();
+}
+
 void AWTouchBlocker::onEnter() {
     eng::Node::onEnter();
-    if (m_pListener) return;
-    m_pListener = eng::EventListenerTouchOneByOne::create();
-    m_pListener->setSwallowTouches(true);
-    m_pListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-        if (!m_bTouchEnabled || !IsShown() || !Contains(touch->getLocation())) return false;
-        if (m_OnTouchBegan) m_OnTouchBegan();
-        return true;
-    };
-    m_pListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
-        if (m_OnTouchEnded && Contains(touch->getLocation())) m_OnTouchEnded();
-    };
-    eng::Engine::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_pListener, this);
+    eng::EventDispatcher& dispatcher = eng::Engine::instance().getEventDispatcher();
+    if (m_pListener && m_pListener->isRegistered()) return;
+    // The listener of the last entry again, unless it left during this dispatch: it is then still
+    // in the dispatcher's list until the dispatch ends.
+    if (m_pListener && dispatcher.isDispatching()) {
+        m_pListener->release();
+        m_pListener = nullptr;
+    }
+    if (!m_pListener) {
+        m_pListener = eng::EventListenerTouchOneByOne::create();
+        m_pListener->retain();
+        m_pListener->setSwallowTouches(true);
+        m_pListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+            if (!m_bTouchEnabled || !IsShown() || !Contains(touch->getLocation())) return false;
+            if (m_OnTouchBegan) m_OnTouchBegan();
+            return true;
+        };
+        m_pListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
+            if (m_OnTouchEnded && Contains(touch->getLocation())) m_OnTouchEnded();
+        };
+    }
+    dispatcher.addEventListenerWithSceneGraphPriority(m_pListener, this);
 }
 
 void AWTouchBlocker::onExit() {
-    if (m_pListener) {
+    if (m_pListener)
         if (eng::Engine* engine = eng::Engine::current())
             engine->getEventDispatcher().removeEventListener(m_pListener);
-        m_pListener = nullptr;
-    }
     eng::Node::onExit();
 }
 

@@ -13,6 +13,7 @@ class EventListenerTouchOneByOne;
 class AWTouchBlocker : public eng::Node {
 public:
     static AWTouchBlocker* create(const eng::Size& size);
+    ~AWTouchBlocker() override;
 
     // Called when a touch begins inside the box, and when one it took ends inside it.
     std::function<void()> m_OnTouchBegan;
@@ -32,6 +33,7 @@ private:
     bool Contains(const eng::Vec2& worldPoint) const;
     bool IsShown() const;
 
+    // Kept from one entry to the next (registered only while the blocker is in the scene).
     eng::EventListenerTouchOneByOne* m_pListener = nullptr;
     bool m_bTouchEnabled = true;
 };
