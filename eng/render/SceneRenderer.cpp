@@ -5,6 +5,7 @@
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Layer.h"
+#include "eng/gl/Gl.h"
 #include "eng/render/ColorLayerDrawing.h"
 
 namespace eng {
@@ -29,6 +30,11 @@ void SceneRenderer::uninstall() {
         engine->setRenderer(nullptr);
         engine->setFrameHooks(nullptr, nullptr);
     }
+}
+
+void SceneRenderer::setUseFrameBuffer(bool use) {
+    m_wantsFrameBuffer = use;
+    if (!use) m_frameBuffer.reset();
 }
 
 void SceneRenderer::beginFrame() {
@@ -56,7 +62,21 @@ void SceneRenderer::beginFrame() {
 
 void SceneRenderer::endFrame() { m_renderer.render(); }
 
-Image SceneRenderer::capture() const { return m_frameBuffer ? m_frameBuffer->readPixels() : Image{}; }
+Image SceneRenderer::capture() const {
+    if (m_frameBuffer) return m_frameBuffer->readPixels();
+    if (m_wantsFrameBuffer) return {};
+    const Size frame = Engine::instance().getView().getFrameSize();
+    const int width = static_cast<int>(std::lround(frame.width));
+    const int height = static_cast<int>(std::lround(frame.height));
+    Image image;
+    if (width <= 0 || height <= 0) return image;
+    image.initFilled(width, height, Color4B::TRANSPARENT_BLACK);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::pixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::readPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.getData());
+    image.flipVertically();
+    return image;
+}
 
 bool SceneRenderer::saveScreenshot(const std::string& path) const {
     Image image = capture();

@@ -120,6 +120,11 @@ void AWUISystem::Fade_vignette() {
 }
 
 void AWUISystem::Fade_vignette(bool closeIn) {
+    // A desktop window's frame follows the window's size; the GL view's size is read again.
+    if (m_pVignetteState) {
+        const eng::Size frame = eng::Engine::instance().getView().getFrameSize();
+        m_pVignetteState->setUniformVec2("resolution", {frame.width, frame.height});
+    }
     // Only one job ever moves the radius.
     if (!m_strFadeJob.empty()) unschedule(m_strFadeJob);
     char number[12];

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/backend/sdl/FramePresenter.h"
@@ -35,6 +37,15 @@ struct Session {
     bool minimised = false;
     bool mouseDown = false;
     int screenshots = 0;
+    bool shotAsked = false;  // F12: taken once the next frame is drawn
+    // A window draws at its own size unless a fixed-size capture was asked for (--screenshot):
+    // the view's frame becomes the largest of the game's frame shape that the drawable holds, and
+    // the device's dots per inch shrink with it, so the game still sees the screen it was given.
+    bool ownSize = false;
+    Size given;
+    int givenDpi = 0;
+    int drawableWidth = -1;
+    int drawableHeight = -1;
 };
 
 // The usable area of the first display, in screen units; false when SDL cannot say.
@@ -73,6 +84,23 @@ bool openFittedWindow(Session& s, const Size& frame, const std::string& title) {
     return true;
 }
 
+// The frame at the window's drawable, again whenever that changes. Drawn straight into the window
+// when the frame fills it; otherwise into a frame buffer of the frame's size (the GL view of the
+// game: where its pixels count from), shown unscaled between black bars.
+void fitFrameToWindow(Session& s) {
+    int dw = 0, dh = 0;
+    s.context.drawableSize(&dw, &dh);
+    if (dw <= 0 || dh <= 0 || (dw == s.drawableWidth && dh == s.drawableHeight)) return;
+    s.drawableWidth = dw;
+    s.drawableHeight = dh;
+    const float scale = std::min(float(dw) / s.given.width, float(dh) / s.given.height);
+    View& view = Engine::instance().getView();
+    view.setFrameSize(s.given.width * scale, s.given.height * scale);
+    Device::instance().setDPI(std::max(1, static_cast<int>(std::lround(float(s.givenDpi) * scale))));
+    const Rect box = FramePresenter::letterbox(view.getFrameSize(), Size{float(dw), float(dh)});
+    s.scene->setUseFrameBuffer(box.origin.x > 0.f || box.origin.y > 0.f);
+}
+
 bool openWindow(Session& s, View& view, const std::string& title) {
     if (s.context.isCreated()) return true;
     const Size frame = view.getFrameSize();
@@ -85,6 +113,11 @@ bool openWindow(Session& s, View& view, const std::string& title) {
     if (!made) return false;
     s.scene = std::make_unique<SceneRenderer>(true);
     s.scene->install();
+    if (s.ownSize) {
+        s.given = frame;
+        s.givenDpi = Device::instance().getDPI();
+        fitFrameToWindow(s);
+    }
     return true;
 }
 
@@ -99,11 +132,14 @@ Vec2 toDesign(Session& s, int windowX, int windowY) {
                                                             Size{float(dw), float(dh)}, view.getFrameSize()));
 }
 
+// The frame as the window shows it, at its size there.
 void saveShot(Session& s) {
     const std::string path =
         FileUtils::instance().getWritablePath() + "screenshot_" + std::to_string(++s.screenshots) + ".png";
+    const Size frame = Engine::instance().getView().getFrameSize();
     if (s.scene && s.scene->saveScreenshot(path))
-        std::fprintf(stderr, "vellora: screenshot %s\n", printable(path).c_str());
+        std::fprintf(stderr, "vellora: screenshot %s (%ld x %ld)\n", printable(path).c_str(),
+                     std::lround(frame.width), std::lround(frame.height));
     else
         std::fprintf(stderr, "vellora: cannot write %s\n", printable(path).c_str());
 }
@@ -139,7 +175,7 @@ bool pumpEvents(Session& s) {
                 if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
                     if (!e.key.repeat) input.pushKey(KeyCode::BACK, pressed);
                 } else if (key == SDLK_F12 && pressed && !e.key.repeat) {
-                    saveShot(s);
+                    s.shotAsked = true;
                 }
                 break;
             }
@@ -169,6 +205,7 @@ bool displayAvailable() { return GlContext::displayAvailable(); }
 int run(const RunConfig& config, const std::function<void()>& start) {
     Session s;
     s.config = config;
+    s.ownSize = !config.offscreen && config.screenshotPath.empty();
     Engine& engine = Engine::instance();
     engine.setWindowFactory(
         [&s](View& view, const std::string& title) { return openWindow(s, view, title); });
@@ -193,10 +230,12 @@ int run(const RunConfig& config, const std::function<void()>& start) {
         while (!engine.isEnded() && (!config.frames || frames < *config.frames)) {
             const uint64_t frameStart = SDL_GetTicks64();
             if (!pumpEvents(s) || (config.stopRequested && config.stopRequested())) break;
+            if (s.ownSize) fitFrameToWindow(s);
             if (config.beforeFrame) config.beforeFrame();
             engine.tick();
             ++frames;
-            if (window) {
+            if (std::exchange(s.shotAsked, false)) saveShot(s);
+            if (window && s.scene->usesFrameBuffer()) {
                 int dw = 0, dh = 0;
                 s.context.drawableSize(&dw, &dh);
                 FrameBuffer* target = s.scene->frameBuffer();
@@ -206,6 +245,7 @@ int run(const RunConfig& config, const std::function<void()>& start) {
             // frame's commands (llvmpipe then grows by most of a MiB a frame).
             s.context.swapBuffers();
             if (!window) gl::flush();
+            if (config.afterFrame) config.afterFrame();
             if (window) {
                 // Where vsync does not hold the frame (or the window is minimised), sleep it out.
                 const uint64_t spent = SDL_GetTicks64() - frameStart;
