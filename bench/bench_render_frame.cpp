@@ -114,9 +114,11 @@ BENCHMARK(BM_InGameFrameWaiting)
 void BM_InGameFrameCascading(benchmark::State& state) {
     DrawnStage drawn;
     if (!drawn.Start(state)) return;
-    // One warm-up cascade: the pieces' sheets are decoded when first drawn.
+    // One warm-up cascade: the pieces' sheets are decoded when first drawn. Its frames' GPU work
+    // ends here, or its backlog would land in the first timed frame.
     drawn.stage.Scramble(5000);
     drawn.stage.Settle();
+    eng::gl::finish();
     bench::FrameLog log(kFrames);
     for (auto _ : state) {
         log.Clear();
