@@ -298,8 +298,8 @@ void AWBoard::Clear() {
     // Bonus shots' trails still fading; a return takes the node off this board's list.
     const std::vector<eng::Node*>& children = getChildren();
     for (size_t i = children.size(); i-- > 0;)
-        if (children[i]->getTag() == AWObjectPool::Key(ObjPropType::ETC, kBonusStreakSubType))
-            pool->Restore(ObjPropType::ETC, kBonusStreakSubType, children[i]);
+        if (children[i]->getTag() == AWObjectPool::Key(ObjPropType::ETC, kEtcBonusStreak))
+            pool->Restore(ObjPropType::ETC, kEtcBonusStreak, children[i]);
     removeAllChildrenWithCleanup(true);
     m_GameField = nullptr;
     m_Border = nullptr;

@@ -186,11 +186,9 @@ public:
     std::vector<AWCell*> m_BonusTargets;
     // Starts one shot: the plain piece it flies to, or null when none is left.
     AWCell* BonusShot();
-    // The trail a shot draws from the moves counter, pooled (ETC sub-type kBonusStreakSubType); at most
+    // The trail a shot draws from the moves counter, pooled (ETC sub-type kEtcBonusStreak); at most
     // kBonusStreaks are in use at once, shots leaving one flight apart and each trail fading over two.
-    static constexpr int kBonusStreakSubType = 8;
     static constexpr int kBonusStreaks = 3;
-    static eng::Node* MakeBonusStreak(int unused);
     void BonusShotLanded(AWCell* cell);
     AWCell* DrawBonusTarget() const;
     // A bonus piece's kind: 30 % Bomb, 35 % Line_Y, 35 % Line_X.

@@ -18,7 +18,6 @@
 #include "pieces/AWSpecialBlocks.h"
 #include "platform/AWPlugin_Analytics.h"
 #include "services/AWObjectPool.h"
-#include "services/AWSpriteSystem.h"
 #include "services/RandomSeed.h"
 #include "tables/AWTableStage.h"
 #include "ui/AWPopupSystem.h"
@@ -33,20 +32,7 @@ constexpr float kNoShotDelay = 0.01f;
 constexpr float kPlaceDelay = 0.1f;
 constexpr float kBurstSpacing = 0.15f;
 constexpr int kBonusScore = 300;
-// A shot's trail: each point fades over a little more than a flight.
-constexpr float kStreakFade = kShotTravel + 0.1f;
-constexpr float kStreakWidth = 25.f;
 constexpr int kStreakZOrder = 10;
-
-}  // namespace
-
-eng::Node* AWBoard::MakeBonusStreak(int) {
-    const AWSpriteSystem* sprites = AWSpriteSystem::Instance();
-    const char* texture = sprites && sprites->IsPacked() ? "pack/tail.png" : "play/tail.png";
-    return eng::MotionStreak::create(kStreakFade, 1.f, kStreakWidth, {255, 255, 255}, texture);
-}
-
-namespace {
 
 AWBoardManager* Manager(AWBoardManager* own) { return own ? own : AWBoardManager::Instance(); }
 
@@ -137,7 +123,7 @@ AWCell* AWBoard::BonusShot() {
     if (m_UIGame && m_UIGame->m_pMoveLabel && m_UIGame->m_pMoveLabel->getParent()) {
         AWObjectPool* pool = AWObjectPool::Instance();
         if (auto* streak = dynamic_cast<eng::MotionStreak*>(
-                pool->GetObjectHandle(ObjPropType::ETC, kBonusStreakSubType, this, nullptr))) {
+                pool->GetObjectHandle(ObjPropType::ETC, kEtcBonusStreak, this, nullptr))) {
             const eng::Node* counter = m_UIGame->m_pMoveLabel;
             const eng::Vec3 at = cell->GetPos();
             streak->reset();
@@ -147,9 +133,9 @@ AWCell* AWBoard::BonusShot() {
             streak->setGlobalZOrder(1.f);
             // Back to the pool once its trail has faded.
             streak->runAction(eng::Sequence::create(
-                eng::MoveTo::create(kShotTravel, {at.x, at.y}), eng::DelayTime::create(kStreakFade),
+                eng::MoveTo::create(kShotTravel, {at.x, at.y}), eng::DelayTime::create(streak->getFadeTime()),
                 eng::CallFunc::create([streak] {
-                    AWObjectPool::Instance()->Restore(ObjPropType::ETC, kBonusStreakSubType, streak);
+                    AWObjectPool::Instance()->Restore(ObjPropType::ETC, kEtcBonusStreak, streak);
                 })));
         }
     }

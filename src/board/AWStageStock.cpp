@@ -153,7 +153,7 @@ void AWGrowPoolsForStage(const std::vector<AWBoard*>& boards) {
         pool.Reserve(kind, stock.SpecialEffects());
     pool.Reserve(EffectKind::Switch, AWStageStock::kSwitchEffects);
     pool.Reserve(EffectKind::ScoreIn, kStars);
-    pool.Reserve(ObjPropType::ETC, AWBoard::kBonusStreakSubType, AWBoard::kBonusStreaks);
+    pool.Reserve(ObjPropType::ETC, kEtcBonusStreak, AWBoard::kBonusStreaks);
 
     if (eng::Engine* engine = eng::Engine::current()) {
         engine->getScheduler().reserve(static_cast<size_t>(stock.Jobs()), kUpdateRoom);

@@ -9,8 +9,10 @@
 #include "eng/core/Node.h"
 #include "eng/particles/ParticleSystemQuad.h"
 #include "eng/render/SpriteFrameCache.h"
+#include "eng/widgets/MotionStreak.h"
 #include "pieces/AWPoolMake.h"
 #include "services/AWResPlist.h"
+#include "services/AWSpriteSystem.h"
 
 AWParticleManager* AWParticleManager::m_pInstance = nullptr;
 
@@ -198,3 +200,9 @@ eng::Node* AWParticleManager::AngelChangeEffect() { return MakeNormal(47); }
 eng::Node* AWParticleManager::KeyEffect() { return MakeNormal(48); }
 eng::Node* AWParticleManager::IndirectCageEffect() { return MakeNormal(49); }
 eng::Node* AWParticleManager::BonFireEffect() { return MakeNormal(50); }
+eng::Node* AWParticleManager::BonusStreakEffect() {
+    constexpr float kFade = 0.22f, kMinSegment = 1.f, kWidth = 25.f;
+    const AWSpriteSystem* sprites = AWSpriteSystem::Instance();
+    const char* texture = sprites && sprites->IsPacked() ? "pack/tail.png" : "play/tail.png";
+    return eng::MotionStreak::create(kFade, kMinSegment, kWidth, {255, 255, 255}, texture);
+}

@@ -94,6 +94,8 @@ public:
     static eng::Node* KeyEffect();
     static eng::Node* IndirectCageEffect();
     static eng::Node* BonFireEffect();
+    // A bonus shot's trail (a motion streak): each point fades over a little more than a shot's flight.
+    static eng::Node* BonusStreakEffect();
 
     // The shared line mesh (retained) and the node it hangs under now.
     AWLineMesh* m_pLineMesh = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/AWBoard.h"
 #include "board/AWCell.h"
 #include "board/AWStoneUnderLayer.h"
 #include "effects/AWParticleManager.h"
@@ -174,6 +173,11 @@ constexpr AWPoolFactoryRow kPanelRows[] = {
 constexpr AWPoolFactoryRow kUnderLayerRows[] = {
     {1, &AWPoolMakePlain<AWStoneUnderLayer>, 0},
 };
+// The effect kinds by their manager's factories.
+template <eng::Node* (*Make)()>
+eng::Node* Effect(int) {
+    return Make();
+}
 constexpr AWPoolFactoryRow kEtcRows[] = {
     {1, &AWPoolMakePlain<AWCell>, 0},
     {2, &MakeEtcLabel, 2},
@@ -182,13 +186,8 @@ constexpr AWPoolFactoryRow kEtcRows[] = {
     {5, &MakeEtcLabel, 5},
     {6, &MakeEtcLabel, 6},
     {7, &MakeEtcLabel, 7},
-    {AWBoard::kBonusStreakSubType, &AWBoard::MakeBonusStreak, 0},
+    {kEtcBonusStreak, &Effect<&AWParticleManager::BonusStreakEffect>, 0},
 };
-// The effect kinds by their manager's factories.
-template <eng::Node* (*Make)()>
-eng::Node* Effect(int) {
-    return Make();
-}
 constexpr AWPoolFactoryRow kParticleRows[] = {
     {EffectKind::TouchPowder, &MakeTouchPowder, 0},
     {EffectKind::Default, &Effect<&AWParticleManager::DefaultEffect>, 0},

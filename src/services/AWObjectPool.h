@@ -30,6 +30,9 @@ enum class ObjPropType : int {
     Particle = 4000,
 };
 
+// The ETC sub-type of the bonus shots' trails (a motion streak).
+inline constexpr int kEtcBonusStreak = 8;
+
 // One factory row: the object made for a sub-type, set up with its variant number. A row is
 // keyed by the kind its category counts in (BlockType, PanelType, EffectKind) or by a number.
 struct AWPoolFactoryRow {
