@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AWBotReport.h"
-#include "app/AWBotRunner.h"
+#include "drive/AWBotReport.h"
+#include "drive/AWBotRunner.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/NullAudioBackend.h"
 #include "eng/testkit/AllocationCounter.h"
