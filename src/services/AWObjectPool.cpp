@@ -551,7 +551,7 @@ eng::Sprite* AWObjectPool::GetSpriteHandle(std::string_view frameName, eng::Node
     return found->pSprite;
 }
 
-void AWObjectPool::RestoreSprite(const std::string& frameName, eng::Sprite* sprite) {
+void AWObjectPool::RestoreSprite(std::string_view frameName, eng::Sprite* sprite) {
     if (!sprite) return;
     auto it = m_mapSpriteIndex.find(sprite);
     if (it == m_mapSpriteIndex.end()) return;
@@ -599,7 +599,7 @@ eng::Sprite* AWObjectPool::GetSpriteHandle_Mask(std::string_view frameName, eng:
     return sprite;
 }
 
-void AWObjectPool::RestoreSprite_Mask(const std::string& frameName, eng::Sprite* sprite) {
+void AWObjectPool::RestoreSprite_Mask(std::string_view frameName, eng::Sprite* sprite) {
     if (!sprite || !m_mapSpriteMask.contains(frameName)) return;
     auto it = m_mapSpriteMaskIndex.find(sprite);
     if (it == m_mapSpriteMaskIndex.end()) return;

@@ -140,11 +140,11 @@ public:
 
     bool CreateSpritePool(const std::string& frameName, int count, const std::string& folder);
     eng::Sprite* GetSpriteHandle(std::string_view frameName, eng::Node* parent, const std::string& folder);
-    void RestoreSprite(const std::string& frameName, eng::Sprite* sprite);
+    void RestoreSprite(std::string_view frameName, eng::Sprite* sprite);
     bool CreateSpritePool_Mask(const std::string& frameName, int count, const std::string& folder);
     eng::Sprite* GetSpriteHandle_Mask(std::string_view frameName, eng::Node* parent,
                                       const std::string& folder);
-    void RestoreSprite_Mask(const std::string& frameName, eng::Sprite* sprite);
+    void RestoreSprite_Mask(std::string_view frameName, eng::Sprite* sprite);
 
     eng::Node* GetNodeHandle(eng::Node* parent);
     void RestoreNode(eng::Node* node);
