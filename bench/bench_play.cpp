@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "GameLogs.h"
 #include "drive/AWBotReport.h"
 #include "drive/AWBotRunner.h"
-#include "eng/audio/AudioEngine.h"
-#include "eng/audio/NullAudioBackend.h"
 #include "eng/testkit/AllocationCounter.h"
 #include "eng/testkit/Harness.h"
-#include "sdk/base/CallLog.h"
 
 namespace {
 
@@ -33,9 +31,7 @@ eng::testkit::Harness::Options PhoneProfile() {
 
 void BM_BotRetries(benchmark::State& state) {
     eng::testkit::Harness harness(PhoneProfile());
-    // As a run of the game: the logs that only tests read are off.
-    if (eng::NullAudioBackend* silent = eng::AudioEngine::instance().nullBackend()) silent->setLogging(false);
-    sdk::CallLog::setRecording(false);
+    bench::CallLogsOffAsInTheGame();
     AWBotDrawNothing();
     AWBotSession session(900.0, 60.0, nullptr);
     if (!session.Start()) {

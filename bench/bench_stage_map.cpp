@@ -5,6 +5,7 @@
 // main stages: 30 as the shipped table has, 700 the most a table may hold.
 #include <benchmark/benchmark.h>
 
+#include "GameLogs.h"
 #include "eng/testkit/AllocationCounter.h"
 
 #include "app/AWApplication.h"
@@ -22,6 +23,7 @@ namespace {
 class MapWorld {
 public:
     explicit MapWorld(int stages) : m_Harness(Options()) {
+        bench::CallLogsOffAsInTheGame();
         if (!m_Harness.launch(m_App)) return;
         m_bReady = m_Harness.runUntil(
             [] {

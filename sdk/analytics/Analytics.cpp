@@ -46,7 +46,7 @@ void WriteLine(const char* call, const Members& members) {
     w.String(call);
     members(w);
     w.EndObject();
-    state().file.Write(buffer.GetString());
+    state().file.Write({buffer.GetString(), buffer.GetSize()});
 }
 
 }  // namespace

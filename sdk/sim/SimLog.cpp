@@ -33,10 +33,10 @@ bool LogFile::IsOpen() const {
     return m_file != nullptr;
 }
 
-void LogFile::Write(const std::string& line) {
+void LogFile::Write(std::string_view line) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_file) return;
-    std::fputs(line.c_str(), m_file);
+    std::fwrite(line.data(), 1, line.size(), m_file);
     std::fputc('\n', m_file);
     std::fflush(m_file);
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace sdk::sim {
 
@@ -20,8 +21,8 @@ public:
     bool Open();
     void Close();
     bool IsOpen() const;
-    // Writes nothing while closed.
-    void Write(const std::string& line);
+    // Writes nothing while closed; takes a line in a buffer of the caller's without a string made for it.
+    void Write(std::string_view line);
     // The line after the loop clock's stamp (Stamp() and a blank), written without a string made for it.
     void WriteStamped(const std::string& line);
     std::string Path() const;

@@ -200,7 +200,8 @@ void AWUIMainMenu::Update_Scroll() {
         m_vecStageNode[i]->m_nRow = -1;
         m_vecStageNode[i]->m_nCol = static_cast<int>(i);
     }
-    std::vector<bool> taken(static_cast<size_t>(std::max(rows, 0)), false);
+    std::vector<bool>& taken = m_RowTaken;
+    taken.assign(static_cast<size_t>(std::max(rows, 0)), false);
     for (const AWItemNode* item : m_vecItem)
         if (item->m_nRow >= 0 && item->m_nRow < rows) taken[static_cast<size_t>(item->m_nRow)] = true;
 

@@ -147,6 +147,8 @@ private:
     eng::Size m_BottomSize;
     std::vector<AWItemNode*> m_vecItem;
     std::vector<AWItemNode*> m_vecStageNode;
+    // Update_Scroll's rows taken by banners, kept so that an opening allocates nothing.
+    std::vector<bool> m_RowTaken;
     eng::Label* m_pGoldLabel = nullptr;
     eng::Button* m_pGoldButton = nullptr;
     eng::Button* m_pVideoButton = nullptr;
