@@ -128,6 +128,8 @@ void AWBoard::Build(AWTableStage* stage, int stageNo, int boardIndex) {
 
     BoardSetting(stage);
     PanelSetting(stage);
+    if (auto it = m_Steps.find(StepType::Matching); it != m_Steps.end())
+        if (auto* matching = dynamic_cast<AWMatchingStep*>(it->second)) matching->SizeChains();
     StoneSetting(stage);
 
     m_BlockManager->Init_ObjectPool_Item();

@@ -32,20 +32,22 @@ void AWMatchingStep::Step_Init() {
     m_DoneCopies.reserve(cells);
     m_Copy.reserve(cells);
     m_Marked.reserve(cells);
-    // The start cells are set later in the build; a board has no more of them than cells. A chain gets
-    // its room when its start first walks (a board has far fewer starts than cells).
+    // The start cells are set later in the build (SizeChains); a board has no more of them than cells.
     m_Chains.reserve(cells);
     m_H.reserve(cells);
     m_V.reserve(cells);
 }
 
+void AWMatchingStep::SizeChains() {
+    if (m_Chains.size() >= m_Board->m_DropStartCells.size()) return;
+    m_Chains.resize(m_Board->m_DropStartCells.size());
+    for (Chain& chain : m_Chains)
+        chain.cells.reserve(m_Board->m_Cells.size());
+}
+
 void AWMatchingStep::Drop() {
     const std::vector<AWCell*>& starts = m_Board->m_DropStartCells;
-    if (m_Chains.size() < starts.size()) {
-        m_Chains.resize(starts.size());
-        for (Chain& chain : m_Chains)
-            chain.cells.reserve(m_Board->m_Cells.size());
-    }
+    SizeChains();
     const uint64_t epoch = m_Board->PanelEpoch();
     for (size_t i = 0; i < starts.size(); ++i) {
         Chain& chain = m_Chains[i];

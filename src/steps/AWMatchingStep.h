@@ -23,6 +23,9 @@ public:
     bool SpecailItemCondition(AWCell* cell, int pass, List<AWCell*>& h, List<AWCell*>& v);
     void specialEffect(AWCell* cell, List<AWCell*>& group);
     void Drop();
+    // Room for a walk from each of the board's start cells through every cell, once the build has set
+    // the start cells, so that the first frame of play allocates nothing.
+    void SizeChains();
     // The merge copies go back to the pool (the board is being cleared).
     void ReleaseCopies();
     // The test player's dump of the busy cells, "match_state_data.csv" in the storage folder.
