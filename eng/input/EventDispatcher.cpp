@@ -117,21 +117,26 @@ size_t EventDispatcher::listenerCount() const {
 }
 
 void EventDispatcher::purge() {
-    // Release after erasing: a listener's destructor may come back here. The registered keep their
+    // Release after erasing: a listener's destructor may come back here, so the list of the removed
+    // is this call's own (the kept room is lent to it and taken back). The registered keep their
     // order; neither list allocates once it has its room.
     while (m_needsPurge) {
         m_needsPurge = false;
-        m_dead.clear();
+        std::vector<EventListener*> dead;
+        dead.swap(m_dead);
+        dead.clear();
         size_t kept = 0;
         for (EventListener* l : m_listeners) {
             if (l->m_registered)
                 m_listeners[kept++] = l;
             else
-                m_dead.push_back(l);
+                dead.push_back(l);
         }
         m_listeners.resize(kept);
-        for (size_t i = 0; i < m_dead.size(); ++i)
-            m_dead[i]->release();
+        for (EventListener* l : dead)
+            l->release();
+        dead.clear();
+        if (dead.capacity() > m_dead.capacity()) m_dead.swap(dead);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,43 @@ TEST_F(TouchFixture, NodeFreedWithItsListenerRegisteredIsForgotten) {
     EXPECT_EQ(dispatcher().listenerCount(), 0u);
     harness.tap({0.f, 0.f});
     EXPECT_TRUE(log.empty());
+}
+
+// A listener let go may let go of others from its destructor (what its callbacks held): every one
+// goes exactly once, those removed with it included.
+TEST_F(TouchFixture, ListenersLetGoByALetGoListenerGoOnceEach) {
+    struct Held {
+        Held(int* g, std::function<void()> t) : gone(g), then(std::move(t)) {}
+        int* gone;
+        std::function<void()> then;
+        ~Held() {
+            ++*gone;
+            if (then) then();
+        }
+    };
+    int gone = 0;
+    auto holding = [&](Node* node, std::function<void()> then) {
+        auto held = std::make_shared<Held>(&gone, std::move(then));
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [held](Touch*, Event*) { return !held; };
+        dispatcher().addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    };
+    Node* first = addNode();
+    Node* second = addNode();
+    EventListenerTouchOneByOne* b = nullptr;
+    EventListenerTouchOneByOne* c = nullptr;
+    holding(first, [&] {
+        dispatcher().removeEventListener(b);
+        dispatcher().removeEventListener(c);
+    });
+    holding(first, nullptr);
+    b = holding(second, nullptr);
+    c = holding(second, nullptr);
+    harness.runFrames(1);  // the pool lets go; the dispatcher holds the only references
+    dispatcher().removeEventListenersForTarget(first);
+    EXPECT_EQ(gone, 4);
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
 }
 
 TEST_F(TouchFixture, BackKeyIsCodeSixAndReachesKeyListeners) {
