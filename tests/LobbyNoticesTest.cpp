@@ -142,13 +142,14 @@ TEST(LobbyNoticesTest, AgreeingStoresThePageShowingWithTheConsentAndClosesAtOnce
     EXPECT_TRUE(consent->IsAgreeLookOn());
 }
 
-TEST(LobbyNoticesTest, TheConsentsTermsAndPrivacyOpenTheSiteRowsTheOtherWayRoundFromTheSettings) {
+// As in the settings: the terms button opens the terms, the privacy button the privacy page.
+TEST(LobbyNoticesTest, TheConsentsTermsAndPrivacyOpenTheirOwnPages) {
     struct Case {
         const char* id;
         const char* page;
     };
-    for (const Case& c : {Case{"popup-30/terms", "https://vellora.example/privacy"},
-                          Case{"popup-30/privacy", "https://vellora.example/terms"}}) {
+    for (const Case& c : {Case{"popup-30/terms", "https://vellora.example/terms"},
+                          Case{"popup-30/privacy", "https://vellora.example/privacy"}}) {
         SCOPED_TRACE(c.id);
         LobbyGame game;
         ASSERT_TRUE(game.Ready());

@@ -46,6 +46,9 @@ void FadeInBackButton(eng::Button* button);
 // bar, drawn at the popups' global z. Lists of buttons let their touches through.
 eng::ScrollView* AddListScroll(eng::Node* parent, const eng::Size& size, const eng::Vec2& pos, int localZ,
                                bool swallow);
+// The site table's rows: the terms of service and the privacy page.
+constexpr int kTermsPage = 1;
+constexpr int kPrivacyPage = 2;
 // Opens the web page of a site-table row in the current language's column.
 // The address goes to the activity as an argument, as it stands.
 void OpenSitePage(int row);

@@ -182,12 +182,12 @@ void AWPopupGDPR::Update_Font() { AWPopupBase::Update_Font(); }
 
 void AWPopupGDPR::ClickCallback_TermService() {
     failkit::PlayClick();
-    lobbykit::OpenSitePage(kTermsRow);
+    lobbykit::OpenSitePage(lobbykit::kTermsPage);
 }
 
 void AWPopupGDPR::ClickCallback_PrivacyPolicy() {
     failkit::PlayClick();
-    lobbykit::OpenSitePage(kPrivacyRow);
+    lobbykit::OpenSitePage(lobbykit::kPrivacyPage);
 }
 
 void AWPopupGDPR::ClickCallback_Agree() {

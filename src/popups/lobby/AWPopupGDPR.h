@@ -13,10 +13,6 @@ public:
     static constexpr int kAgePages = 100;
     static constexpr int kFirstPage = 13;
     static constexpr float kSettleDelay = 0.1f;
-    // Its terms button opens site row 2 and its privacy button row 1: the other
-    // way round from the settings popup's.
-    static constexpr int kTermsRow = 2;
-    static constexpr int kPrivacyRow = 1;
 
     AWPopupGDPR() : AWPopupBase(PopupType::GDPR) {}
 

@@ -236,9 +236,9 @@ void AWPopupSetting::ClickCallback_Save() { AWPlugin_GooglePlayGame::Instance()-
 
 void AWPopupSetting::ClickCallback_Load() { AWPlugin_GooglePlayGame::Instance()->LoadData(); }
 
-void AWPopupSetting::ClickCallback_Privacy() { lobbykit::OpenSitePage(kPrivacyRow); }
+void AWPopupSetting::ClickCallback_Privacy() { lobbykit::OpenSitePage(lobbykit::kPrivacyPage); }
 
-void AWPopupSetting::ClickCallback_Service() { lobbykit::OpenSitePage(kTermsRow); }
+void AWPopupSetting::ClickCallback_Service() { lobbykit::OpenSitePage(lobbykit::kTermsPage); }
 
 void AWPopupSetting::ClickCallback_Language() {
     if (AWPopupSystem* popups = AWPopupSystem::Instance()) popups->Open(PopupType::Language, 0);

@@ -12,8 +12,6 @@ class Sprite;
 class AWPopupSetting : public AWPopupBase {
 public:
     static constexpr float kBackFade = 0.35f;
-    static constexpr int kTermsRow = 1;
-    static constexpr int kPrivacyRow = 2;
 
     AWPopupSetting() : AWPopupBase(PopupType::Setting) {}
 
