@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "board/AWBoard.h"
 #include "board/AWBoardManager.h"
@@ -9,6 +12,7 @@
 #include "eng/widgets/Button.h"
 #include "fixtures/board/LostStage.h"
 #include "fixtures/ui/PopupLines.h"
+#include "services/AWHistory.h"
 
 namespace {
 
@@ -32,6 +36,37 @@ TEST_F(ContinuePopupTest, ThePlayedOutLastMoveOffersMovesAtTheFirstPrice) {
     ASSERT_GE(lost.stage.Run([] { return LostStage::Popups()->IsOpen(PopupType::InContinue); }, 900), 0);
     EXPECT_EQ(LostStage::Continue()->GetKind(), 0);
     EXPECT_EQ(LostStage::Continue()->GetPrice(), 300);
+}
+
+// The play history is off in the game: a failure writes nothing. Switched on, the offer
+// records the failure with its reason and the goals still left.
+TEST_F(ContinuePopupTest, TheOfferRecordsTheFailureInThePlayHistoryOnlyWhileItIsOn) {
+    const std::string file = AWHistory::getExternStoragePath() + AWHistory::kFailFile;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        std::filesystem::remove(file);
+        AWHistory::Instance()->SetEnable(on);
+        lost.Lose(AWMission::kFailMoves, 0);
+        AWHistory::Instance()->SetEnable(false);
+        ASSERT_TRUE(LostStage::Popups()->IsOpen(PopupType::InContinue));
+        // The failure streak (the first loss counts) sets the kind.
+        const int kind = LostStage::Continue()->GetKind();
+        LostStage::Popups()->CloseAll();
+        if (!on) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string& record = lines[1];
+        EXPECT_EQ(record.substr(0, 2), "7,") << record;
+        const std::string reason = AWHistory::GetString_FailReason(kind);
+        const std::string difficulty = AWHistory::GetString_Difficulty(Board()->m_Level);
+        EXPECT_NE(record.find("," + reason + ",red 50," + difficulty + ","), std::string::npos) << record;
+    }
 }
 
 TEST_F(ContinuePopupTest, EachKindShowsItsPicturesAndThePriceFollowsTheStreak) {

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "popups/ingame/AWPopupInClear.h"
 #include "popups/ingame/AWPopupInClearRules.h"
 #include "services/AWFontSystem.h"
+#include "services/AWHistory.h"
 #include "services/AWObjectPool.h"
 #include "tables/AWCSVSystem.h"
 #include "tables/GameData.h"
@@ -444,6 +446,42 @@ TEST_F(ResultPopupTest, EveryEffectUnderTheResultGoesBackWheneverItCloses) {
         const auto& left = Result()->getChildren();
         EXPECT_TRUE(std::none_of(left.begin(), left.end(),
                                  [](const eng::Node* child) { return child->getTag() == AWParticle::kTag; }));
+    }
+}
+
+// The play history is off in the game: a clear writes nothing. Switched on, the result
+// records the clear: stage, id, score, moves left, stars and difficulty.
+TEST_F(ResultPopupTest, TheResultRecordsTheClearInThePlayHistoryOnlyWhileItIsOn) {
+    const std::string file = AWHistory::getExternStoragePath() + AWHistory::kClearFile;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        if (AWUISystem::Instance()->GetCurState() != UIState::Game) {
+            AWGameManager::Instance()->OnChange();
+            Frames(2);
+        }
+        std::filesystem::remove(file);
+        AWHistory::Instance()->SetEnable(on);
+        PlayToResult();
+        AWHistory::Instance()->SetEnable(false);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!on) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string score = std::to_string(boards->GetScore());
+        const std::string stars = std::to_string(boards->GetStar());
+        const std::string moves = std::to_string(board->MovesLeft());
+        const std::string difficulty = AWHistory::GetString_Difficulty(board->m_Level);
+        const std::string& record = lines[1];
+        EXPECT_EQ(record.substr(0, 2), "7,") << record;
+        EXPECT_NE(record.find("," + score + "," + moves + "," + stars + "," + difficulty + ","),
+                  std::string::npos)
+            << record;
     }
 }
 

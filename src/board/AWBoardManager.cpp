@@ -101,6 +101,23 @@ void AWBoardManager::Start() {
 
     for (const stIntersAds& row : kPacing)
         m_IntersAds.push_back(new stIntersAds(row));
+    AWHistory::Instance()->SetGoalsLeftSource([] {
+        const AWBoardManager* boards = Instance();
+        return boards ? boards->GoalsLeft() : AWHistory::GoalsLeft{};
+    });
+}
+
+AWHistory::GoalsLeft AWBoardManager::GoalsLeft() const {
+    AWHistory::GoalsLeft left;
+    for (const AWBoard* board : m_Boards) {
+        auto& counts = left.emplace_back();
+        counts.fill(0);
+        if (!board || !board->m_Mission) continue;
+        for (int kind = 1; kind < AWHistory::kMissionKindCount; ++kind)
+            counts[static_cast<size_t>(kind)] =
+                board->m_Mission->GetMissionLeftCntEx(static_cast<MissionKind>(kind));
+    }
+    return left;
 }
 
 void AWBoardManager::DeleteDivideInfos() {

@@ -6,6 +6,7 @@
 #include "app/AWGameDefine.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
+#include "services/AWHistory.h"
 
 namespace eng {
 class FiniteTimeAction;
@@ -57,6 +58,9 @@ public:
 
     // Once at start-up: the background layer and the pacing table.
     void Start();
+    // What each board of the stage in play still needs, by goal kind: the play history's
+    // failure records read it (Start installs it there).
+    AWHistory::GoalsLeft GoalsLeft() const;
     void Clear();
     void Open();
     void Close();

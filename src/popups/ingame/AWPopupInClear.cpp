@@ -16,6 +16,7 @@
 #include "platform/AWPlugin_GooglePlayGame.h"
 #include "popups/ingame/AWPopupInFailKit.h"
 #include "services/AWFontSystem.h"
+#include "services/AWHistory.h"
 #include "services/AWObjectPool.h"
 #include "services/AWSoundManager.h"
 #include "services/AWSpriteSystem.h"
@@ -408,6 +409,7 @@ void AWPopupInClear::Open(int param) {
         if (balloon) RunAction_SpriteFinishBalloon();
     }
     RunAction_NextButton();
+    RecordHistory();
 
     for (eng::Button* button : m_vecCoinButtons)
         button->setTouchEnabled(false);
@@ -416,6 +418,16 @@ void AWPopupInClear::Open(int param) {
         data->m_nProgress[0] > AWGameDefine::Instance()->m_nAdStartStage)
         m_nOfferKind = 2;
     FadeOut_Group();
+}
+
+void AWPopupInClear::RecordHistory() const {
+    // A tester's record; its switch is off in the game, and then nothing is written.
+    const AWBoardManager* boards = AWBoardManager::Instance();
+    const AWBoard* first = boards ? boards->m_FirstBoard : nullptr;
+    AWHistory* history = AWHistory::Instance();
+    history->Add_ClearData(m_Play.stage, m_Play.score, first ? first->MovesLeft() : 0, m_Play.stars,
+                           first ? first->m_Level : -1);
+    history->Save();
 }
 
 void AWPopupInClear::ShowBox() {

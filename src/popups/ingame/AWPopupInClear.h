@@ -125,6 +125,8 @@ private:
     eng::Sprite* AddPicture(const char* frame, const char* folder, float x, float y, int z,
                             eng::Node* parent);
     void ShowBox();
+    // The clear into the play history.
+    void RecordHistory() const;
     void Readiness();
     void ShowResultInterstitial(bool ratePromptOpened);
     std::vector<eng::Node*>& ShownGroup() { return m_nOfferKind == 2 ? m_vecItemGroup : m_vecCoinGroup; }

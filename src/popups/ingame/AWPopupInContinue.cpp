@@ -11,6 +11,7 @@
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "platform/AWPlugin_AdMob.h"
+#include "services/AWHistory.h"
 #include "services/AWSoundManager.h"
 #include "tables/GameData.h"
 #include "tables/SSD.h"
@@ -98,6 +99,12 @@ void AWPopupInContinue::Open(int kind) {
     Update_Font();
     Update_HaveGold();
     Update_PosUI(m_nKind == 3);
+    // A tester's record, with the goals left; its switch is off in the game, and then nothing is written.
+    if (first && boards) {
+        AWHistory* history = AWHistory::Instance();
+        history->Add_FailData(first->m_StageNo, boards->GetScore(), m_nKind, first->m_Level);
+        history->Save();
+    }
 }
 
 void AWPopupInContinue::Build_Open(int kind) {
