@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/AWGameDefine.h"
+#include "eng/input/InputQueue.h"
 #include "eng/platform/Bridge.h"
 #include "eng/platform/Device.h"
 #include "eng/widgets/Button.h"
@@ -139,6 +141,26 @@ TEST(SettingsPopupTest, TheBackButtonAppearsOnlyOnceThePopInHasEnded) {
     ASSERT_TRUE(game.Tap("popup-14/close"));
     EXPECT_TRUE(game.Stack().empty());
     EXPECT_FALSE(Settings()->GetBackButton()->isVisible());
+}
+
+// Two taps in one frame: the first opens the help page (no pop-in, over the settings' dim
+// background), the second reaches its close button, though the page has not been drawn yet.
+TEST(SettingsPopupTest, ATapInTheFrameThePageOpensReachesIt) {
+    LobbyGame game;
+    ASSERT_TRUE(game.Ready());
+    game.Open(PopupType::Setting);
+    ASSERT_TRUE(game.Tap("popup-14/help"));
+    const eng::Vec2 close = LobbyGame::Point("popup-3/close");
+    ASSERT_TRUE(game.Tap("popup-3/close"));
+    ASSERT_EQ(game.Stack(), std::vector<PopupType>{PopupType::Setting});
+    const eng::Vec2 help = LobbyGame::Point("popup-14/help");
+    eng::InputQueue& input = game.harness.engine().getInputQueue();
+    for (const eng::Vec2& at : {help, close}) {
+        input.pushTouch(eng::InputEvent::Kind::TouchBegan, 0, at);
+        input.pushTouch(eng::InputEvent::Kind::TouchEnded, 0, at);
+    }
+    game.harness.runFrames(LobbyGame::kSettle);
+    EXPECT_EQ(game.Stack(), std::vector<PopupType>{PopupType::Setting}) << "the help page still open";
 }
 
 TEST(SettingsPopupTest, HelpHidesTheSettingsWhileOpenAndShowsThemAgainWhenClosed) {

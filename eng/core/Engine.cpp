@@ -234,14 +234,18 @@ void Engine::visitScene() {
     if (m_beforeVisit) m_beforeVisit();
     Node::beginTraversal(m_frameCount + 1);
     if (m_runningScene) m_runningScene->visit(m_renderer, Mat4::IDENTITY, 0);
+    m_stampedTreeChanges = Node::treeChanges();
     if (m_afterVisit) m_afterVisit();
 }
 
 void Engine::ensureTraversalOrder() {
-    if (m_unstampedFrame == 0) return;
-    Node::beginTraversal(m_unstampedFrame);
+    // A node added since the last visit (a popup opened by an answer or by an earlier touch of
+    // this frame) ranks where it will be drawn, not below everything drawn before it.
+    if (m_unstampedFrame == 0 && m_stampedTreeChanges == Node::treeChanges()) return;
+    Node::beginTraversal(m_unstampedFrame != 0 ? m_unstampedFrame : Node::currentTraversalFrame());
     if (m_runningScene) m_runningScene->stampTraversalOrder();
     m_unstampedFrame = 0;
+    m_stampedTreeChanges = Node::treeChanges();
 }
 
 // Hooks ----------------------------------------------------------------------

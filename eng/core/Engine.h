@@ -151,6 +151,8 @@ private:
     bool m_skipHeadlessVisit = false;
     // The frame whose visit was skipped, 0 when the stamps are current.
     uint64_t m_unstampedFrame = 0;
+    // Node::treeChanges() when the draw order was last stamped.
+    uint64_t m_stampedTreeChanges = 0;
     uint64_t m_frameCount = 0;
     double m_totalTime = 0.0;
     double m_loopTime = 0.0;

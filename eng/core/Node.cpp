@@ -525,6 +525,8 @@ void Node::beginTraversal(uint64_t frame) {
 
 uint64_t Node::currentTraversalFrame() { return g_traversalFrame; }
 
+uint64_t Node::treeChanges() { return g_arrivalCounter; }
+
 void Node::stampTraversal() {
     m_traversalIndex = ++g_traversalCounter;
     m_traversalFrame = g_traversalFrame;

@@ -232,6 +232,9 @@ public:
     static void beginTraversal(uint64_t frame);
     // The frame number of the latest traversal.
     static uint64_t currentTraversalFrame();
+    // Counts every child added or reordered anywhere: when it moved since the last
+    // traversal, that traversal's order no longer matches the tree.
+    static uint64_t treeChanges();
     // Stamps this subtree in visit order without drawing (for an engine that skips its visits).
     void stampTraversalOrder() { stampSubtree(); }
 

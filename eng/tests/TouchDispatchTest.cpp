@@ -77,6 +77,44 @@ TEST_F(TouchFixture, TopmostFirstByGlobalZThenDrawOrder) {
     }
 }
 
+// A node added (or brought forward) since the last frame was drawn ranks where it will be
+// drawn: a touch in its first frame reaches it before the swallowing node it covers.
+TEST_F(TouchFixture, ANodeChangedSinceTheLastFrameRanksWhereItWillBeDrawn) {
+    struct Case {
+        const char* name;
+        bool reorder;  // the covering node is there already and comes forward
+        Log expected;
+    };
+    const Case cases[] = {
+        {"added", false, {"cover.began"}},
+        {"brought forward", true, {"cover.began"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        dispatcher().removeAllEventListeners();
+        scene->removeAllChildren();
+        Node* under = addNode();
+        listen(under, "under", true, true);
+        Node* cover = nullptr;
+        if (c.reorder) {
+            cover = Node::create();
+            scene->addChild(cover, -1);
+            listen(cover, "cover", true, true);
+        }
+        harness.runFrames(1);
+        if (c.reorder) {
+            cover->setLocalZOrder(1);
+        } else {
+            cover = addNode();
+            listen(cover, "cover", true, true);
+        }
+        harness.touchDown({1.f, 1.f});
+        EXPECT_EQ(log, c.expected);
+        harness.touchUp({1.f, 1.f});
+    }
+}
+
 TEST_F(TouchFixture, OnlyClaimersReceiveMovedAndEnded) {
     listen(addNode(), "refuses", false, false);
     listen(addNode(), "claims", true, false);
