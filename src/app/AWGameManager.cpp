@@ -360,8 +360,9 @@ void AWGameManager::BackKey() {
     if (top == PopupType::None) {
         PlayPopupSound();
         popups->Open(PopupType::Exit, 0);
-    } else if (top == PopupType::GDPR) {
-        // The consent popup stays, and the key stays live.
+    } else if (top == PopupType::GDPR || top == PopupType::LoadingBar) {
+        // The consent popup stays, and the key stays live; so does the loading indicator,
+        // whose request would otherwise answer under a second one.
         PlayPopupSound();
         return;
     } else if (auto* daily = dynamic_cast<AWPopupDaily*>(popups->Get(PopupType::Daily));

@@ -57,7 +57,7 @@ void AWPlugin_GooglePlayGame::Start_Plugin() {
 
 void AWPlugin_GooglePlayGame::Init_GPG(const pg::PlatformConfiguration& platform) {
     if (!m_bEnabled || m_pGameServices) return;
-    const AWPlayGamesHandOver main;
+    const AWPlayGamesHandOver main(*this);
     m_pGameServices = pg::GameServices::Builder()
                           .SetOnAuthActionFinished([main](pg::AuthOperation operation, pg::Status status) {
                               main.Post([operation, status](AWPlugin_GooglePlayGame& front) {
@@ -88,10 +88,15 @@ void AWPlugin_GooglePlayGame::OnAuthActionFinished(pg::AuthOperation, pg::Status
     if (status != pg::Status::Valid) {
         m_bSignedIn = false;
         VELLORA_TRACE("playgames signed out (status %d)", static_cast<int>(status));
+        // A cloud request ends with its sign-in: its indicator would otherwise stay up for good.
+        if (const int action = m_nPendingAction; IsCloudAction(action)) {
+            m_nPendingAction = kActionNone;
+            if (CloudRequestLive("sign-in")) EndWith(SignInFailedKind(action));
+        }
         return;
     }
     if (m_pGameServices) {
-        const AWPlayGamesHandOver main;
+        const AWPlayGamesHandOver main(*this);
         m_pGameServices->FetchSelf([main](const pg::PlayerResponse& response) {
             main.Post([response](AWPlugin_GooglePlayGame& front) { front.OnPlayer(response); });
         });
@@ -120,6 +125,7 @@ void AWPlugin_GooglePlayGame::OnSignedIn() {
     // from the background) must not commit or open a panel a second time.
     const int action = m_nPendingAction;
     m_nPendingAction = kActionNone;
+    if (IsCloudAction(action) && !CloudRequestLive("sign-in")) return;
     RunAction(action);
 }
 
@@ -143,6 +149,7 @@ void AWPlugin_GooglePlayGame::LogOut_GPG() {
 
 void AWPlugin_GooglePlayGame::Request(int action) {
     if (!m_bEnabled) return;
+    if (IsCloudAction(action)) BeginCloudRequest(action);
     if (!m_pGameServices) {
         InitThroughMap(action);
         return;
@@ -190,7 +197,7 @@ void AWPlugin_GooglePlayGame::ShowLeaderboardUI() { Request(kActionLeaderboards)
 void AWPlugin_GooglePlayGame::ShowAchievementsUI_Interior() {
     if (!IsAuthorized()) return;
     GPGS_AchivementUpdate_Check();
-    const AWPlayGamesHandOver main;
+    const AWPlayGamesHandOver main(*this);
     m_pGameServices->ShowAllAchievementsUI([main](pg::Status) {
         main.Post([](AWPlugin_GooglePlayGame& front) { front.OnListScreenClosed(); });
     });
@@ -200,7 +207,7 @@ void AWPlugin_GooglePlayGame::ShowAchievementsUI_Interior() {
 void AWPlugin_GooglePlayGame::ShowLeaderboardUI_Interior() {
     if (!IsAuthorized()) return;
     GPGS_LeaderboardUpdate_Check();
-    const AWPlayGamesHandOver main;
+    const AWPlayGamesHandOver main(*this);
     m_pGameServices->ShowAllLeaderboardsUI([main](pg::Status) {
         main.Post([](AWPlugin_GooglePlayGame& front) { front.OnListScreenClosed(); });
     });

@@ -13,6 +13,10 @@ class GameData;
 // the save data with a sent flag, so that what was earned signed out goes
 // later), the two list screens, and the cloud copy of the save file.
 // Every answer of the services is handed to the main thread before it acts.
+// A cloud request shows the loading indicator from its first step (the
+// sign-in included) to the popup it ends in; an answer the player can no
+// longer see the end of (another screen, the indicator closed under it) is
+// dropped with a log line.
 class AWPlugin_GooglePlayGame {
 public:
     // What to do when the next sign-in succeeds.
@@ -88,11 +92,29 @@ public:
     bool IsSignedIn() const { return m_bSignedIn; }
     int GetPendingAction() const { return m_nPendingAction; }
     bool HoldsCloudCopy() const { return !m_strCloudData.empty(); }
+    // Expires when the front is released: answers handed over after that find no front.
+    std::weak_ptr<AWPlugin_GooglePlayGame* const> Life() const { return m_pLife; }
 
 private:
     friend struct AWPlugin_GooglePlayGameTestAccess;
 
-    AWPlugin_GooglePlayGame() = default;
+    AWPlugin_GooglePlayGame() : m_pLife(std::make_shared<AWPlugin_GooglePlayGame* const>(this)) {}
+
+    // The cloud request under way: what it does, the screen that asked and the
+    // indicator's opening that shows it.
+    struct CloudRequest {
+        int action = kActionNone;
+        int screen = -1;
+        int indicator = -1;
+    };
+    static bool IsCloudAction(int action);
+    // Shows the indicator and remembers the request, unless it is this one and still shown.
+    void BeginCloudRequest(int action);
+    // Whether the request's end can still be shown; if not, it is forgotten with a log line,
+    // and its indicator closed when it stands over another screen.
+    bool CloudRequestLive(const char* answer);
+    // The result kind a request ends in when its sign-in fails.
+    static int SignInFailedKind(int action);
 
     // The pattern every request shares: sign in first when needed.
     void Request(int action);
@@ -121,12 +143,15 @@ private:
     std::string m_strPlayerId;
     std::string m_strPlayerName;
     bool m_bSignedIn = false;
-    std::unique_ptr<sdk::playgames::GameServices> m_pGameServices;
+    // Shared, so that a read the services' thread has begun keeps them until it ends.
+    std::shared_ptr<sdk::playgames::GameServices> m_pGameServices;
     int m_nPendingAction = kActionNone;
     bool m_bEnabled = true;
     bool m_bCompareForLoad = false;
     std::string m_strCloudData;
     bool m_bPluginStarted = false;
+    CloudRequest m_CloudRequest;
+    std::shared_ptr<AWPlugin_GooglePlayGame* const> m_pLife;
 
     static AWPlugin_GooglePlayGame* m_pInstance;
 };

@@ -29,6 +29,7 @@ bool AWPopupLoadingBar::init(int n) {
 
 void AWPopupLoadingBar::Open(int param) {
     AWPopupBase::Open(param);
+    ++m_nOpenings;
     m_fAngle = 0.f;
     if (m_pLoading) m_pLoading->setRotation(0.f);
     schedule(&AWPopupLoadingBar::UpdateRot, 0.f);
