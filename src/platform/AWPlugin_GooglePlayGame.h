@@ -113,6 +113,8 @@ private:
     // Whether the request's end can still be shown; if not, it is forgotten with a log line,
     // and its indicator closed when it stands over another screen.
     bool CloudRequestLive(const char* answer);
+    // The request is over: its indicator goes before the popup it ends in opens.
+    void FinishCloudRequest();
     // The result kind a request ends in when its sign-in fails.
     static int SignInFailedKind(int action);
 

@@ -115,10 +115,14 @@ std::string AWPlugin_GooglePlayGame::vec_to_string(const std::vector<uint8_t>& b
     return std::string(bytes.begin(), bytes.end());
 }
 
-void AWPlugin_GooglePlayGame::EndWith(int resultKind) {
-    VELLORA_TRACE("cloud result %d", resultKind);
+void AWPlugin_GooglePlayGame::FinishCloudRequest() {
     m_CloudRequest = {};
     CloseLoading();
+}
+
+void AWPlugin_GooglePlayGame::EndWith(int resultKind) {
+    VELLORA_TRACE("cloud result %d", resultKind);
+    FinishCloudRequest();
     Open(PopupType::Cloud, resultKind);
 }
 
@@ -180,8 +184,7 @@ void AWPlugin_GooglePlayGame::OnCompareRead(const pg::ReadResponse& read) {
         second->m_mapSSD.clear();
         second->Init();
     }
-    m_CloudRequest = {};
-    CloseLoading();
+    FinishCloudRequest();
     Open(m_bCompareForLoad ? PopupType::CloudLoadFlow : PopupType::CloudSaveFlow, progress);
 }
 
