@@ -72,6 +72,7 @@ platform                   ui/AWPopupSystem.h           ... the popups,
 platform                   popups/ingame/AWPopupInClear.h  ... the result'"'"'s video prize,
 platform                   popups/lobby/AWPopupFlyGold.h   ... the flying gold
 platform                   popups/lobby/AWPopupGoogle.h    ... and the Play Games popup
+platform/AWPlugin_GooglePlayGameCloud.cpp  popups/lobby/AWPopupLoadingBar.h  a cloud request knows whether its indicator still shows
 ui                         app/AWGameManager.h          the screens read and change the live save
 popups                     app/AWGameManager.h          the popups read and change the live save
 app/main.cpp               drive/                       the program runs the game as its command line asks
