@@ -422,8 +422,9 @@ TEST_F(ResultPopupTest, AClearShowsTheBannersFireworksTheStarBurstsAndTheGoldBox
         EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(kind)).nInUse, 0) << static_cast<int>(kind);
 }
 
-// The star bursts and the gold box's coins are pooled effects under the result: closed at any
-// moment of them, the result gives every one back, so none shows at its next opening.
+// The banner's firecrackers, the star bursts and the gold box's coins are pooled effects under
+// the result: closed at any moment of them, the result gives every one back, so none shows at
+// its next opening.
 TEST_F(ResultPopupTest, EveryEffectUnderTheResultGoesBackWheneverItCloses) {
     AWCSVSystem::Instance()->m_mapRewardGold.Add(kStage, 50);
     AWObjectPool* pool = AWObjectPool::Instance();
@@ -441,7 +442,7 @@ TEST_F(ResultPopupTest, EveryEffectUnderTheResultGoesBackWheneverItCloses) {
         Frames(moment);
         Popups()->Close(PopupType::InClear);
         Frames(20);
-        for (EffectKind kind : {EffectKind::ScoreResult, EffectKind::Goldbox})
+        for (EffectKind kind : {EffectKind::ScoreResult, EffectKind::FireCracker, EffectKind::Goldbox})
             EXPECT_EQ(pool->GetUsage(AWObjectPool::Key(kind)).nInUse, 0) << static_cast<int>(kind);
         const auto& left = Result()->getChildren();
         EXPECT_TRUE(std::none_of(left.begin(), left.end(),
