@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
 #include "fixtures/board/LostStage.h"
+#include "fixtures/save/HistoryFile.h"
 #include "fixtures/ui/PopupLines.h"
 #include "services/AWHistory.h"
 
@@ -41,10 +40,10 @@ TEST_F(ContinuePopupTest, ThePlayedOutLastMoveOffersMovesAtTheFirstPrice) {
 // The play history is off in the game: a failure writes nothing. Switched on, the offer
 // records the failure with its reason and the goals still left.
 TEST_F(ContinuePopupTest, TheOfferRecordsTheFailureInThePlayHistoryOnlyWhileItIsOn) {
-    const std::string file = AWHistory::getExternStoragePath() + AWHistory::kFailFile;
+    const HistoryFile file(AWHistory::kFailFile);
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
-        std::filesystem::remove(file);
+        file.Remove();
         AWHistory::Instance()->SetEnable(on);
         lost.Lose(AWMission::kFailMoves, 0);
         AWHistory::Instance()->SetEnable(false);
@@ -53,13 +52,10 @@ TEST_F(ContinuePopupTest, TheOfferRecordsTheFailureInThePlayHistoryOnlyWhileItIs
         const int kind = LostStage::Continue()->GetKind();
         LostStage::Popups()->CloseAll();
         if (!on) {
-            EXPECT_FALSE(std::filesystem::exists(file));
+            EXPECT_FALSE(file.Exists());
             continue;
         }
-        std::ifstream in(file);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        const std::vector<std::string> lines = file.Lines();
         ASSERT_EQ(lines.size(), 2u);
         const std::string& record = lines[1];
         EXPECT_EQ(record.substr(0, 2), "7,") << record;

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "fixtures/board/PlaySupport.h"
 #include "fixtures/board/PopupsQuiet.h"
 #include "fixtures/board/StageRun.h"
+#include "fixtures/save/HistoryFile.h"
 #include "fixtures/startup/SimConf.h"
 #include "platform/AWPlugin_GooglePlayGame.h"
 #include "popups/ingame/AWPopupAllClear.h"
@@ -453,26 +453,23 @@ TEST_F(ResultPopupTest, EveryEffectUnderTheResultGoesBackWheneverItCloses) {
 // The play history is off in the game: a clear writes nothing. Switched on, the result
 // records the clear: stage, id, score, moves left, stars and difficulty.
 TEST_F(ResultPopupTest, TheResultRecordsTheClearInThePlayHistoryOnlyWhileItIsOn) {
-    const std::string file = AWHistory::getExternStoragePath() + AWHistory::kClearFile;
+    const HistoryFile file(AWHistory::kClearFile);
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
         if (AWUISystem::Instance()->GetCurState() != UIState::Game) {
             AWGameManager::Instance()->OnChange();
             Frames(2);
         }
-        std::filesystem::remove(file);
+        file.Remove();
         AWHistory::Instance()->SetEnable(on);
         PlayToResult();
         AWHistory::Instance()->SetEnable(false);
         ASSERT_FALSE(HasFatalFailure());
         if (!on) {
-            EXPECT_FALSE(std::filesystem::exists(file));
+            EXPECT_FALSE(file.Exists());
             continue;
         }
-        std::ifstream in(file);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        const std::vector<std::string> lines = file.Lines();
         ASSERT_EQ(lines.size(), 2u);
         const std::string score = std::to_string(boards->GetScore());
         const std::string stars = std::to_string(boards->GetStar());
