@@ -171,6 +171,31 @@ TEST_F(LabelTest, AlignsEachLineInItsBox) {
     }
 }
 
+// The text's own rectangle in a box wider than its lines: where a check of a layout sees the
+// words, not the box they could fill.
+TEST_F(LabelTest, TheTextRectCoversTheLinesNotTheBox) {
+    const float wide = advanceOf("MMMM", 20.f);
+    struct Case {
+        TextHAlignment align;
+        float left;
+    };
+    for (const Case& c : {Case{TextHAlignment::LEFT, 0.f}, Case{TextHAlignment::CENTER, (300.f - wide) / 2.f},
+                          Case{TextHAlignment::RIGHT, 300.f - wide}}) {
+        Label* label = Label::createWithTTF("MMMM\ni", kTtf, 20.f, eng::Size(300.f, 100.f), c.align,
+                                            TextVAlignment::BOTTOM);
+        const eng::Rect rect = label->getTextRect();
+        EXPECT_NEAR(rect.getMinX(), c.left, 0.01f) << int(c.align);
+        EXPECT_NEAR(rect.size.width, wide, 0.01f);
+        EXPECT_NEAR(rect.getMinY(), 0.f, 0.01f);
+        EXPECT_NEAR(rect.size.height, 2.f * label->getLineHeight(), 0.01f);
+    }
+    // An outline widens it as it widens the content.
+    Label* outlined = Label::createWithTTF("Go", kTtf, 28.f);
+    outlined->enableOutline(eng::Color4B(10, 20, 30, 255), 2);
+    EXPECT_EQ(outlined->getTextRect().size, outlined->getContentSize());
+    EXPECT_EQ(outlined->getTextRect().origin, eng::Vec2::ZERO);
+}
+
 TEST_F(LabelTest, OutlineGrowsTheContentAndDrawsBehindTheText) {
     Label* label = Label::createWithTTF("Go", kTtf, 28.f);
     const eng::Size plain = label->getContentSize();

@@ -161,6 +161,34 @@ float Label::getLineHeight() const {
     return m_font ? m_font->lineHeight() : 0.f;
 }
 
+float Label::lineStart(const text::LayoutLine& line, float boxWidth, float pad) const {
+    // A right-to-left paragraph starts at the right: left and right alignment trade places.
+    TextHAlignment align = m_hAlignment;
+    if (m_type != Type::BMFONT && line.begin < line.end && m_shaped[line.begin].rtlParagraph) {
+        if (align == TextHAlignment::LEFT)
+            align = TextHAlignment::RIGHT;
+        else if (align == TextHAlignment::RIGHT)
+            align = TextHAlignment::LEFT;
+    }
+    return pad + text::alignLine(align, boxWidth, line.width);
+}
+
+Rect Label::getTextRect() const {
+    settleLayout();
+    if (!m_font || m_lines.empty()) return {};
+    const float pad = m_type == Type::BMFONT ? 0.f : static_cast<float>(m_outlineSize);
+    const float boxWidth = getContentSize().width - 2.f * pad;
+    float left = getContentSize().width, right = 0.f;
+    for (const auto& line : m_lines) {
+        const float x = lineStart(line, boxWidth, pad);
+        left = std::min(left, x);
+        right = std::max(right, x + line.width);
+    }
+    const float top = m_firstBaseline + m_font->ascender();
+    const float height = getLineHeight() * static_cast<float>(m_lines.size());
+    return {left - pad, top - height - pad, right - left + 2.f * pad, height + 2.f * pad};
+}
+
 void Label::shapeItems() {
     utf8::decode(m_text, m_codepoints);
     m_items.clear();
@@ -223,15 +251,7 @@ void Label::layout() {
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const auto& line = m_lines[i];
         const float baseline = m_firstBaseline - lineHeight * static_cast<float>(i);
-        // A right-to-left paragraph starts at the right: left and right alignment trade places.
-        TextHAlignment align = m_hAlignment;
-        if (ttf && line.begin < line.end && m_shaped[line.begin].rtlParagraph) {
-            if (align == TextHAlignment::LEFT)
-                align = TextHAlignment::RIGHT;
-            else if (align == TextHAlignment::RIGHT)
-                align = TextHAlignment::LEFT;
-        }
-        const float x = pad + text::alignLine(align, boxWidth, line.width);
+        const float x = lineStart(line, boxWidth, pad);
         text::visualOrder(m_items, line.begin, line.end, m_order);
         float pen = 0.f;
         bool first = true;

@@ -111,6 +111,9 @@ public:
         const_cast<Label*>(this)->settleQuads();
         return m_placed;
     }
+    // The part of the content box the laid-out lines cover, outline included: as wide as the
+    // widest line where a wrapping box is wider than its text.
+    Rect getTextRect() const;
     // Quads of the layout, outlines first.
     const std::vector<V3F_C4B_T2F_Quad>& getQuads() const {
         const_cast<Label*>(this)->settleQuads();
@@ -132,6 +135,8 @@ private:
         uint32_t count = 0;
     };
     void selectFont();
+    // Where a laid-out line starts in the content box.
+    float lineStart(const text::LayoutLine& line, float boxWidth, float pad) const;
     // The text, font or box changed: layout and quads are redone when next needed.
     void relayout();
     void settleContentSize() override;
