@@ -75,6 +75,9 @@ TEST_F(ContentTablesTest, CellsTheCodeReadsExist) {
             cells.push_back({eCSV_DataType::SmallText, row, column});
         for (int row : {41, 42, 43, 44, 48, 49, 50, 51})
             cells.push_back({eCSV_DataType::BasicText, row, column});
+        // The result popup's Next button, going on and finishing the map.
+        for (int row : {23, 75})
+            cells.push_back({eCSV_DataType::SmallText, row, column});
     }
 
     for (const Cell& c : cells) {

@@ -1,5 +1,6 @@
 #include "ui/AWLabelRebuild.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "eng/text/Label.h"
@@ -21,6 +22,44 @@ void MoveWithCompanion(const AWFontRecord& record) {
 
 }  // namespace
 
+namespace {
+
+// Whether the text may wrap at `width`: a word broken inside reads worse than a smaller text,
+// so every word must fit. Scripts written without blanks (three-byte characters: CJK, kana,
+// Thai) break between their words anyway.
+bool WrapsAt(eng::Label& label, float width) {
+    const std::string text = label.getString();
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0xE0) == 0xE0; })) return true;
+    if (text.find(' ') == std::string::npos) return false;
+    bool fits = true;
+    for (size_t start = 0; fits && start < text.size();) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            label.setString(text.substr(start, end - start));
+            fits = label.getContentSize().width <= width;
+        }
+        start = end + 1;
+    }
+    label.setString(text);
+    return fits;
+}
+
+}  // namespace
+
+void AWFitLabel(eng::Label* label, float maxWidth, float maxHeight, bool wrap) {
+    if (!label) return;
+    // The box is decided here each time: a rebuild keeps the box the last language's text needed.
+    if (wrap) label->setDimensions(0.f, 0.f);
+    if (wrap && maxWidth > 0.f && label->getContentSize().width > maxWidth && WrapsAt(*label, maxWidth))
+        label->setDimensions(maxWidth, 0.f);
+    const eng::Size size = label->getContentSize();
+    float scale = 1.f;
+    if (maxWidth > 0.f && size.width > maxWidth) scale = maxWidth / size.width;
+    if (maxHeight > 0.f && size.height > maxHeight) scale = std::min(scale, maxHeight / size.height);
+    label->setScale(scale);
+}
+
 bool AWRebuildRecord(AWFontRecord& record, const AWLabelRebuild& how) {
     eng::Label* old = record.pLabel;
     if (!old || !old->getParent()) return false;
@@ -32,7 +71,8 @@ bool AWRebuildRecord(AWFontRecord& record, const AWLabelRebuild& how) {
     const eng::Color3B color{textColor.r, textColor.g, textColor.b};
     const eng::Vec2 position = old->getPosition();
     const int localZ = old->getLocalZOrder();
-    const float globalZ = how.bKeepGlobalZ ? std::trunc(old->getGlobalZOrder()) : how.fGlobalZ;
+    const float globalZ = how.bKeepGlobalZ ? std::trunc(old->getGlobalZOrder())
+                                           : std::max(how.fGlobalZ, old->getGlobalZOrder());
     const eng::Size dimensions = old->getDimensions();
     const eng::TextHAlignment hAlign = old->getHorizontalAlignment();
     const eng::TextVAlignment vAlign = old->getVerticalAlignment();

@@ -29,10 +29,17 @@ struct AWLabelRebuild {
     enum class Font { Language, NanumGothic, PoetsenOne };
 
     Font font = Font::Language;
-    // Screens keep the old label's global z (cut to a whole number); popups set their own.
+    // Screens keep the old label's global z (cut to a whole number); popups set their own, or
+    // keep a higher one the label was lifted to (a text over an opaque picture).
     bool bKeepGlobalZ = true;
     float fGlobalZ = 0.f;
 };
+
+// Scales a label down (never up) so that its content fits maxWidth by maxHeight; a limit of 0
+// is none. A text too long for its button or box shrinks instead of running over it; with
+// `wrap`, the label's box is its own: a text of several words too wide for maxWidth wraps at
+// that width first, any other has no box.
+void AWFitLabel(eng::Label* label, float maxWidth, float maxHeight = 0.f, bool wrap = false);
 
 // Reads the record's text again in the current language and replaces its
 // label in the parent by a new one with the old one's text colour, position,

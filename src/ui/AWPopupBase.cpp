@@ -95,6 +95,12 @@ eng::Label* AWPopupBase::GetFont_ListLabel(int i) const {
     return m_ListFontInfo.get(static_cast<std::size_t>(i)).pLabel;
 }
 
+eng::Label* AWPopupBase::RecordLabel(eCSV_DataType table, int row) const {
+    for (const st_fontinfo& info : m_ListFontInfo)
+        if (info.nIndex == row && info.nTableType == static_cast<int>(table)) return info.pLabel;
+    return nullptr;
+}
+
 void AWPopupBase::Update_Font() {
     const int language = AWFontSystem::Instance()->GetLanguageType();
     if (m_FontType == language) return;
@@ -106,9 +112,8 @@ void AWPopupBase::Update_Font() {
                 info.bNanumGothic ? AWLabelRebuild::Font::NanumGothic : AWLabelRebuild::Font::PoetsenOne;
         how.bKeepGlobalZ = false;
         how.fGlobalZ = kGlobalZ_Popup;
-        if (!AWRebuildRecord(info, how) || !info.bFitWidth) continue;
-        const float width = info.pLabel->getContentSize().width;
-        if (width > info.fMaxWidth && width > 0.f) info.pLabel->setScale(info.fMaxWidth / width);
+        if (AWRebuildRecord(info, how) && info.bFitWidth)
+            AWFitLabel(info.pLabel, info.fMaxWidth, info.fMaxHeight, info.bWrapToFit);
     }
 }
 

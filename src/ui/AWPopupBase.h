@@ -4,6 +4,7 @@
 #include "base/List.h"
 #include "eng/base/Math.h"
 #include "eng/core/Node.h"
+#include "tables/AWCSVSystem.h"
 #include "ui/AWLabelRebuild.h"
 #include "ui/AWUIControls.h"
 #include "ui/AWUIDefine.h"
@@ -27,8 +28,10 @@ public:
     struct st_fontinfo : AWFontRecord {
         bool bFixedFont = false;
         bool bNanumGothic = false;  // with the fixed font: NanumGothic, else PoetsenOne
-        bool bFitWidth = false;
+        bool bFitWidth = false;     // fitted into fMaxWidth by fMaxHeight (0: no limit)
         float fMaxWidth = 0.f;
+        float fMaxHeight = 0.f;
+        bool bWrapToFit = false;  // a too wide text of several words wraps at fMaxWidth first
     };
 
     using eng::Node::init;
@@ -55,6 +58,9 @@ public:
     eng::Label* SetText(const std::string& text, float x, float y, const eng::Color3B& color, int fontSize,
                         float anchorX);
     eng::Label* GetFont_ListLabel(int i) const;
+    // The label the first record of a text row shows now, null without one. A language change
+    // replaces every registered label, so a popup keeps rows, not label pointers.
+    eng::Label* RecordLabel(eCSV_DataType table, int row) const;
 
     // Lists a control in the UI dump (`--dump-ui`) as "popup-<type>/<name>".
     // Every popup registers each control a player can touch where it builds

@@ -158,7 +158,8 @@ void AWUIMainMenu::BuildButton_Share() {
     const eng::Vec2 b = Half(share);
     m_pShareBalloon = AWSpriteSystem::Instance()->CreateSprite("btn_share_bonus.png", kFolder);
     if (!m_pShareBalloon) return;
-    m_pShareBalloon->setPosition(b.x + 46.f, b.y + 39.6f);
+    // Above the button, under the gold counter: beside it, it would hang over the logo's ribbon.
+    m_pShareBalloon->setPosition(b.x, b.y + 64.f);
     m_pShareBalloon->setGlobalZOrder(kControlZ);
     m_pShareBalloon->setVisible(false);
     share->addChild(m_pShareBalloon, 1);

@@ -33,8 +33,11 @@ bool AWPopupAllClear::init(int n) {
     if (eng::Label* label = failkit::AddTextRow(*this, this, title)) label->setLocalZOrder(2);
     failkit::AddSprite(this, "bonus_1000.png", {0.f, 111.f}, 1);
     if (bg) {
-        failkit::TextRow message = failkit::TitleRow(140, lobbykit::Centre(bg) + eng::Vec2(0.f, 3.4f), 430.f);
+        // Under the 1000 and over the button, in three lines at most.
+        failkit::TextRow message =
+            failkit::TitleRow(140, lobbykit::Centre(bg) + eng::Vec2(0.f, -2.6f), 430.f);
         message.size = 28;
+        message.fit = {430.f, 112.f};
         failkit::AddTextRow(*this, bg, message);
     }
     BuildButton_OK();

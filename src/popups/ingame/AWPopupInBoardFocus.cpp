@@ -8,6 +8,11 @@
 namespace {
 constexpr int kFrameOpacity = 150;
 constexpr int kPromptRow = 17;
+// Drawn at twice its size and shown at half. Its box is as wide as the screen's middle, so that
+// it takes two lines or three, not five.
+constexpr float kPromptScale = 0.5f;
+constexpr float kPromptWidth = 1000.f;
+constexpr float kPromptMargin = 16.f;
 }  // namespace
 
 AWPopupInBoardFocus::~AWPopupInBoardFocus() {
@@ -30,18 +35,22 @@ bool AWPopupInBoardFocus::init(int n) {
 void AWPopupInBoardFocus::Open(int param) {
     AWPopupBase::Open(param);
     if (param != 0 || !m_pTop || m_pPrompt) return;
+    // In the middle of what the screen shows of the top frame, which reaches past its top edge.
+    const boardframe::Geometry g = boardframe::Measure();
+    const float shown = g.height / 2.f - g.topEdge;
     failkit::TextRow row;
     row.table = eCSV_DataType::SmallText;
     row.row = kPromptRow;
-    row.pos = {m_pTop->getContentSize().width / 2.f, m_pTop->getContentSize().height / 2.f};
+    row.pos = {m_pTop->getContentSize().width / 2.f, shown / 2.f};
     row.color = eng::Color3B(255, 78, 199);
     row.size = 70;
-    row.width = 400.f;
+    row.width = kPromptWidth;
+    row.fit = {kPromptWidth, (shown - 2.f * kPromptMargin) / kPromptScale};
     row.outline = {255, 255, 255, 255};
     row.outlineWidth = 4.f;
     m_pPrompt = failkit::AddTextRow(*this, m_pTop, row);
     if (m_pPrompt) {
-        m_pPrompt->setScale(0.5f);
+        m_pPrompt->setScale(m_pPrompt->getScale() * kPromptScale);
         m_pPrompt->setLocalZOrder(2);
     }
 }

@@ -45,8 +45,10 @@ const eng::Color4B kWhiteOutline(255, 255, 255, 255);
 // Small-text rows.
 constexpr int kStageRow = 21;  // "%d" for the stage number
 constexpr int kScoreRow = 22;
+// The Next button's two faces: going on, and finishing the map after its last stage
+// (a row of its own: 48 is the cloud-load title).
 constexpr int kNextRow = 23;
-constexpr int kFinishRow = 48;
+constexpr int kFinishRow = 75;
 constexpr int kTitleRow = 57;
 constexpr int kFreeRow = 61;
 constexpr int kFreeGoldRow = 62;
@@ -60,6 +62,7 @@ constexpr float kStarSpacing = 0.6f;
 constexpr float kGroupAfterLast = 0.8f;
 constexpr float kShareCheckDelay = 0.1f;
 constexpr int kShareBalloonPulseTag = 0x5342;  // "SB"
+constexpr float kNextTextWidth = 108.f;
 
 // Packed frames go by name alone; loose files by their folder.
 void LoadButtonFace(eng::Button* button, const char* frame, const char* folder) {
@@ -151,7 +154,7 @@ void AWPopupInClear::Build_Info() {
              .size = 44,
              .outline = eng::Color4B(216, 71, 73, 255),
              .outlineWidth = 3.f,
-             .fitWidth = bgWidth - 300.f});
+             .fit = {bgWidth - 300.f, 0.f}});
     const bool german = AWFontSystem::Instance()->GetLanguageType() == eLanguage_DE;
     AddText(*this, this,
             {.row = kScoreRow,
@@ -160,7 +163,7 @@ void AWPopupInClear::Build_Info() {
              .size = german ? 20 : 24,
              .outline = kWhiteOutline,
              .outlineWidth = 2.f,
-             .fitWidth = 100.f});
+             .fit = {100.f, 0.f}});
 
     AWFontSystem* fonts = AWFontSystem::Instance();
     m_pScoreNumber = fonts->GetText_Number_Outline("0", 10.f, 52.f, 3, eng::Color3B(242, 68, 0),
@@ -228,8 +231,9 @@ eng::Button* AWPopupInClear::MakeButton(const char* frame, bool nineSlice, const
 }
 
 void AWPopupInClear::Build_Buttons() {
-    m_pMapButton = MakeButton("btn_o_1.png", true, {-184.4f, -119.3f}, &AWPopupInClear::Click_Map);
-    m_pRetryButton = MakeButton("btn_o_1.png", true, {-85.5f, -119.3f}, &AWPopupInClear::Click_Retry);
+    // Our round buttons are as wide as the places were apart: a little further, so they do not touch.
+    m_pMapButton = MakeButton("btn_o_1.png", true, {-190.f, -119.3f}, &AWPopupInClear::Click_Map);
+    m_pRetryButton = MakeButton("btn_o_1.png", true, {-80.f, -119.3f}, &AWPopupInClear::Click_Retry);
     m_pNextButton = MakeButton("btn_m_1.png", false, {105.8f, -120.f}, &AWPopupInClear::Click_Next);
     AddControl("map", m_pMapButton);
     AddControl("retry", m_pRetryButton);
@@ -250,15 +254,19 @@ void AWPopupInClear::Build_Buttons() {
         const eng::Vec2 c = centre(m_pNextButton);
         const eng::Color4B outline(0, 0, 0, 178);
         m_pNextIcon = AddPicture("next.png", kPopupFolder, c.x - 56.9f, c.y + 4.f, 3, m_pNextButton);
-        m_pNextText = AddText(*this, m_pNextButton,
-                              {.row = kNextRow,
-                               .pos = {c.x + 26.7f, c.y + 2.6f},
-                               .outline = outline,
-                               .outlineWidth = 2.f,
-                               .fitWidth = 130.f});
-        m_pFinishText =
-            AddText(*this, m_pNextButton,
-                    {.row = kFinishRow, .pos = {c.x, c.y + 2.6f}, .outline = outline, .outlineWidth = 2.f});
+        // Between the arrow and the button's right rim.
+        AddText(*this, m_pNextButton,
+                {.row = kNextRow,
+                 .pos = {c.x + 26.7f, c.y + 2.6f},
+                 .outline = outline,
+                 .outlineWidth = 2.f,
+                 .fit = {kNextTextWidth, 0.f}});
+        AddText(*this, m_pNextButton,
+                {.row = kFinishRow,
+                 .pos = {c.x, c.y + 2.6f},
+                 .outline = outline,
+                 .outlineWidth = 2.f,
+                 .fit = {2.f * c.x - 30.f, 0.f}});
         m_pFinishBalloon =
             AddPicture("btn_finish_bonus.png", kPopupFolder, c.x + 68.6f, c.y + 61.6f, 2, m_pNextButton);
     }
@@ -286,7 +294,7 @@ void AWPopupInClear::Build_Buttons() {
                  .color = eng::Color3B::RED,
                  .size = 26,
                  .anchorX = 0.f,
-                 .fitWidth = 200.f});
+                 .fit = {200.f, 0.f}});
         if (free) {
             const eng::Vec2 f = centre(free);
             AddText(*this, free,
@@ -295,7 +303,7 @@ void AWPopupInClear::Build_Buttons() {
                      .color = kInk,
                      .size = withNumber && german ? 18 : 24,
                      .anchorX = 0.f,
-                     .fitWidth = 70.f});
+                     .fit = {70.f, 0.f}});
         }
         group.push_back(button);
         return button;
@@ -400,8 +408,8 @@ void AWPopupInClear::Open(int param) {
 
     const bool finished = m_bStageSetDone && m_Play.mode == eCurrentStage_Mode::Main;
     if (m_pNextIcon) m_pNextIcon->setVisible(!finished);
-    if (m_pNextText) m_pNextText->setVisible(!finished);
-    if (m_pFinishText) m_pFinishText->setVisible(finished);
+    if (eng::Label* next = RecordLabel(eCSV_DataType::SmallText, kNextRow)) next->setVisible(!finished);
+    if (eng::Label* finish = RecordLabel(eCSV_DataType::SmallText, kFinishRow)) finish->setVisible(finished);
     if (m_pFinishBalloon) {
         m_pFinishBalloon->stopAllActions();
         const bool balloon = finished && data->m_nAllClearTaken != 1;

@@ -140,8 +140,6 @@ private:
     eng::Node* m_pGainPlus = nullptr;
     eng::Label* m_pStageTitle = nullptr;
     eng::Node* m_pNextIcon = nullptr;
-    eng::Label* m_pNextText = nullptr;
-    eng::Label* m_pFinishText = nullptr;
     eng::Sprite* m_pFinishBalloon = nullptr;
     eng::Sprite* m_pBox = nullptr;
     std::vector<eng::Sprite*> m_vecStars;

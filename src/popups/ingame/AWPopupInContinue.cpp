@@ -21,6 +21,15 @@
 
 namespace {
 
+constexpr int kTitleRow = 2;
+// What happened stands at the top of the panel, clear of the gold panel and X: above the
+// panel it would stand over the moves counter of the screen.
+constexpr float kGuideWidth = 380.f;
+eng::Vec2 GuidePlace(bool small) { return {0.f, small ? 140.f : 228.f}; }
+// Inside the right end of the button, clear of the price on its left.
+constexpr float kContinueTextRight = 145.f;
+constexpr float kContinueTextWidth = 180.f;
+
 struct Picture {
     const char* name;
     float x;
@@ -78,7 +87,7 @@ void AWPopupInContinue::BuildButton_X() {
 }
 
 void AWPopupInContinue::BuildText_Continue() {
-    m_pTitle = failkit::AddTextRow(*this, this, failkit::TitleRow(2, {0.f, 157.f}, 300.f));
+    m_pTitle = failkit::AddTextRow(*this, this, failkit::TitleRow(kTitleRow, {0.f, 157.f}, 300.f));
 }
 
 void AWPopupInContinue::Open(int kind) {
@@ -94,9 +103,12 @@ void AWPopupInContinue::Open(int kind) {
     const SSD* record = first && data ? data->SSD_GetData(first->m_StageNo) : nullptr;
     m_nPrice = PriceFor(record ? record->m_nFailCount : 0);
     m_nKind = kind >= 0 && kind < kKinds ? kind : 0;
+    // Before this opening's texts are made: they come in the language already.
+    Update_Font();
+    // The rebuild replaced the title's label.
+    m_pTitle = RecordLabel(eCSV_DataType::BasicText, kTitleRow);
     Build_Open(m_nKind);
     BuildButton_Continue(m_nPrice);
-    Update_Font();
     Update_HaveGold();
     Update_PosUI(m_nKind == 3);
     // A tester's record, with the goals left; its switch is off in the game, and then nothing is written.
@@ -117,10 +129,13 @@ void AWPopupInContinue::Build_Open(int kind) {
 void AWPopupInContinue::BuildText_Guide(int row) {
     failkit::TextRow guide;
     guide.row = row;
-    guide.pos = {-272.8f, 351.7f};
-    guide.color = {255, 197, 81};
+    guide.pos = GuidePlace(false);
+    // On the cream panel the light yellow it had above the panel would not read.
+    guide.color = {216, 71, 73};
     guide.size = 32;
-    guide.anchorX = 0.f;
+    guide.fit = {kGuideWidth, 0.f};
+    guide.outline = {255, 255, 255, 255};
+    guide.outlineWidth = 2.f;
     m_pGuide = failkit::AddTextRow(*this, this, guide);
     if (m_pGuide) m_vecOpenNodes.push_back(m_pGuide);
 }
@@ -146,8 +161,9 @@ void AWPopupInContinue::BuildButton_Continue(int price) {
     failkit::TextRow text;
     text.table = eCSV_DataType::SmallText;
     text.row = 1;
-    text.pos = {s.width / 2 + 170.f, s.height / 2 + 1.7f};
+    text.pos = {s.width / 2 + kContinueTextRight, s.height / 2 + 1.7f};
     text.anchorX = 1.f;
+    text.fit = {kContinueTextWidth, 0.f};
     text.outline = {0, 0, 0, 178};
     text.outlineWidth = 2.f;
     failkit::AddTextRow(*this, m_pContinueButton, text);
@@ -160,7 +176,7 @@ void AWPopupInContinue::Update_PosUI(bool small) {
     m_pBackground = failkit::AddPanel(this, small ? "bg_popup_xs.png" : "bg_popup_m.png", {0.f, 14.f});
     if (m_pBackground) m_pBackground->setLocalZOrder(-1);
     if (m_pGoldPanel) m_pGoldPanel->setPosition(-171.4f, small ? 218.f : 299.8f);
-    if (m_pGuide) m_pGuide->setPosition(-272.8f, small ? 272.f : 351.7f);
+    if (m_pGuide) m_pGuide->setPosition(GuidePlace(small));
     if (m_pTitle) m_pTitle->setPosition(0.f, small ? 76.f : 157.f);
     if (m_pXButton) m_pXButton->setPosition(242.3f, small ? 166.f : 238.f);
     if (m_pContinueButton) m_pContinueButton->setPosition(0.f, small ? -61.f : -134.3f);

@@ -77,6 +77,7 @@ eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row
     const bool outlined = row.outlineWidth > 0.f;
     if (outlined) label->enableOutline(row.outline, static_cast<int>(row.outlineWidth));
     label->setGlobalZOrder(kGlobalZ_Popup);
+    AWFitLabel(label, row.fit.width, row.fit.height, row.wrapToFit);
     if (parent) parent->addChild(label);
 
     AWPopupBase::st_fontinfo info;
@@ -88,12 +89,10 @@ eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row
     info.OutlineColor = row.outline;
     info.fOutlineSize = row.outlineWidth;
     info.pLabel = label;
-    if (row.fitWidth > 0.f) {
-        info.bFitWidth = true;
-        info.fMaxWidth = row.fitWidth;
-        const float width = label->getContentSize().width;
-        if (width > row.fitWidth) label->setScale(row.fitWidth / width);
-    }
+    info.bFitWidth = row.fit.width > 0.f || row.fit.height > 0.f;
+    info.fMaxWidth = row.fit.width;
+    info.fMaxHeight = row.fit.height;
+    info.bWrapToFit = row.wrapToFit;
     popup.m_ListFontInfo.Add(info);
     return label;
 }

@@ -41,7 +41,10 @@ struct TextRow {
     float width = 0.f;  // wrapping width, 0 for none
     eng::Color4B outline{0, 0, 0, 0};
     float outlineWidth = 0.f;  // 0 for none
-    float fitWidth = 0.f;      // scaled down to this width when wider, 0 for none
+    // The room it has: a longer text shrinks to fit (0: no limit); with wrapToFit one of
+    // several words wraps at the room's width first.
+    eng::Size fit;
+    bool wrapToFit = false;
     int localZ = 0;
 };
 eng::Label* AddTextRow(AWPopupBase& popup, eng::Node* parent, const TextRow& row);

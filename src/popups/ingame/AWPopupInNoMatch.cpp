@@ -14,6 +14,7 @@ bool AWPopupInNoMatch::init(int n) {
 
 void AWPopupInNoMatch::Open(int param) {
     AWPopupBase::Open(param);
+    Update_Font();
     m_Watch.Start(this, PopupType::InNoMatch);
 }
 

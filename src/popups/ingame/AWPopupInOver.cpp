@@ -62,7 +62,10 @@ bool AWPopupInOver::init(int n) {
     failkit::AddPanel(this, "bg_popup_m.png", {0.f, 18.f});
     if (eng::Sprite* strip = failkit::AddSprite(this, "item_bg.png", {0.f, 40.f}, 0))
         strip->setScale(1.1f, 1.0f);
-    failkit::AddTextRow(*this, this, failkit::TitleRow(39, {0.f, 156.f}, 370.f));
+    // Between the X and the item strip, in at most three lines.
+    failkit::TextRow title = failkit::TitleRow(39, {0.f, 176.f}, 370.f);
+    title.fit = {370.f, 96.f};
+    failkit::AddTextRow(*this, this, title);
     AddControl("close",
                failkit::AddButton(this, "btn_x.png", {241.9f, 238.7f}, 0, [this] { ClickCallback_X(); }));
     if (eng::Button* retry =

@@ -53,6 +53,9 @@ void AWPopupInShop::Open(int entry) {
     // Whatever the last opening built goes, even after a close the manager skipped.
     RemoveOpenNodes();
     m_ListFontInfo.clear();
+    // Before this opening's texts are made, which come in the language already: a rebuild
+    // after them would replace the labels the opening keeps to take away at its close.
+    Update_Font();
     m_nEntry = entry;
     m_bBought = false;
     BuildLabel_ItemType();
@@ -60,7 +63,6 @@ void AWPopupInShop::Open(int entry) {
     Build_ItemCount();
     BuildLabel_ItemGuide();
     BuildButton_Buy();
-    Update_Font();
     m_GoldCounter.Reset();
     Update_HaveGold();
 }
@@ -71,12 +73,13 @@ void AWPopupInShop::BuildLabel_ItemType() {
     failkit::TextRow name;
     name.table = eCSV_DataType::SmallText;
     name.row = offer.nameRow;
-    name.pos = {-269.f, 348.f};
-    name.color = {255, 255, 0};
-    name.size = 24;
-    name.anchorX = 0.f;
-    // It stands above the panel, over whatever the screen shows there.
-    name.outline = {51, 51, 51, 255};
+    // At the top of the panel, under the gold panel and clear of the X: above the panel it would
+    // stand over the moves counter of the screen.
+    name.pos = {0.f, 246.f};
+    name.color = {216, 71, 73};
+    name.size = 26;
+    name.fit = {380.f, 0.f};
+    name.outline = {255, 255, 255, 255};
     name.outlineWidth = 2.f;
     if (eng::Label* label = failkit::AddTextRow(*this, this, name)) m_vecOpenNodes.push_back(label);
 }
@@ -96,9 +99,11 @@ void AWPopupInShop::Build_ItemCount() {
 }
 
 void AWPopupInShop::BuildLabel_ItemGuide() {
-    failkit::TextRow guide = failkit::TitleRow(OfferOf(m_nEntry).guideRow, {0.f, 156.4f}, 360.f);
+    failkit::TextRow guide = failkit::TitleRow(OfferOf(m_nEntry).guideRow, {0.f, 174.f}, 360.f);
     guide.color = eng::Color3B::BLACK;
     guide.size = 27;
+    // Over the item strip: two lines, smaller when it takes more.
+    guide.fit = {360.f, 76.f};
     if (eng::Label* label = failkit::AddTextRow(*this, this, guide)) m_vecOpenNodes.push_back(label);
 }
 
@@ -111,7 +116,8 @@ void AWPopupInShop::BuildButton_Buy() {
     failkit::AddSprite(m_pBuyButton, "gold.png", {c.x - 84.7f, c.y - 1.5f}, 1);
     failkit::AddNumber(m_pBuyButton, OfferOf(m_nEntry).price, {c.x + 32.7f, c.y - 0.4f}, 30, 1.f,
                        &kButtonOutline);
-    lobbykit::ButtonText(*this, m_pBuyButton, 2, {84.8f, -1.2f}, 26);
+    // Right of the price, whose right end stands at 32.7.
+    lobbykit::ButtonText(*this, m_pBuyButton, 2, {94.f, -1.2f}, 26);
 }
 
 void AWPopupInShop::Update_HaveGold() { m_GoldCounter.Refresh(); }

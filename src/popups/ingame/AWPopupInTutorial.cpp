@@ -15,6 +15,7 @@
 #include "eng/base/Log.h"
 #include "eng/core/Engine.h"
 #include "eng/render/ClippingNode.h"
+#include "eng/render/NineSliceSprite.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
@@ -44,6 +45,7 @@ constexpr uint8_t kDimOpacity = 200;
 constexpr float kInset = 4.f;
 constexpr float kCirclePad = 40.f;
 constexpr float kTextDrop = 50.f;
+constexpr eng::Vec2 kPlatePadding{28.f, 14.f};
 constexpr float kFingerMove = 0.5f;
 constexpr float kFingerFade = 0.2f;
 
@@ -146,7 +148,7 @@ void AWPopupInTutorial::BuildButton_Skip() {
     row.size = AWFontSystem::Instance()->GetLanguageType() == eLanguage_DE ? 22 : 30;
     row.outline = {0, 0, 0, 178};
     row.outlineWidth = 2.f;
-    row.fitWidth = size.width - 20.f;
+    row.fit = {size.width - 20.f, 0.f};
     row.localZ = 2;
     failkit::AddTextRow(*this, m_pSkip, row);
 }
@@ -259,6 +261,7 @@ void AWPopupInTutorial::RemoveStepNodes() {
     failkit::Remove(m_pClipper);
     m_pStencil = nullptr;
     failkit::Remove(m_pText);
+    failkit::Remove(m_pTextPlate);
 }
 
 void AWPopupInTutorial::EndTutorial() {
@@ -337,6 +340,13 @@ void AWPopupInTutorial::SetText(int row) {
     m_pText->enableOutline({255, 0, 0, 100}, 2);
     m_pText->setName("text");
     addChild(m_pText, 2);
+    // The text stands over the board's top rows: a dark plate behind it keeps it readable.
+    m_pTextPlate = failkit::AddPanel(this, "bg_vignette.png", at);
+    if (!m_pTextPlate) return;
+    const eng::Rect words = m_pText->getTextRect();
+    m_pTextPlate->setContentSize({words.size.width + kPlatePadding.x, words.size.height + kPlatePadding.y});
+    m_pTextPlate->setPosition(at + eng::Vec2{words.getMidX() - m_pText->getContentSize().width / 2, 0.f});
+    m_pTextPlate->setLocalZOrder(1);
 }
 
 eng::Node* AWPopupInTutorial::Make_Candy() {

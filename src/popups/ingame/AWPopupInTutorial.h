@@ -10,6 +10,7 @@ namespace eng {
 class Button;
 class ClippingNode;
 class Label;
+class NineSliceSprite;
 class Node;
 class Sprite;
 }  // namespace eng
@@ -113,6 +114,7 @@ private:
     AWCell* m_pSecondCell = nullptr;
     eng::Vec2 m_TouchBegan;
     eng::Label* m_pText = nullptr;
+    eng::NineSliceSprite* m_pTextPlate = nullptr;
     eng::Sprite* m_pModel = nullptr;
     float m_fModelScale = kModelScale;
     bool m_bSwapFired = false;

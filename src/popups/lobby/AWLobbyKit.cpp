@@ -1,5 +1,7 @@
 #include "popups/lobby/AWLobbyKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/AWGameDefine.h"
@@ -106,6 +108,12 @@ eng::Label* ButtonText(AWPopupBase& popup, eng::Button* button, int row, const e
     text.row = row;
     text.pos = Centre(button) + offset;
     text.size = size;
+    // Button pictures have a rim; the text keeps off it.
+    constexpr float kRim = 12.f;
+    const eng::Size box = button->getContentSize();
+    text.fit = {std::max(0.f, box.width - 2.f * (std::abs(offset.x) + kRim)),
+                std::max(0.f, box.height - 2.f * (std::abs(offset.y) + kRim / 2))};
+    text.wrapToFit = true;
     if (outlined) {
         text.outline = {0, 0, 0, 178};
         text.outlineWidth = 2.f;

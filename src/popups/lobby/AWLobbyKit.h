@@ -59,6 +59,8 @@ int ListTextSize(int language, bool small);
 eng::Vec2 Centre(const eng::Node* node);
 // A small-text row on a button, centred plus `offset`, white with the dark
 // outline the popups' buttons use; registered so that it follows the language.
+// It keeps inside the button, as far from its nearer side as from the other:
+// a longer text wraps, and shrinks when its lines do not fit either.
 eng::Label* ButtonText(AWPopupBase& popup, eng::Button* button, int row, const eng::Vec2& offset, int size,
                        bool outlined = true);
 

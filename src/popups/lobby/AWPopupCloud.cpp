@@ -51,6 +51,8 @@ void AWPopupCloud::BuildButton_OK() {
 
 void AWPopupCloud::Open(int kind) {
     AWPopupBase::Open(kind);
+    RemoveResultText();
+    Update_Font();
     m_nKind = kind;
     m_bPending = true;
     schedule(&AWPopupCloud::Update_Local, 0.f);
@@ -64,6 +66,9 @@ void AWPopupCloud::Update_Local(float) {
 
 void AWPopupCloud::SetState(int kind) {
     const bool save = kind == kSaved || kind == kSaveFailed;
+    // The rebuild of a language change replaces the titles' labels.
+    m_pSaveTitle = RecordLabel(eCSV_DataType::SmallText, kSaveTitleRow);
+    m_pLoadTitle = RecordLabel(eCSV_DataType::SmallText, kLoadTitleRow);
     if (m_pSaveTitle) m_pSaveTitle->setVisible(save);
     if (m_pLoadTitle) m_pLoadTitle->setVisible(!save);
     RemoveResultText();

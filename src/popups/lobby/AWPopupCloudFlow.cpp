@@ -21,7 +21,17 @@ namespace {
 
 constexpr int kStageRow = 59;
 constexpr int kNoCopyRow = 71;
-constexpr float kBodyWidth = 470.f;
+// Between the ribbon and the device panel, left of the X: three lines at most, smaller if need be.
+constexpr float kBodyWidth = 400.f;
+constexpr float kBodyHeight = 88.f;
+constexpr float kBodyY = 262.f;
+// The panels' places from the panel's centre, the arrow bobbing between them.
+constexpr float kDeviceY = 134.f;
+constexpr float kCloudY = -45.f;
+constexpr float kArrowY = 45.f;
+// A side's name left of the arrow, its progress right of it, inside the panel's rim.
+constexpr float kSideNameWidth = 160.f;
+constexpr float kProgressWidth = 180.f;
 constexpr const eng::Color4B kProgressOutline{68, 48, 167, 255};
 
 std::string SmallText(int row) {
@@ -101,18 +111,19 @@ bool AWPopupCloudFlow::init(int n) {
         }
         // Wider and a size smaller than the title's box: the longer languages
         // would run into the ribbon and under the device panel in three lines of 400.
-        failkit::TextRow body = Row(eCSV_DataType::BasicText, m_Look.bodyRow, centre + eng::Vec2{0.f, 271.f},
+        failkit::TextRow body = Row(eCSV_DataType::BasicText, m_Look.bodyRow, centre + eng::Vec2{0.f, kBodyY},
                                     m_Look.bodyColor, 26, {255, 255, 255, 255}, 2.f);
         body.width = kBodyWidth;
+        body.fit = {kBodyWidth, kBodyHeight};
         failkit::AddTextRow(*this, bg, body);
-        m_pDevicePanel = BuildPanel(bg, centre.y + 142.f, true);
-        m_pCloudPanel = BuildPanel(bg, centre.y - 37.f, false);
+        m_pDevicePanel = BuildPanel(bg, centre.y + kDeviceY, true);
+        m_pCloudPanel = BuildPanel(bg, centre.y + kCloudY, false);
         if (m_pCloudPanel) {
             m_pCloudPanel->setColor(eng::Color3B::WHITE);
             m_pCloudPanel->setOpacity(70);
         }
         failkit::AddSprite(bg, "bar_01.png", centre + eng::Vec2{0.f, -158.f}, 1);
-        m_ArrowRest = centre + eng::Vec2{0.f, 49.f};
+        m_ArrowRest = centre + eng::Vec2{0.f, kArrowY};
         m_pArrow = failkit::AddSprite(bg, m_Look.arrow, m_ArrowRest, 3);
     }
     BuildButtons();
@@ -127,11 +138,13 @@ eng::Sprite* AWPopupCloudFlow::BuildPanel(eng::Node* bg, float y, bool device) {
     if (eng::Sprite* box =
             failkit::AddSprite(panel, "icon_save_bg.png", centre + eng::Vec2{-114.f, 21.f}, device ? 2 : 1))
         failkit::AddSprite(box, device ? "ic_save.png" : "ic_load.png", lobbykit::Centre(box), 1);
-    failkit::AddTextRow(*this, panel,
-                        Row(eCSV_DataType::SmallText, device ? 69 : 70, centre + eng::Vec2{-110.f, -45.f},
-                            eng::Color3B::BLACK, 26, {255, 255, 255, 255}, 2.f));
+    failkit::TextRow name = Row(eCSV_DataType::SmallText, device ? 69 : 70, centre + eng::Vec2{-110.f, -45.f},
+                                eng::Color3B::BLACK, 26, {255, 255, 255, 255}, 2.f);
+    name.width = 0.f;
+    name.fit = {kSideNameWidth, 0.f};
+    failkit::AddTextRow(*this, panel, name);
     eng::Label* progress = AWFontSystem::Instance()->GetLabel(
-        "", centre.x + 93.f, centre.y + 4.f, 3, eng::Color3B::WHITE, 40, 0.5f, {400.f, 0.f},
+        "", centre.x + 93.f, centre.y + 4.f, 3, eng::Color3B::WHITE, 40, 0.5f, eng::Size::ZERO,
         eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     if (progress) {
         progress->enableOutline(kProgressOutline, 3);
@@ -160,6 +173,8 @@ void AWPopupCloudFlow::Open(int cloudProgress) {
     const GameData* live = failkit::Data();
     if (m_pDeviceLabel) m_pDeviceLabel->setString(AWCloudProgressText(live ? live->m_nProgress[0] : 0));
     if (m_pCloudLabel) m_pCloudLabel->setString(AWCloudProgressText(cloudProgress));
+    AWFitLabel(m_pDeviceLabel, kProgressWidth);
+    AWFitLabel(m_pCloudLabel, kProgressWidth);
     if (m_pArrow) {
         // From its resting place at every opening, however the last one ended.
         m_pArrow->stopAllActions();

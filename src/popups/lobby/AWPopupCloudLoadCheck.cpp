@@ -23,16 +23,20 @@ constexpr int kSaveText = 51;
 constexpr int kNoCopyRow = 71;
 // Stage, gold, stars, boosters.
 constexpr int kRowNames[] = {59, 72, 73, 74};
-constexpr float kTextY = 170.f;
-constexpr float kHeaderY = 86.f;
-constexpr float kFirstRowY = 50.f;
+constexpr float kTextY = 176.f;
+constexpr float kTextHeight = 104.f;
+// A header of two lines stands between the text above and the first row.
+constexpr float kHeaderY = 92.f;
+constexpr float kFirstRowY = 40.f;
 constexpr float kRowStep = 32.f;
 constexpr float kNameX = -230.f;
-constexpr float kDeviceX = 40.f;
-constexpr float kCloudX = 170.f;
-constexpr float kColumnWidth = 130.f;
-// Wider than a value column, so that the longer languages keep the header on one line.
-constexpr float kHeaderWidth = 150.f;
+constexpr float kDeviceX = 60.f;
+constexpr float kCloudX = 190.f;
+// A value or a header keeps to its column and a name to the room left of the first column:
+// each on one line, smaller where it is long.
+constexpr float kColumnWidth = 128.f;
+constexpr float kNameWidth = 215.f;
+constexpr float kHeaderHeight = 52.f;
 constexpr eng::Color3B kInk{17, 17, 17};
 
 failkit::TextRow Text(eCSV_DataType table, int row, const eng::Vec2& pos, int size, float width,
@@ -44,6 +48,8 @@ failkit::TextRow Text(eCSV_DataType table, int row, const eng::Vec2& pos, int si
     text.color = kInk;
     text.size = size;
     text.width = width;
+    // Without a box of its own it keeps to its room by shrinking.
+    if (width <= 0.f) text.fit = {anchorX == 0.f ? kNameWidth : kColumnWidth, 0.f};
     text.anchorX = anchorX;
     text.outline = {255, 255, 255, 255};
     text.outlineWidth = 2.f;
@@ -90,10 +96,11 @@ bool AWPopupCloudLoadCheck::init(int n) {
         }
     }
     // Higher than a plain confirmation's text and wider, to leave room for the two sides.
-    for (int row : {kLoadText, kSaveText})
-        if (eng::Label* text = failkit::AddTextRow(
-                *this, this, Text(eCSV_DataType::BasicText, row, {0.f, kTextY}, 24, 460.f, 0.5f)))
-            text->setLocalZOrder(1);
+    for (int row : {kLoadText, kSaveText}) {
+        failkit::TextRow text = Text(eCSV_DataType::BasicText, row, {0.f, kTextY}, 24, 460.f, 0.5f);
+        text.fit = {460.f, kTextHeight};
+        if (eng::Label* label = failkit::AddTextRow(*this, this, text)) label->setLocalZOrder(1);
+    }
     BuildTable();
     BuildButtons();
     setVisible(false);
@@ -101,19 +108,22 @@ bool AWPopupCloudLoadCheck::init(int n) {
 }
 
 void AWPopupCloudLoadCheck::BuildTable() {
-    for (auto [row, x] : {std::pair{69, kDeviceX}, std::pair{70, kCloudX}})
-        if (eng::Label* head = failkit::AddTextRow(
-                *this, this, Text(eCSV_DataType::SmallText, row, {x, kHeaderY}, 22, kHeaderWidth, 0.5f)))
-            head->setLocalZOrder(1);
+    for (auto [row, x] : {std::pair{69, kDeviceX}, std::pair{70, kCloudX}}) {
+        // A long header takes two lines over its column.
+        failkit::TextRow text = Text(eCSV_DataType::SmallText, row, {x, kHeaderY}, 22, 0.f, 0.5f);
+        text.fit.height = kHeaderHeight;
+        text.wrapToFit = true;
+        if (eng::Label* head = failkit::AddTextRow(*this, this, text)) head->setLocalZOrder(1);
+    }
     AWFontSystem* fonts = AWFontSystem::Instance();
     for (int i = 0; i < kRows; ++i) {
         const float y = kFirstRowY - kRowStep * static_cast<float>(i);
         if (eng::Label* name = failkit::AddTextRow(
-                *this, this, Text(eCSV_DataType::SmallText, kRowNames[i], {kNameX, y}, 24, 170.f, 0.f)))
+                *this, this, Text(eCSV_DataType::SmallText, kRowNames[i], {kNameX, y}, 24, 0.f, 0.f)))
             name->setLocalZOrder(1);
         for (auto [slot, x] :
              {std::pair{&m_pDeviceValue[i], kDeviceX}, std::pair{&m_pCloudValue[i], kCloudX}}) {
-            eng::Label* value = fonts->GetLabel("", x, y, 1, kInk, 26, 0.5f, {kColumnWidth, 0.f},
+            eng::Label* value = fonts->GetLabel("", x, y, 1, kInk, 26, 0.5f, eng::Size::ZERO,
                                                 eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
             if (!value) continue;
             value->enableOutline({255, 255, 255, 255}, 2);
@@ -156,6 +166,8 @@ void AWPopupCloudLoadCheck::ShowSides(const AWCloudSide& device, const AWCloudSi
     for (int i = 0; i < kRows; ++i) {
         if (m_pDeviceValue[i]) m_pDeviceValue[i]->setString(left[i]);
         if (m_pCloudValue[i]) m_pCloudValue[i]->setString(right[i]);
+        AWFitLabel(m_pDeviceValue[i], kColumnWidth);
+        AWFitLabel(m_pCloudValue[i], kColumnWidth);
     }
 }
 

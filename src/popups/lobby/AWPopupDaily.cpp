@@ -65,6 +65,7 @@ void AWPopupDaily::Build_Gold() {
 
 void AWPopupDaily::Open(int param) {
     AWPopupBase::Open(param);
+    Update_Font();
     if (AWPlugin_AdMob* ads = AWPlugin_AdMob::Instance()) ads->SetRewardType(RewardType::DailyDouble);
     const GameData* data = failkit::Data();
     const bool video = data && data->m_nProgress[0] >= AWGameDefine::Instance()->m_nAdStartStage;

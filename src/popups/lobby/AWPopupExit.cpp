@@ -8,12 +8,19 @@
 #include "popups/lobby/AWLobbyKit.h"
 #include "ui/AWPopupSystem.h"
 
+namespace {
+constexpr float kMessageWidth = 440.f;
+constexpr float kMessageHeight = 120.f;
+}  // namespace
+
 bool AWPopupExit::init(int n) {
     if (!AWPopupBase::init(n)) return false;
     eng::NineSliceSprite* panel = failkit::AddPanel(this, "bg_popup_m.png", {0.f, 11.f});
     if (panel) {
+        // Wrapped inside the panel, above the two buttons.
         failkit::TextRow message =
-            failkit::TitleRow(34, lobbykit::Centre(panel) + eng::Vec2{0.f, 86.6f}, 0.f);
+            failkit::TitleRow(34, lobbykit::Centre(panel) + eng::Vec2{0.f, 86.6f}, kMessageWidth);
+        message.fit = {kMessageWidth, kMessageHeight};
         if (eng::Label* label = failkit::AddTextRow(*this, panel, message)) label->setLocalZOrder(1);
     }
     BuildButton_X();
@@ -22,7 +29,10 @@ bool AWPopupExit::init(int n) {
     return true;
 }
 
-void AWPopupExit::Open(int param) { AWPopupBase::Open(param); }
+void AWPopupExit::Open(int param) {
+    AWPopupBase::Open(param);
+    Update_Font();
+}
 
 void AWPopupExit::Close() { AWPopupBase::Close(); }
 

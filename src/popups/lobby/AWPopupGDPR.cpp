@@ -89,7 +89,8 @@ void AWPopupGDPR::BuildButton_Agree() {
 }
 
 void AWPopupGDPR::BuildAgeBox() {
-    eng::Sprite* box = AddGdprSprite(this, "gdpr_agebox_top.png", {-4.f, -90.f}, 4);
+    // Below the two page buttons, clear of them and of the agree button.
+    eng::Sprite* box = AddGdprSprite(this, "gdpr_agebox_top.png", {-4.f, -126.f}, 4);
     if (!box) return;
     box->setGlobalZOrder(kGlobalZ_Popup + 1.f);
     const eng::Vec2 c = lobbykit::Centre(box);

@@ -30,13 +30,6 @@ eng::Button* Widen(eng::Button* button) {
     return button;
 }
 
-eng::Label* LabelOfRow(const List<AWPopupBase::st_fontinfo>& records, int row) {
-    for (const AWPopupBase::st_fontinfo& info : records)
-        if (info.nIndex == row && info.nTableType == static_cast<int>(eCSV_DataType::SmallText))
-            return info.pLabel;
-    return nullptr;
-}
-
 }  // namespace
 
 bool AWPopupGoogle::init(int n) {
@@ -74,8 +67,8 @@ void AWPopupGoogle::Close() {
 void AWPopupGoogle::Update_Font() {
     AWPopupBase::Update_Font();
     // The rebuild made new labels: take them again, showing what the old ones showed.
-    m_pSignInLabel = LabelOfRow(m_ListFontInfo, kSignInRow);
-    m_pSignOutLabel = LabelOfRow(m_ListFontInfo, kSignOutRow);
+    m_pSignInLabel = RecordLabel(eCSV_DataType::SmallText, kSignInRow);
+    m_pSignOutLabel = RecordLabel(eCSV_DataType::SmallText, kSignOutRow);
     ShowLabels(m_bShowsSignOut);
 }
 

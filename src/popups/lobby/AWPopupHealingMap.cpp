@@ -22,6 +22,11 @@ constexpr float kTopGap = 110.f;
 
 }  // namespace
 
+namespace {
+constexpr float kTitleX = 42.f;
+constexpr float kTitleWidth = 300.f;
+}  // namespace
+
 bool AWPopupHealingMap::init(int n) {
     m_bPopupStack = true;
     m_PopupLayer = 1;
@@ -29,9 +34,10 @@ bool AWPopupHealingMap::init(int n) {
     failkit::AddPanel(this, "bg_popup_l.png", {0.f, 29.f});
     if (eng::Sprite* deco = failkit::AddSprite(this, "healing_deco.png", {-172.2f, 338.f}, 0))
         deco->setScale(0.9f);
-    m_pTitle =
-        AWFontSystem::Instance()->GetLabel("", 21.f, 307.f, 1, eng::Color3B::BLACK, 30, 0.5f, {500.f, 0.f},
-                                           eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    // Between the leaf badge and the X, on one line.
+    m_pTitle = AWFontSystem::Instance()->GetLabel("", kTitleX, 307.f, 1, eng::Color3B::BLACK, 30, 0.5f,
+                                                  eng::Size::ZERO, eng::TextHAlignment::CENTER,
+                                                  eng::TextVAlignment::CENTER);
     if (m_pTitle) {
         m_pTitle->setGlobalZOrder(kGlobalZ_Popup);
         addChild(m_pTitle, 1);
@@ -124,6 +130,7 @@ void AWPopupHealingMap::Open(int index) {
     if (m_pTitle)
         m_pTitle->setString(AWCSVSystem::Instance()->getValue(eCSV_DataType::SmallText, titleRow,
                                                               AWFontSystem::Instance()->m_strColumn));
+    AWFitLabel(m_pTitle, kTitleWidth);
     GameData* data = failkit::Data();
     for (AWItemNodeStage* node : m_vecStageNode)
         node->Update(data, m_eMode);

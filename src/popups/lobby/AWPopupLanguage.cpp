@@ -15,8 +15,10 @@
 namespace {
 
 constexpr int kNamesRow = 12;
-// From the name's start, 103 left of the button's centre, to just before the check mark.
+// From the name's start, 103 left of the button's centre, to just before the check mark, and
+// the button's height inside its rim.
 constexpr float kNameWidth = 160.f;
+constexpr float kNameHeight = 68.f;
 
 struct ButtonPlace {
     int language;
@@ -78,9 +80,9 @@ void AWPopupLanguage::BuildButton(int language, float x, float y) {
     if (eng::Label* name =
             SetText(NameOf(language), centre.x - 103.f, centre.y, eng::Color3B::WHITE, 34, 0.f)) {
         name->setGlobalZOrder(kGlobalZ_Popup);
-        // A long name shrinks to end before the check mark instead of running off the button.
-        const float width = name->getContentSize().width;
-        if (width > kNameWidth) name->setScale(kNameWidth / width);
+        // A long name takes two lines before the check mark, at the others' size where they fit.
+        name->setVerticalAlignment(eng::TextVAlignment::CENTER);
+        AWFitLabel(name, kNameWidth, kNameHeight, true);
         button->addChild(name, 1);
     }
     eng::Sprite* check = AWSpriteSystem::Instance()->CreateSprite("mission_clear.png", "play/");
@@ -94,7 +96,7 @@ void AWPopupLanguage::BuildButton(int language, float x, float y) {
 
 void AWPopupLanguage::BuildButton_X() {
     lobbykit::AddButton(
-        *this, this, "close", "btn_gray_bg.png", {251.f, 360.f}, 0, [this] { ClickCallback_X(); },
+        *this, this, "close", "btn_gray_bg.png", {236.f, 398.f}, 0, [this] { ClickCallback_X(); },
         "icon_x.png");
 }
 

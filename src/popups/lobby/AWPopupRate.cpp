@@ -18,8 +18,10 @@ bool AWPopupRate::init(int n) {
     failkit::AddPanel(this, "bg_popup_s.png", {0.f, 54.f});
     BuildButton_X();
     BuildButton_OK();
-    failkit::TextRow message = failkit::TitleRow(27, {0.f, 58.f}, 400.f);
+    // Under the mascot's feet and over the button: three lines at most.
+    failkit::TextRow message = failkit::TitleRow(27, {0.f, 50.f}, 400.f);
     message.table = eCSV_DataType::SmallText;
+    message.fit = {400.f, 96.f};
     if (eng::Label* label = failkit::AddTextRow(*this, this, message)) label->setLocalZOrder(10);
     failkit::AddSprite(this, "deco_rate_star.png", {0.f, 316.f}, 2);
     if (eng::Sprite* deco = failkit::AddSprite(this, "deco_rate_charactor.png", {0.f, 209.f}, 3))
@@ -28,7 +30,10 @@ bool AWPopupRate::init(int n) {
     return true;
 }
 
-void AWPopupRate::Open(int param) { AWPopupBase::Open(param); }
+void AWPopupRate::Open(int param) {
+    AWPopupBase::Open(param);
+    Update_Font();
+}
 
 void AWPopupRate::Close() { AWPopupBase::Close(); }
 

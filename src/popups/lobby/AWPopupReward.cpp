@@ -123,6 +123,7 @@ bool AWPopupReward::init(int n) {
 
 void AWPopupReward::Open(int source) {
     AWPopupBase::Open(source);
+    Update_Font();
     m_fAngle = 0.f;
     if (m_pLight) m_pLight->setRotation(0.f);
     m_bApplied = false;

@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kSwitchOn = "btn_o_1.png";
 constexpr int kTitleRow = 130;
-constexpr int kLimitWidth = 270;
 constexpr float kLowered = 2.3f;
 // Small-text rows of the privacy and terms buttons, sized down in French.
 constexpr int kPrivacyText = 51;
@@ -121,11 +120,7 @@ void AWPopupSetting::BuildListButton(const char* name, const char* frame, float 
     if (!button) return;
     failkit::AddSprite(button, icon, lobbykit::Centre(button) + iconAt, 1);
     const int size = lobbykit::ListTextSize(AWFontSystem::Instance()->GetLanguageType(), text.small);
-    eng::Label* label =
-        lobbykit::ButtonText(*this, button, text.row, {m_fLabelOffset, lowered ? -kLowered : 0.f}, size);
-    if (!label) return;
-    // The support text always, and privacy and terms at full size, carry a width limit.
-    if (text.row == 35 || (text.small && size == 28)) m_ListFontInfo.back().nLimitWidth = kLimitWidth;
+    lobbykit::ButtonText(*this, button, text.row, {m_fLabelOffset, lowered ? -kLowered : 0.f}, size);
 }
 
 void AWPopupSetting::BuildButton_X() {

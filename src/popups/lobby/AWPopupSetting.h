@@ -84,5 +84,7 @@ private:
     eng::Sprite* m_pPushOff = nullptr;
     eng::Button* m_pPushButton = nullptr;
     eng::Button* m_pBackButton = nullptr;
-    float m_fLabelOffset = 20.f;
+    // From a list button's centre to the middle of the room right of its icon, where its text
+    // stands and shrinks to fit.
+    float m_fLabelOffset = 44.5f;
 };

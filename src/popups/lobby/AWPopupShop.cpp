@@ -6,12 +6,14 @@
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
 #include "eng/widgets/Button.h"
+#include "eng/widgets/Widget.h"
 #include "platform/AWPlugin_AdMob.h"
 #include "platform/AWPlugin_Analytics.h"
 #include "popups/ingame/AWPopupInFailKit.h"
 #include "popups/lobby/AWLobbyKit.h"
 #include "tables/GameData.h"
 #include "ui/AWPopupSystem.h"
+#include "ui/AWUIBase.h"
 #include "ui/AWUIGame.h"
 #include "ui/AWUISystem.h"
 
@@ -46,11 +48,14 @@ bool AWPopupShop::init(int n) {
         title.size = 44;
         title.outline = {216, 71, 73, 255};
         title.outlineWidth = 3.f;
+        // Inside the plate's rounded ends.
+        title.fit = {plate->getContentSize().width - 40.f, 0.f};
         if (eng::Label* label = failkit::AddTextRow(*this, plate, title)) label->setLocalZOrder(2);
     }
 
     const eng::Size visible = eng::Engine::instance().getView().getVisibleSize();
-    m_pGoldLabel = failkit::AddGoldPanel(this, {146.f - visible.width / 2, visible.height / 2 - 54.f});
+    m_vGoldPlace = {146.f - visible.width / 2, visible.height / 2 - 54.f};
+    m_pGoldLabel = failkit::AddGoldPanel(this, m_vGoldPlace, &m_pGoldPanel);
     m_GoldCounter.Bind(this, m_pGoldLabel);
 
     lobbykit::AddButton(*this, this, "close", "btn_x.png", {272.7f, 312.6f}, 0,
@@ -65,6 +70,7 @@ bool AWPopupShop::init(int n) {
 
 void AWPopupShop::Open(int param) {
     AWPopupBase::Open(param);
+    PlaceGoldPanel();
     Update_Font();
     m_GoldCounter.Reset();
     Update_HaveGold();
@@ -75,6 +81,25 @@ void AWPopupShop::Open(int param) {
     const GameData* data = failkit::Data();
     const bool video = data && data->m_nProgress[0] >= AWGameDefine::Instance()->m_nAdStartStage;
     if (m_pVideoButton) m_pVideoButton->setVisible(video);
+}
+
+void AWPopupShop::PlaceGoldPanel() {
+    if (!m_pGoldPanel) return;
+    m_pGoldPanel->setPosition(m_vGoldPlace);
+    AWUISystem* screens = AWUISystem::GetPtr();
+    const AWUIBase* map =
+        screens && screens->GetCurState() == UIState::MainMenu ? screens->GetHandle() : nullptr;
+    // Opening comes before the popup manager takes the popup in.
+    const eng::Node* parent = getParent() ? getParent() : AWPopupSystem::Instance();
+    if (!map || !parent) return;
+    for (const AWUIControls::Control& control : map->Controls().All()) {
+        if (control.id != "button-gold") continue;
+        const eng::Size size = control.widget->getContentSize();
+        // The popup is still at scale 0 here; at full size its own space is its position's.
+        const eng::Vec2 at = control.widget->convertToWorldSpace({size.width / 2, size.height / 2}) -
+                             parent->convertToWorldSpace(getPosition());
+        m_pGoldPanel->setPosition(at);
+    }
 }
 
 void AWPopupShop::Close() {

@@ -5,6 +5,7 @@
 namespace eng {
 class Button;
 class Label;
+class Sprite;
 }  // namespace eng
 
 // Free gold: the gold held and a rewarded video that pays 300 gold onto this
@@ -34,6 +35,11 @@ public:
     const char* typeName() const override { return "AWPopupShop"; }
 
 private:
+    // Over the stage map the popup's counter lies on the map's own, so that one counter shows.
+    void PlaceGoldPanel();
+
+    eng::Sprite* m_pGoldPanel = nullptr;
+    eng::Vec2 m_vGoldPlace;
     eng::Label* m_pGoldLabel = nullptr;
     eng::Button* m_pVideoButton = nullptr;
     AWGoldCounter m_GoldCounter;

@@ -20,7 +20,10 @@ void AWPopupTreasure::BuildButton_OK() {
     lobbykit::ButtonText(*this, button, lobbykit::kOkRow, {2.2f, 3.4f}, 28);
 }
 
-void AWPopupTreasure::Open(int param) { AWPopupBase::Open(param); }
+void AWPopupTreasure::Open(int param) {
+    AWPopupBase::Open(param);
+    Update_Font();
+}
 
 void AWPopupTreasure::Close() { AWPopupBase::Close(); }
 
