@@ -13,11 +13,13 @@
 #include "eng/actions/CompositeActions.h"
 #include "eng/actions/InstantActions.h"
 #include "eng/actions/IntervalActions.h"
+#include "eng/base/Log.h"
 #include "eng/core/Engine.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/input/KeyCode.h"
 #include "eng/platform/Device.h"
+#include "eng/platform/FileUtils.h"
 #include "eng/render/SpriteFrameCache.h"
 #include "eng/render/TextureCache.h"
 #include "pieces/AWAbilityManager.h"
@@ -39,6 +41,7 @@
 #include "tables/AWCommon.h"
 #include "tables/AWTableManager.h"
 #include "tables/GameData.h"
+#include "tables/SettingsFile.h"
 #include "ui/AWPopupBase.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUIGame.h"
@@ -171,6 +174,15 @@ std::string AWGameManager::DeviceLanguageCodes() {
 }
 
 void AWGameManager::Start_Language() {
+    // The language the player chose in the language popup wins over the device's.
+    const settingsfile::Settings settings =
+        settingsfile::Load(savefile::Disk::real(), eng::FileUtils::instance().getWritablePath());
+    if (const int chosen = AWLanguageOfCode(settings.language); chosen >= 0) {
+        AWFontSystem::Instance()->Chage(static_cast<eLanguageType>(chosen));
+        return;
+    }
+    if (!settings.language.empty() && eng::firstReport("settings language " + settings.language))
+        eng::log("settings: no language \"%s\"; the device's is used", settings.language.c_str());
     const std::string code = eng::Device::instance().getLanguageCode().substr(0, 2);
     const int language = LanguageOfDeviceCode(code).value_or(eLanguage_EN);
     AWFontSystem::Instance()->Chage(static_cast<eLanguageType>(language));

@@ -76,6 +76,12 @@ void AWFontSystem::Chage(eLanguageType language) {
     m_strColumn = AWCSVSystem::kTextColumns[language];
 }
 
+int AWLanguageOfCode(std::string_view code) {
+    for (int language = 0; language < eLanguage_Count; ++language)
+        if (code == kLanguageCodes[language]) return language;
+    return -1;
+}
+
 eng::Label* AWFontSystem::GetLabel(const std::string& text, float x, float y, int zOrder,
                                    const eng::Color3B& color, int fontSize, float anchorX,
                                    const eng::Size& dimensions, eng::TextHAlignment hAlign,

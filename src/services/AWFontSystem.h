@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "eng/base/Math.h"
@@ -31,6 +32,13 @@ enum eLanguageType : int {
     eLanguage_TR,
     eLanguage_Count,
 };
+
+// Each language's code, as the language popup's buttons and the settings file name it.
+inline constexpr const char* kLanguageCodes[eLanguage_Count] = {"en",    "ko",    "ja", "de",    "fr", "pt",
+                                                                "es",    "it",    "ru", "th",    "in", "ms",
+                                                                "zh-tw", "zh-cn", "ar", "pt-br", "tr"};
+// The language a code names; -1 for none.
+int AWLanguageOfCode(std::string_view code);
 
 // One run of a multi-colour text: 0 plain, 1-4 the tag digit, 5 any other digit.
 struct stColorSegment {

@@ -1,5 +1,6 @@
 #include "popups/lobby/AWPopupLanguage.h"
 
+#include "eng/platform/FileUtils.h"
 #include "eng/render/NineSliceSprite.h"
 #include "eng/render/Sprite.h"
 #include "eng/text/Label.h"
@@ -8,6 +9,7 @@
 #include "popups/lobby/AWLobbyKit.h"
 #include "services/AWSpriteSystem.h"
 #include "tables/AWCSVSystem.h"
+#include "tables/SettingsFile.h"
 #include "ui/AWPopupSystem.h"
 #include "ui/AWUIBase.h"
 #include "ui/AWUISystem.h"
@@ -113,8 +115,14 @@ void AWPopupLanguage::Select(int language) {
 }
 
 void AWPopupLanguage::ClickCallback_Language(int language) {
+    const int before = m_nSelect;
     Select(language);
     failkit::PlayClick();
+    if (m_nSelect == before) return;
+    // Kept for the next start, beside the save: the save's layout has no word for it.
+    settingsfile::Settings settings;
+    settings.language = kLanguageCodes[m_nSelect];
+    settingsfile::Store(savefile::Disk::real(), eng::FileUtils::instance().getWritablePath(), settings);
 }
 
 void AWPopupLanguage::ClickCallback_X() {

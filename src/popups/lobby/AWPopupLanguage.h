@@ -15,10 +15,8 @@ class Sprite;
 // on the chosen one; a tap switches the text language at once.
 class AWPopupLanguage : public AWPopupBase {
 public:
-    // The code of each language, as --lang takes it; the UI dump names the buttons by it.
-    static constexpr const char* kLanguageCodes[eLanguage_Count] = {
-        "en", "ko", "ja", "de",    "fr",    "pt", "es",    "it", "ru",
-        "th", "in", "ms", "zh-tw", "zh-cn", "ar", "pt-br", "tr"};
+    // The UI dump names the buttons by the languages' codes.
+    static constexpr const auto& kLanguageCodes = ::kLanguageCodes;
 
     AWPopupLanguage() : AWPopupBase(PopupType::Language) {}
 
