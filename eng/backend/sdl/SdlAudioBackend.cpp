@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,35 @@ int toMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
+// ALSA reports each step of a failed search for a device on stderr, ten lines where
+// none is found. While the device opens its reports go nowhere: what a failure
+// means is said once, below. SDL loads the library itself; this takes it first.
+class QuietAlsa {
+public:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    QuietAlsa() {
+        m_library = dlopen("libasound.so.2", RTLD_LAZY);
+        if (m_library)
+            m_set = reinterpret_cast<int (*)(Handler)>(dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_set) m_set(&silent);
+    }
+    ~QuietAlsa() {
+        // Back to ALSA's own reports for anything after the opening.
+        if (m_set) m_set(nullptr);
+        if (m_library) dlclose(m_library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    static void silent(const char*, int, const char*, int, const char*, ...) {}
+    void* m_library = nullptr;
+    int (*m_set)(Handler) = nullptr;
+};
+
+// The one line a missing sound device is worth: the game goes on without sound.
+void reportSilence(const char* why) { log("vellora: no sound device (%s); the game plays silently", why); }
+
 bool isMusicFile(const std::string& path) {
     if (path.size() < 4) return false;
     std::string ext = path.substr(path.size() - 4);
@@ -44,13 +74,14 @@ bool SdlAudioBackend::open() {
         logError("audio: SDL_mixer is already in use by another backend");
         return false;
     }
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logError("audio: %s", SDL_GetError());
+        reportSilence(SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logError("audio: %s", Mix_GetError());
+        reportSilence(Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
