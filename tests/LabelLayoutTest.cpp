@@ -44,16 +44,7 @@ class LabelLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(game.LaunchToMap()); }
 
-    // Straight into a stage, its goals popup and tutorial closed.
-    void EnterStage(int stage) {
-        game.Manager()->m_pGameData->m_nProgress[0] = stage;
-        game.Manager()->SetStage(stage, false, eCurrentStage_Mode::Main);
-        game.Manager()->Force_Change(stage);
-        ASSERT_TRUE(game.RunTo(UIState::Game));
-        game.harness.runFrames(60);
-        game.Popups()->CloseAll();
-        game.harness.runFrames(30);
-    }
+    void EnterStage(int stage) { ASSERT_TRUE(game.EnterStage(stage)) << "stage " << stage; }
 
     static std::string Code() {
         return AWPopupLanguage::kLanguageCodes[AWFontSystem::Instance()->GetLanguageType()];

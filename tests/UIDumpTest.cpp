@@ -11,6 +11,7 @@
 #include "eng/widgets/Button.h"
 #include "eng/widgets/ScrollView.h"
 #include "fixtures/board/PlayPopups.h"
+#include "fixtures/startup/StartedGame.h"
 #include "fixtures/ui/DumpLines.h"
 #include "ui/AWUIControls.h"
 #include "ui/AWUISystem.h"
@@ -145,3 +146,40 @@ TEST_F(UIDumpStageTest, TheInGameControlsAndThePausePopupsAreTappedWhereTheDumpS
 }
 
 }  // namespace
+
+// While the booster spotlight or the board focus frames the board, their frames take every tap
+// above and below it: the pause and booster buttons under them are not listed.
+TEST(UIDumpFramesTest, TheButtonsUnderTheBoardFramesAreNotListed) {
+    StartedGame game;
+    ASSERT_TRUE(game.LaunchToMap());
+    ASSERT_TRUE(game.EnterStage(20));
+    const std::vector<const char*> buttons = {"button-pause", "button-booster-1", "button-booster-2",
+                                              "button-booster-3"};
+    for (const char* id : buttons)
+        ASSERT_NE(LineOf(AWDumpUI(), id), "") << id << "\n" << AWDumpUI();
+    const eng::Vec2 pause = TapPoint(LineOf(AWDumpUI(), "button-pause"));
+
+    // A tap on a booster as a player makes it opens the spotlight.
+    game.harness.tap(TapPoint(LineOf(AWDumpUI(), "button-booster-1")));
+    game.harness.runFrames(30);
+    ASSERT_TRUE(game.Popups()->IsOpen(PopupType::InItemFire));
+    std::string dump = AWDumpUI();
+    for (const char* id : buttons)
+        EXPECT_EQ(LineOf(dump, id), "") << id << "\n" << dump;
+    // What the dump leaves out indeed takes no tap: the spotlight closes, the pause stays shut.
+    game.harness.tap(pause);
+    game.harness.runFrames(30);
+    EXPECT_FALSE(game.Popups()->IsOpen(PopupType::InItemFire));
+    EXPECT_FALSE(game.Popups()->IsOpen(PopupType::InStop));
+
+    game.Popups()->CloseAll();
+    game.harness.runFrames(30);
+    game.Popups()->Open(PopupType::InBoardFocus, 0);
+    game.harness.runFrames(10);
+    dump = AWDumpUI();
+    for (const char* id : buttons)
+        EXPECT_EQ(LineOf(dump, id), "") << id << "\n" << dump;
+    game.Popups()->CloseAll();
+    game.harness.runFrames(30);
+    EXPECT_NE(LineOf(AWDumpUI(), "button-pause"), "");
+}

@@ -1,7 +1,9 @@
 #include "drive/AWUIDump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "eng/core/Engine.h"
 #include "eng/render/Sprite.h"
@@ -60,13 +62,33 @@ bool CoversScreen(const Box& box) {
            box.centre.y + box.size.height / 2 >= origin.y + size.height - 0.5f;
 }
 
-}  // namespace
+bool Holds(const Box& box, const eng::Vec2& point) {
+    return std::fabs(point.x - box.centre.x) <= box.size.width / 2 &&
+           std::fabs(point.y - box.centre.y) <= box.size.height / 2;
+}
 
-bool AWDumpControls(const AWUIControls& controls, std::string& out) {
+// Every widget under node that takes the touches at its place before anything under the popup:
+// shown, touch on and swallowing (a board frame that dims above or below the board, a panel
+// of buttons), whether or not it is listed itself.
+void CollectTouchTakers(const eng::Node& node, std::vector<Box>& out) {
+    if (!node.isVisible()) return;
+    if (const auto* widget = dynamic_cast<const eng::Widget*>(&node);
+        widget && widget->isRunning() && widget->isTouchEnabled() && widget->isEnabled() &&
+        widget->isSwallowTouches())
+        out.push_back(WorldBox(*widget));
+    for (const eng::Node* child : node.getChildren())
+        CollectTouchTakers(*child, out);
+}
+
+// The node lines of one list, leaving out the controls under what a popup above takes touches on.
+bool DumpControls(const AWUIControls& controls, std::string& out, const std::vector<Box>& above) {
     bool covers = false;
     for (const AWUIControls::Control& c : controls.All()) {
         const Box box = WorldBox(*c.widget);
         if (!Touchable(c, box)) continue;
+        if (std::any_of(above.begin(), above.end(),
+                        [&box](const Box& taker) { return Holds(taker, box.centre); }))
+            continue;
         covers = covers || CoversScreen(box);
         char line[160];
         std::snprintf(line, sizeof line, " %ld %ld %ld %ld", Round(box.centre.x), Round(box.centre.y),
@@ -81,6 +103,12 @@ bool AWDumpControls(const AWUIControls& controls, std::string& out) {
     return covers;
 }
 
+}  // namespace
+
+bool AWDumpControls(const AWUIControls& controls, std::string& out) {
+    return DumpControls(controls, out, {});
+}
+
 std::string AWDumpUI(AWUISystem* screens, AWPopupSystem* popups) {
     std::string out =
         "screen " + std::to_string(screens ? static_cast<int>(screens->GetCurState()) : 0) + "\n";
@@ -89,12 +117,17 @@ std::string AWDumpUI(AWUISystem* screens, AWPopupSystem* popups) {
             out += "popup " + std::to_string(static_cast<int>(type)) + "\n";
     // The vignette's blocker takes every touch while a fade runs.
     if (screens && screens->IsFading()) return out;
+    // What a popup's widgets cover, a tap there never reaches below.
+    std::vector<Box> above;
     if (popups)
-        for (auto it = popups->m_vecOpenPopup.rbegin(); it != popups->m_vecOpenPopup.rend(); ++it)
-            if (const AWPopupBase* popup = popups->Get(*it); popup && AWDumpControls(popup->Controls(), out))
-                return out;
+        for (auto it = popups->m_vecOpenPopup.rbegin(); it != popups->m_vecOpenPopup.rend(); ++it) {
+            const AWPopupBase* popup = popups->Get(*it);
+            if (!popup) continue;
+            if (DumpControls(popup->Controls(), out, above)) return out;
+            CollectTouchTakers(*popup, above);
+        }
     if (screens && !DimBackgroundUp(popups))
-        if (const AWUIBase* screen = screens->GetHandle()) AWDumpControls(screen->Controls(), out);
+        if (const AWUIBase* screen = screens->GetHandle()) DumpControls(screen->Controls(), out, above);
     return out;
 }
 

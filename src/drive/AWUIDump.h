@@ -14,8 +14,10 @@ class AWUIControls;
 // ancestors are visible, it is running, its touch is on (or it asks to be
 // listed regardless) and its centre lies on screen inside every clipping
 // ancestor. Nothing is listed during a screen fade, the screen's own
-// controls are not while the popups' dim background covers them, and nothing
-// under a popup is while one of its controls covers the whole screen.
+// controls are not while the popups' dim background covers them, nothing
+// under a popup is while one of its controls covers the whole screen, and no
+// control is whose centre lies under a widget of a popup above that takes the
+// touch there (the frames of the booster spotlight and the board focus).
 std::string AWDumpUI(AWUISystem* screens, AWPopupSystem* popups);
 // The game's own managers.
 std::string AWDumpUI();
