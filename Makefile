@@ -25,7 +25,9 @@ configure: deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what the game needs (the game, its headless twin, the assets); make test builds the rest.
+run: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vellora vellora-headless
 	./$(BUILD_DIR)/vellora $(RUN_ARGS)
 
 test: build

@@ -9,6 +9,8 @@ namespace eng::sdl {
 
 bool displayAvailable() { return false; }
 
+bool windowBackend() { return false; }
+
 int run(const RunConfig&, const std::function<void()>&) {
     std::fprintf(stderr, "vellora: this build runs headless only; --offscreen and a window need vellora\n");
     return 1;

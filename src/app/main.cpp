@@ -126,11 +126,14 @@ int main(int argc, char** argv) {
     }
     if ((!options.headless && !withGl) || (options.offscreen && !frames)) {
         if (!frames) frames = kFallbackFrames;
-        if (!withGl)
+        if (!withGl && eng::sdl::windowBackend())
             std::fprintf(
                 stderr,
                 "vellora: no display; running headless for %lld frames (--offscreen draws without one)\n",
                 static_cast<long long>(*frames));
+        else if (!withGl)
+            std::fprintf(stderr, "vellora: this build has no window; running headless for %lld frames\n",
+                         static_cast<long long>(*frames));
     }
 
     std::signal(SIGINT, onStopSignal);

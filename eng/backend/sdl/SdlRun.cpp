@@ -202,6 +202,8 @@ bool pumpEvents(Session& s) {
 
 bool displayAvailable() { return GlContext::displayAvailable(); }
 
+bool windowBackend() { return true; }
+
 int run(const RunConfig& config, const std::function<void()>& start) {
     Session s;
     s.config = config;

@@ -29,6 +29,8 @@ struct RunConfig {
 
 // True when a window can be opened here (a display is reachable).
 bool displayAvailable();
+// False in a build without the window backend (eng_nowindow), which runs headless only.
+bool windowBackend();
 
 // Runs the engine with real GL: in a resizable window that draws the frame at its own size
 // (the view's frame follows the window; letterboxed when its shape differs), or, when a
