@@ -296,14 +296,14 @@ void AWPopupInClear::Build_Buttons() {
                  .anchorX = 0.f,
                  .fit = {200.f, 0.f}});
         if (free) {
+            // Our button has no icon in its left half: the word takes the whole button.
             const eng::Vec2 f = centre(free);
             AddText(*this, free,
                     {.row = kFreeRow,
-                     .pos = {f.x - 5.f, f.y + 2.8f},
+                     .pos = {f.x, f.y + 2.8f},
                      .color = kInk,
                      .size = withNumber && german ? 18 : 24,
-                     .anchorX = 0.f,
-                     .fit = {70.f, 0.f}});
+                     .fit = {2.f * f.x - 24.f, 0.f}});
         }
         group.push_back(button);
         return button;
