@@ -168,4 +168,46 @@ TEST_F(PopupBaseTest, WideLabelsAreFittedOrMovedWithTheirCompanion) {
     EXPECT_FLOAT_EQ(companion->getPositionY(), 7.f);
 }
 
+// A text too long for its room wraps where every word fits, and shrinks otherwise; the box is
+// decided again at each fit, as a language change brings a text of another length.
+TEST_F(PopupBaseTest, AFittedLabelWrapsWhereItsWordsFitAndShrinksWhereTheyDoNot) {
+    AWFontSystem* fonts = AWFontSystem::Instance();
+    eng::Label* probe = fonts->GetLabel("Weiter", 0.f, 0.f, 0, eng::Color3B::WHITE, 28, 0.5f, eng::Size::ZERO,
+                                        eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    ASSERT_NE(probe, nullptr);
+    const float word = probe->getContentSize().width;
+    const float line = probe->getContentSize().height;
+    struct Case {
+        const char* name;
+        std::string text;
+        float maxWidth, maxHeight;
+        bool wrap;
+        bool wraps;  // ends in a box of maxWidth
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits as it is", "Weiter", word + 1.f, 0.f, true, false, false},
+        {"one word too wide shrinks, never breaks", "Weiter", word / 2.f, 0.f, true, false, true},
+        {"words wrap at the room", "Weiter Weiter Weiter", word * 1.5f, 0.f, true, true, false},
+        {"lines too many for the height shrink", "Weiter Weiter Weiter", word * 1.5f, 2.f * line, true, true,
+         true},
+        {"a word wider than the room keeps it from wrapping", "Weiter Weiter", word * 0.8f, 0.f, true, false,
+         true},
+        {"without wrap it shrinks", "Weiter Weiter", word * 1.5f, 0.f, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->setString(c.text);
+        // Left from an earlier fit: the fit decides the box again.
+        probe->setDimensions(c.wrap ? 999.f : 0.f, 0.f);
+        AWFitLabel(probe, c.maxWidth, c.maxHeight, c.wrap);
+        EXPECT_EQ(probe->getDimensions().width, c.wraps ? c.maxWidth : 0.f);
+        EXPECT_EQ(probe->getScaleX() < 1.f, c.shrinks);
+        EXPECT_LE(probe->getContentSize().width * probe->getScaleX(), c.maxWidth + 0.01f);
+        const float height = c.maxHeight > 0.f ? c.maxHeight : 1e9f;
+        EXPECT_LE(probe->getContentSize().height * probe->getScaleY(), height + 0.01f);
+        EXPECT_EQ(probe->getString(), c.text);
+    }
+}
+
 }  // namespace

@@ -20,10 +20,6 @@ void MoveWithCompanion(const AWFontRecord& record) {
     record.pLabel->setPosition(record.fLabelBaseX - excess, record.pLabel->getPositionY());
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the text may wrap at `width`: a word broken inside reads worse than a smaller text,
 // so every word must fit. Scripts written without blanks (three-byte characters: CJK, kana,
 // Thai) break between their words anyway.
