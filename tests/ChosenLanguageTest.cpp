@@ -73,11 +73,9 @@ TEST(ChosenLanguageTest, WithoutAChoiceTheDevicesLanguageHolds) {
         eLanguageType expected;
     };
     const Case cases[] = {
-        {nullptr, "ko", eLanguage_KR},
-        {"", "de", eLanguage_DE},
-        {"language = xx\n", "fr", eLanguage_FR},
-        {"# nothing chosen yet\n", "ru", eLanguage_EN},
-        {"language = zh-tw\n", "ko", eLanguage_TW},
+        {nullptr, "ko", eLanguage_KR},           {"", "de", eLanguage_DE},
+        {"language = xx\n", "fr", eLanguage_FR}, {"# nothing chosen yet\n", "ru", eLanguage_RU},
+        {nullptr, "sv", eLanguage_EN},           {"language = zh-tw\n", "ko", eLanguage_TW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "(no file)");

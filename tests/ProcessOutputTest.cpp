@@ -125,14 +125,13 @@ TEST(ProcessOutput, AFolderOrFileOfTheWrongKindStopsWithOneLine) {
 // --lang names the device's language: one the game does not start in is said, and the run goes on.
 TEST(ProcessOutput, ADeviceLanguageTheGameDoesNotStartInIsSaid) {
     const eng::TempDir save("vellora-lang");
-    for (const char* code : {"de", "ru", "xx"}) {
+    for (const char* code : {"de", "ru", "ar", "pt_BR", "xx"}) {
         SCOPED_TRACE(code);
         const GameRun run =
             RunGame({"--headless", "--frames", "10", "--lang", code, "--save-dir", save.path()});
         EXPECT_EQ(run.status, 0) << run.err;
-        const bool said = run.err.find("vellora: --lang " + std::string(code) + ": the device language") !=
-                          std::string::npos;
-        EXPECT_EQ(said, std::string(code) != "de") << run.err;
+        const bool said = run.err.find("vellora: --lang " + std::string(code) + ": ") != std::string::npos;
+        EXPECT_EQ(said, std::string(code) == "xx") << run.err;
     }
 }
 

@@ -229,8 +229,11 @@ TEST(StartupOrderTest, TheDiagonalChoosesThePolicyAndTheTabletFlag) {
 
 TEST(StartupOrderTest, TheDeviceLanguageChoosesTheTextLanguage) {
     const std::pair<const char*, eLanguageType> cases[] = {
-        {"ko", eLanguage_KR}, {"in", eLanguage_IN}, {"de", eLanguage_DE}, {"fr", eLanguage_FR},
-        {"ja", eLanguage_EN}, {"id", eLanguage_EN}, {"en", eLanguage_EN},
+        {"ko", eLanguage_KR},    {"ru_RU.UTF-8", eLanguage_RU}, {"ar", eLanguage_AR},
+        {"in", eLanguage_IN},    {"id_ID", eLanguage_IN},       {"pt", eLanguage_PT},
+        {"pt-BR", eLanguage_BR}, {"pt_PT", eLanguage_PT},       {"zh", eLanguage_CN},
+        {"zh-tw", eLanguage_TW}, {"zh_HK", eLanguage_TW},       {"zh_CN", eLanguage_CN},
+        {"sv", eLanguage_EN},    {"en", eLanguage_EN},
     };
     for (const auto& [code, language] : cases) {
         StartedGame game;

@@ -60,6 +60,21 @@ std::string Device::normalizeLanguageCode(std::string_view code) {
     return std::string{lower(code[0]), lower(code[1])};
 }
 
+std::string Device::normalizeRegionCode(std::string_view code) {
+    // A region is the two letters after the language's separator: "pt_BR.UTF-8", "zh-tw".
+    if (normalizeLanguageCode(code).empty() || code.size() < 5 || (code[2] != '_' && code[2] != '-'))
+        return "";
+    if (!isLetter(code[3]) || !isLetter(code[4]) || (code.size() > 5 && isLetter(code[5]))) return "";
+    return std::string{lower(code[3]), lower(code[4])};
+}
+
+std::string Device::getRegionCode() const {
+    // The override names the region too: --lang zh on a zh_TW machine names none.
+    if (!m_languageOverride.empty()) return m_regionOverride;
+    const char* lang = std::getenv("LANG");
+    return lang ? normalizeRegionCode(lang) : "";
+}
+
 std::string Device::getLanguageCode() const {
     if (!m_languageOverride.empty()) return m_languageOverride;
     const char* lang = std::getenv("LANG");
@@ -70,11 +85,13 @@ std::string Device::getLanguageCode() const {
 bool Device::setLanguageOverride(const std::string& code) {
     if (code.empty()) {
         m_languageOverride.clear();
+        m_regionOverride.clear();
         return true;
     }
     std::string normalized = normalizeLanguageCode(code);
     if (normalized.empty()) return false;
     m_languageOverride = std::move(normalized);
+    m_regionOverride = normalizeRegionCode(code);
     return true;
 }
 

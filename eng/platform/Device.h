@@ -41,6 +41,10 @@ public:
     bool setLanguageOverride(const std::string& code);
     // The two-letter language of a code or locale name; "" when it has none.
     static std::string normalizeLanguageCode(std::string_view code);
+    // Two lowercase letters of the region beside the language ("pt_BR" and "zh-tw"
+    // give "br" and "tw"), from the --lang code when set, else from $LANG; "" for none.
+    std::string getRegionCode() const;
+    static std::string normalizeRegionCode(std::string_view code);
 
     // A window reads the wall clock and hands requests on to the system.
     void setWindowed(bool windowed) { m_windowed = windowed; }
@@ -69,6 +73,7 @@ private:
     bool m_keepScreenOn = false;
     bool m_windowed = false;
     std::string m_languageOverride;
+    std::string m_regionOverride;
     int64_t m_virtualEpochMillis = kDefaultVirtualEpochMillis;
     double m_virtualElapsed = 0.0;
     double m_clockOffset = 0.0;

@@ -57,6 +57,29 @@ TEST_F(DeviceTest, LanguageComesFromTheOverrideThenLang) {
     EXPECT_EQ(device().getLanguageCode(), "ko");
 }
 
+TEST_F(DeviceTest, RegionComesWithItsLanguage) {
+    struct Case {
+        const char* code;
+        const char* region;
+    };
+    const std::vector<Case> cases = {
+        {"pt_BR.UTF-8", "br"}, {"zh-tw", "tw"},  {"zh_HK@x", "hk"}, {"pt", ""},
+        {"pt_BRA", ""},        {"pt.UTF-8", ""}, {"C.UTF-8", ""},   {"pt_B", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::Device::normalizeRegionCode(c.code), c.region) << c.code;
+
+    // An override's region is its own, not the environment's.
+    setenv("LANG", "zh_TW.UTF-8", 1);
+    EXPECT_EQ(device().getRegionCode(), "tw");
+    ASSERT_TRUE(device().setLanguageOverride("zh"));
+    EXPECT_EQ(device().getRegionCode(), "");
+    ASSERT_TRUE(device().setLanguageOverride("pt-br"));
+    EXPECT_EQ(device().getRegionCode(), "br");
+    ASSERT_TRUE(device().setLanguageOverride(""));
+    EXPECT_EQ(device().getRegionCode(), "tw");
+}
+
 TEST_F(DeviceTest, VirtualClockMovesOnlyWithTicksAndJumps) {
     const int64_t start = device().currentTimeMillis();
     EXPECT_EQ(start, eng::Device::kDefaultVirtualEpochMillis);

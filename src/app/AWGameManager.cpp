@@ -151,16 +151,30 @@ void AWGameManager::Close_UILogo() {
 
 namespace {
 
-// The device languages the game starts in; any other starts in English.
-constexpr std::pair<std::string_view, eLanguageType> kDeviceLanguages[] = {{"en", eLanguage_EN},
-                                                                           {"ko", eLanguage_KR},
-                                                                           {"in", eLanguage_IN},
-                                                                           {"de", eLanguage_DE},
-                                                                           {"fr", eLanguage_FR}};
+// The device languages the game has texts for ("in" is Indonesian's old code, "id"
+// its current one); any other starts in English.
+constexpr std::pair<std::string_view, eLanguageType> kDeviceLanguages[] = {
+    {"en", eLanguage_EN}, {"ko", eLanguage_KR}, {"ja", eLanguage_JP}, {"de", eLanguage_DE},
+    {"fr", eLanguage_FR}, {"pt", eLanguage_PT}, {"es", eLanguage_ES}, {"it", eLanguage_IT},
+    {"ru", eLanguage_RU}, {"th", eLanguage_TH}, {"in", eLanguage_IN}, {"id", eLanguage_IN},
+    {"ms", eLanguage_MS}, {"zh", eLanguage_CN}, {"ar", eLanguage_AR}, {"tr", eLanguage_TR}};
+
+// Where a region has a text column of its own.
+struct RegionLanguage {
+    std::string_view language;
+    std::string_view region;
+    eLanguageType text;
+};
+constexpr RegionLanguage kRegionLanguages[] = {{"pt", "br", eLanguage_BR},
+                                               {"zh", "tw", eLanguage_TW},
+                                               {"zh", "hk", eLanguage_TW},
+                                               {"zh", "mo", eLanguage_TW}};
 
 }  // namespace
 
-std::optional<int> AWGameManager::LanguageOfDeviceCode(std::string_view code) {
+std::optional<int> AWGameManager::LanguageOfDeviceCode(std::string_view code, std::string_view region) {
+    for (const RegionLanguage& known : kRegionLanguages)
+        if (code == known.language && region == known.region) return known.text;
     for (const auto& [known, language] : kDeviceLanguages)
         if (code == known) return language;
     return std::nullopt;
@@ -183,8 +197,9 @@ void AWGameManager::Start_Language() {
     }
     if (!settings.language.empty() && eng::firstReport("settings language " + settings.language))
         eng::log("settings: no language \"%s\"; the device's is used", settings.language.c_str());
-    const std::string code = eng::Device::instance().getLanguageCode().substr(0, 2);
-    const int language = LanguageOfDeviceCode(code).value_or(eLanguage_EN);
+    const eng::Device& device = eng::Device::instance();
+    const int language =
+        LanguageOfDeviceCode(device.getLanguageCode(), device.getRegionCode()).value_or(eLanguage_EN);
     AWFontSystem::Instance()->Chage(static_cast<eLanguageType>(language));
 }
 

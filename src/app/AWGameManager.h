@@ -57,9 +57,9 @@ public:
     // The second stage, run by the logo 0.1 s after it opened.
     void Start_After();
     void Start_Language();
-    // The text language (eLanguageType) a device language code ("ko") starts the game in;
-    // none for a code the mapping does not know, which starts in English.
-    static std::optional<int> LanguageOfDeviceCode(std::string_view code);
+    // The text language (eLanguageType) a device language code ("ko") and region ("br")
+    // start the game in; none for a code the mapping does not know, which starts in English.
+    static std::optional<int> LanguageOfDeviceCode(std::string_view code, std::string_view region = {});
     // The codes the mapping knows, "en, ko, ...", for messages.
     static std::string DeviceLanguageCodes();
 

@@ -283,7 +283,6 @@ std::string checkDeviceLanguage(const LaunchOptions& options) {
     if (options.lang.empty()) return {};
     const std::string code = eng::Device::normalizeLanguageCode(options.lang);
     if (AWGameManager::LanguageOfDeviceCode(code)) return {};
-    return "--lang " + eng::printable(options.lang) + ": the device language \"" + code +
-           "\" is none the game starts in (" + AWGameManager::DeviceLanguageCodes() +
-           "); it starts in English, and the language popup offers the others";
+    return "--lang " + eng::printable(options.lang) + ": the game has no texts in \"" + code +
+           "\" (it knows " + AWGameManager::DeviceLanguageCodes() + "); it starts in English";
 }
