@@ -503,6 +503,15 @@ TEST_F(HudTest, BannersFlashAndMoveWarningRemoveThemselves) {
 
     ui->BonusTimeText();
     EXPECT_EQ(AWObjectPool::Instance()->GetSpriteUsage("bonus_text.png").nInUse, 1);
+    // It pops beside the moves counter, not over it, even at its full size.
+    const eng::Node* flash = nullptr;
+    for (const eng::Node* child : ui->m_pTopNode->getChildren())
+        if (child->getName() == "bonus_text.png" && child->isVisible()) flash = child;
+    ASSERT_NE(flash, nullptr);
+    const eng::Size size = flash->getContentSize();
+    const eng::Rect full{flash->getPositionX() - size.width / 2, flash->getPositionY() - size.height / 2,
+                         size.width, size.height};
+    EXPECT_FALSE(full.intersectsRect(ui->m_pMoveLabel->getBoundingBox()));
     world.harness.advance(0.3);
     EXPECT_EQ(AWObjectPool::Instance()->GetSpriteUsage("bonus_text.png").nInUse, 0);
 

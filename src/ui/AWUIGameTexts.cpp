@@ -92,7 +92,11 @@ void AWUIGame::BonusTimeText() {
     AWObjectPool* pool = AWObjectPool::Instance();
     eng::Sprite* flash = pool->GetSpriteHandle(kBonusFrame, m_pTopNode, "particle/");
     if (!flash) return;
-    flash->setPosition(m_pMoveLabel->getPosition());
+    // Just above the moves counter: standing on it, the flash hid the count it is about.
+    const eng::Vec2 at = m_pMoveLabel->getPosition();
+    const float above =
+        m_pMoveLabel->getBoundingBox().getMaxY() - at.y + flash->getContentSize().height / 2 + 4.f;
+    flash->setPosition(at.x, at.y + above);
     flash->setScale(0.f);
     flash->setLocalZOrder(10);
     flash->runAction(eng::Sequence::create(
