@@ -43,7 +43,7 @@ struct TextRow {
     float outlineWidth = 0.f;  // 0 for none
     // The room it has: a longer text shrinks to fit (0: no limit); with wrapToFit one of
     // several words wraps at the room's width first.
-    eng::Size fit;
+    eng::Size fit{0.f, 0.f};
     bool wrapToFit = false;
     int localZ = 0;
 };
